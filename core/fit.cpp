@@ -1,0 +1,154 @@
+#include "core/fit.h"
+
+#include "core/board.h"
+#include "core/rounding.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace morvane {
+
+namespace {
+
+// The grid of about n nearly square cells in the picture's proportions, held
+// to at least one column and one row.
+Grid GridFor(int32_t n, int32_t w, int32_t h, int32_t area)
+{
+    const auto s = static_cast<float>(std::sqrt(static_cast<double>(n) / static_cast<double>(area)));
+    Grid g{RoundToInt(static_cast<float>(w) * s), RoundToInt(static_cast<float>(h) * s)};
+    if (g.cols < 1)
+        g.cols = 1;
+    if (g.rows < 1)
+        g.rows = 1;
+    return g;
+}
+
+int64_t Cells(Grid g) { return static_cast<int64_t>(g.cols) * g.rows; }
+
+// A first grid above the board's capacity steps down to the nearest grid of
+// the picture's proportions that fits.
+Grid HoldToCapacity(Grid g, int32_t wanted, int32_t w, int32_t h, int32_t area)
+{
+    for (int32_t n = wanted - 1; Cells(g) > MaxCells && n >= 1; --n)
+        g = GridFor(n, w, h, area);
+    if (Cells(g) > MaxCells) {
+        // Only a picture hundreds of times wider than high gets here.
+        if (g.cols > MaxCells)
+            g.cols = MaxCells;
+        if (g.rows > MaxCells / g.cols)
+            g.rows = MaxCells / g.cols;
+    }
+    return g;
+}
+
+} // namespace
+
+int32_t PixelArea(int32_t w, int32_t h)
+{
+    const int64_t area = static_cast<int64_t>(w) * h;
+    if (area > INT32_MAX)
+        return INT32_MAX;
+    if (area < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(area);
+}
+
+std::optional<FitResult> FitPicture(const FitInput& in)
+{
+    const int32_t area = PixelArea(in.picW, in.picH);
+    if (area < 100)
+        return std::nullopt;
+
+    FitResult r;
+    Grid g = in.grid;
+    const bool keep = in.keepGrid && g.cols >= 1 && g.rows >= 1 && Cells(g) <= MaxCells;
+    if (!keep) {
+        if (Cells(g) < 9) {
+            g = GridFor(in.pieceCount, in.picW, in.picH, area);
+            g = HoldToCapacity(g, in.pieceCount, in.picW, in.picH, area);
+        }
+        if (in.pieceCount > MaxCells)
+            g = {20, 20};
+        else if (in.pieceCount < MinCells)
+            g = {4, 4};
+    }
+    r.grid = g;
+    r.pieceCount = g.cols * g.rows;
+
+    r.aspect = static_cast<float>(static_cast<double>(in.picH) / static_cast<double>(in.picW));
+    const int32_t availH = in.clientH - 2 * in.margin;
+    const int32_t availW = in.clientW - in.margin - in.panelW;
+    int32_t puzW = 0;
+    int32_t puzH = 0;
+    // A window too small for any puzzle leaves it empty rather than negative.
+    if (availW > 0 && availH > 0) {
+        if (static_cast<double>(r.aspect) > static_cast<double>(availH) / static_cast<double>(availW)) {
+            puzH = availH;
+            puzW = RoundToInt(static_cast<float>(puzH) / r.aspect);
+        } else {
+            puzW = availW;
+            puzH = RoundToInt(static_cast<float>(puzW) * r.aspect);
+        }
+    }
+    r.cellW = puzW / g.cols;
+    r.cellH = puzH / g.rows;
+    r.puzW = r.cellW * g.cols;
+    r.puzH = r.cellH * g.rows;
+    r.puzLeft = in.panelW + FloorHalf(in.clientW - in.panelW - r.puzW);
+    r.puzTop = in.margin;
+    return r;
+}
+
+std::optional<Grid> NextGrid(int32_t picW, int32_t picH, Grid current, int32_t pieceCount, bool up)
+{
+    const int32_t area = PixelArea(picW, picH);
+    if (area < 100)
+        return std::nullopt;
+    const int64_t cur = Cells(current);
+    int32_t n = static_cast<int32_t>(cur > MaxCells ? MaxCells : cur);
+    Grid g = current;
+    if (up) {
+        if (pieceCount < 380) {
+            do {
+                ++n;
+                g = GridFor(n, picW, picH, area);
+            } while (!(Cells(g) > cur || n >= MaxCells));
+        }
+    } else {
+        if (pieceCount > 15) {
+            do {
+                --n;
+                g = GridFor(n, picW, picH, area);
+            } while (!(Cells(g) < cur || n <= MinCells));
+        }
+    }
+    return g;
+}
+
+std::string SizeText(int32_t pieceCount)
+{
+    return std::to_string(pieceCount) + " pieces";
+}
+
+std::string FormatFixed(double value, int width, int precision, char decimalPoint)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+    std::string s(buf, res.ptr);
+    for (char& c : s)
+        if (c == '.')
+            c = decimalPoint;
+    if (static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+std::string SizeText2(Grid grid, int32_t picW, int32_t picH, float aspect, char decimalPoint)
+{
+    const double megapixels = static_cast<double>(static_cast<int64_t>(picW) * picH) / 1048576.0;
+    return std::to_string(grid.cols) + " X " + std::to_string(grid.rows) + "  " +
+           FormatFixed(megapixels, 5, 3, decimalPoint) + " MB R= " +
+           FormatFixed(static_cast<double>(aspect), 5, 2, decimalPoint);
+}
+
+} // namespace morvane

@@ -1,0 +1,75 @@
+#pragma once
+// The rules of play: dealing a board, the two-click move with its groups,
+// progress and the solved test, and fitting picture and grid to the window.
+// The game owns the settings block and the board; it draws and reports only
+// through its view.
+
+#include "core/board.h"
+#include "core/fit.h"
+#include "core/inirec.h"
+#include "core/layout.h"
+#include "core/random.h"
+#include "core/view.h"
+
+#include <cstdint>
+#include <string>
+
+namespace morvane {
+
+enum class MouseButton { Left, Right, Other };
+
+class Game {
+public:
+    Game(GameView& view, RandomSource& random, TickClock& clock);
+
+    IniRec Ini;
+    Board B;
+    // The last layout of the window; the fit reads Margin and PanelW, the
+    // solved label FontMd and FontLg.
+    LayoutValues Layout;
+    // The locale's decimal separator for the size label.
+    char DecimalPoint = '.';
+
+    // Offsets fixed by the second click of a move.
+    int32_t MoveDX = 0;
+    int32_t MoveDY = 0;
+    int32_t MoveOffset = 0;
+
+    int32_t PieceCount() const { return Ini.PieceCount(); }
+
+    // Dealing.
+    void ShuffleBoard();
+
+    // Moves and groups.
+    void IPuzzleMouseDown(MouseButton button, int32_t x, int32_t y);
+    void SwapCells(int32_t a, int32_t b);
+    void GrowGroup(int32_t c);
+    void JoinNeighbour(int32_t c, int32_t step);
+    bool CanMoveGroup() const;
+    void MoveGroup();
+    // Bits 1, 2, 4, 8: the left, upper, right and lower neighbours in the group.
+    uint8_t GroupLinkBits(int32_t i) const;
+
+    // Progress.
+    void ShowScore();
+    bool CheckDone();
+    bool CheckOrder();
+
+    // Fits a picture of picW x picH to a client area; false (and nothing
+    // changed) when the picture has fewer than 100 pixels.
+    bool AdjPixSiz(const std::string& caller, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH);
+    // The size selector: fewer (up = false) or more pieces, then a new deal.
+    void SDownSMouseDown(bool up, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH);
+
+    // The lock option changed: lock exactly the pieces in place, or none.
+    void SetLockOn(bool on);
+
+private:
+    void CountMove();
+
+    GameView& view_;
+    RandomSource& random_;
+    TickClock& clock_;
+};
+
+} // namespace morvane

@@ -1,0 +1,61 @@
+#include "core/progress.h"
+
+#include "core/board.h"
+#include "core/rounding.h"
+
+#include <array>
+
+namespace morvane {
+
+std::string ScoreText(int32_t moves, int32_t pieceCount)
+{
+    const double quotient = static_cast<double>(moves) * 100.0 / (2.0 * static_cast<double>(pieceCount));
+    // A zero piece count cannot follow a fit; show 0 rather than a NaN.
+    const int32_t percent = pieceCount == 0 ? 0 : RoundToInt(quotient);
+    const int32_t rest = pieceCount - moves;
+    return std::to_string(moves) + " Moves\r\n" + std::to_string(percent) + " %  " + std::to_string(rest);
+}
+
+CountLabel PiecesLeftLabel(int32_t wrong, int32_t fontMd)
+{
+    return {fontMd, colours::Blue, colours::SkyBlue, std::to_string(wrong) + " Left"};
+}
+
+CountLabel SolvedLabel(int32_t fontLg)
+{
+    return {fontLg, colours::Red, colours::Yellow, "Solved!"};
+}
+
+std::optional<std::string> CheckOrderReport(std::span<const int16_t> order, int32_t pieceCount)
+{
+    std::array<int16_t, MaxCells> tally{};
+    const auto cells = static_cast<int32_t>(order.size()) < pieceCount ? static_cast<int32_t>(order.size()) : pieceCount;
+    for (int32_t i = 0; i < cells; ++i) {
+        const int16_t p = order[static_cast<std::size_t>(i)];
+        if (p >= 0 && p < MaxCells)
+            ++tally[static_cast<std::size_t>(p)];
+    }
+    const int32_t listed = pieceCount < MaxCells ? pieceCount : MaxCells;
+    bool sound = true;
+    for (int32_t p = 0; p < listed; ++p)
+        if (tally[static_cast<std::size_t>(p)] != 1)
+            sound = false;
+    if (sound)
+        return std::nullopt;
+
+    std::string text = "Pieces= " + std::to_string(pieceCount);
+    int32_t k = 0;
+    for (int32_t p = 0; p < listed; ++p) {
+        const int16_t count = tally[static_cast<std::size_t>(p)];
+        if (count == 1)
+            continue;
+        text += "  " + std::to_string(p) + "=" + std::to_string(count);
+        ++k;
+        if (k % 5 == 0)
+            text += "\r\n";
+    }
+    text += "\r\n" + std::to_string(k);
+    return text;
+}
+
+} // namespace morvane

@@ -1,0 +1,49 @@
+#pragma once
+// The texts and decisions that report progress: the score line, the
+// pieces-left / solved label, and the report of a damaged arrangement.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace morvane {
+
+using Rgb = uint32_t; // 0xRRGGBB
+
+namespace colours {
+constexpr Rgb Blue = 0x0000FF;
+constexpr Rgb SkyBlue = 0xA6CAF0;
+constexpr Rgb Red = 0xFF0000;
+constexpr Rgb Yellow = 0xFFFF00;
+constexpr Rgb Fuchsia = 0xFF00FF;
+constexpr Rgb Lime = 0x00FF00;
+constexpr Rgb CoralRed = 0xFF7755;
+constexpr Rgb White = 0xFFFFFF;
+constexpr Rgb Navy = 0x000080;
+} // namespace colours
+
+inline const std::string SolvedSoundFile = "Vibraphone.wav";
+
+// "%d Moves\r\n%d %%  %d" with the moves, their percentage of twice the
+// piece count (halves to even) and the piece count minus the moves.
+std::string ScoreText(int32_t moves, int32_t pieceCount);
+
+// What LCount shows after a completed move while the pieces are on show.
+struct CountLabel {
+    int32_t fontSize = 0;
+    Rgb color = 0;
+    Rgb background = 0;
+    std::string caption;
+    bool operator==(const CountLabel&) const = default;
+};
+
+CountLabel PiecesLeftLabel(int32_t wrong, int32_t fontMd);
+CountLabel SolvedLabel(int32_t fontLg);
+
+// The integrity report of an arrangement: nothing when cells 0..pieceCount-1
+// hold every piece exactly once, otherwise the text that lists the piece
+// numbers whose count is not 1. Entries outside 0..399 are not counted.
+std::optional<std::string> CheckOrderReport(std::span<const int16_t> order, int32_t pieceCount);
+
+} // namespace morvane

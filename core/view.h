@@ -1,0 +1,41 @@
+#pragma once
+// What the rules ask of the window: drawing the board, and the labels, the
+// sound and the error box. The Qt window paints pixels; tests record calls.
+
+#include "core/layout.h"
+#include "core/progress.h"
+
+#include <cstdint>
+#include <string>
+
+namespace morvane {
+
+class GameView {
+public:
+    virtual ~GameView() = default;
+
+    // Drawing into the puzzle bitmap. DrawCell does not repaint; DrawBoard,
+    // MarkSel and DrawGroupLinks do.
+    virtual void DrawCell(int32_t cell) = 0;
+    virtual void DrawBoard() = 0;
+    virtual void MarkSel(uint32_t cell, uint8_t colourIndex) = 0;
+    virtual void DrawGroupLinks() = 0;
+    virtual void RepaintPuzzle() = 0;
+    // The fit gives the puzzle bitmap a new, blank size and places both board
+    // images on the same rectangle.
+    virtual void PlaceBoardImages(const Rect& bounds) = 0;
+
+    // Labels.
+    virtual void SetScoreText(const std::string& text) = 0;     // LScore
+    virtual void HideCount() = 0;                               // LCount
+    virtual void ShowCount(const CountLabel& label) = 0;        // LCount
+    virtual void SetShufText(const std::string& text) = 0;      // LShuf
+    virtual void SetSizeTexts(const std::string& size, const std::string& size2) = 0; // LSize, LSize2
+
+    // Starts a sound in the background; a missing file plays nothing.
+    virtual void PlaySound(const std::string& file) = 0;
+    // The modal error box; returns when the player has closed it.
+    virtual void ShowErr(const std::string& text) = 0;
+};
+
+} // namespace morvane

@@ -1,0 +1,102 @@
+#include "core/progress.h"
+#include "recording_view.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace morvane;
+using namespace morvane::test;
+
+TEST(Progress, ScoreTextRoundsHalvesToEvenAndAllowsANegativeRest)
+{
+    struct Case { int32_t moves, pieces; const char* want; };
+    for (const Case c : {Case{0, 16, "0 Moves\r\n0 %  16"}, {20, 16, "20 Moves\r\n62 %  -4"},
+                         {1, 16, "1 Moves\r\n3 %  15"}, {3, 100, "3 Moves\r\n2 %  97"},
+                         {5, 400, "5 Moves\r\n1 %  395"}})
+        EXPECT_EQ(ScoreText(c.moves, c.pieces), c.want) << c.moves << "/" << c.pieces;
+}
+
+namespace {
+std::array<int16_t, 400> Identity()
+{
+    std::array<int16_t, 400> o{};
+    for (int i = 0; i < 400; ++i)
+        o[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
+    return o;
+}
+} // namespace
+
+TEST(Progress, ASoundArrangementGivesNoReport)
+{
+    EXPECT_FALSE(CheckOrderReport(Identity(), 16));
+    EXPECT_FALSE(CheckOrderReport(Identity(), 400));
+}
+
+TEST(Progress, TheReportListsEveryPieceWhoseCountIsNotOne)
+{
+    auto o = Identity();
+    o[7] = 3; // piece 3 twice, piece 7 nowhere
+    EXPECT_EQ(CheckOrderReport(o, 16).value_or("-"), "Pieces= 16  3=2  7=0\r\n2");
+}
+
+TEST(Progress, EveryFifthEntryEndsALine)
+{
+    auto five = Identity();
+    for (int i = 0; i < 5; ++i)
+        five[static_cast<std::size_t>(i)] = 100; // counted beyond the grid, never listed
+    EXPECT_EQ(CheckOrderReport(five, 16).value_or("-"), "Pieces= 16  0=0  1=0  2=0  3=0  4=0\r\n\r\n5");
+
+    auto six = five;
+    six[5] = 100;
+    EXPECT_EQ(CheckOrderReport(six, 16).value_or("-"), "Pieces= 16  0=0  1=0  2=0  3=0  4=0\r\n  5=0\r\n6");
+}
+
+TEST(Progress, EntriesOutsideTheTableAreNotCounted)
+{
+    auto o = Identity();
+    o[2] = -5;
+    o[9] = 32000;
+    EXPECT_EQ(CheckOrderReport(o, 16).value_or("-"), "Pieces= 16  2=0  9=0\r\n2");
+}
+
+TEST(Progress, CheckDoneHidesTheCountWhileTheWholePictureIsShown)
+{
+    GameFixture f;
+    f.Board(4, 4); // solved
+    f.game.B.ShowMixed = false;
+    f.view.countVisible = true;
+    EXPECT_FALSE(f.game.CheckDone());
+    EXPECT_FALSE(f.view.countVisible);
+    EXPECT_TRUE(f.view.sounds.empty());
+}
+
+TEST(Progress, CheckDoneShowsPiecesLeftOrSolved)
+{
+    GameFixture f;
+    f.Board(4, 4);
+    std::swap(f.game.B.Order[4], f.game.B.Order[11]);
+    EXPECT_FALSE(f.game.CheckDone());
+    EXPECT_TRUE(f.view.countVisible);
+    EXPECT_EQ(f.view.count, (CountLabel{16, 0x0000FF, 0xA6CAF0, "2 Left"}));
+
+    std::swap(f.game.B.Order[4], f.game.B.Order[11]);
+    EXPECT_TRUE(f.game.CheckDone());
+    EXPECT_EQ(f.view.count, (CountLabel{26, 0xFF0000, 0xFFFF00, "Solved!"}));
+    EXPECT_EQ(f.view.sounds, std::vector<std::string>{"Vibraphone.wav"});
+
+    f.game.Ini.SetSoundOn(false);
+    EXPECT_TRUE(f.game.CheckDone());
+    EXPECT_EQ(f.view.sounds.size(), 1u);
+    EXPECT_TRUE(f.view.errors.empty());
+}
+
+TEST(Progress, ADamagedArrangementIsReportedOncePerCheck)
+{
+    GameFixture f;
+    f.Board(4, 4);
+    f.game.B.Order[7] = 3;
+    EXPECT_FALSE(f.game.CheckDone());
+    EXPECT_EQ(f.view.errors, std::vector<std::string>{"Pieces= 16  3=2  7=0\r\n2"});
+    EXPECT_EQ(f.view.count.caption, "1 Left");
+}
