@@ -1,0 +1,3 @@
+#include "core/photos.h"
+
+#include <gtest/gtest.h>
