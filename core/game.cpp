@@ -1,6 +1,7 @@
 #include "core/game.h"
 
 #include "core/progress.h"
+#include "core/rounding.h"
 
 #include <algorithm>
 #include <utility>
@@ -12,9 +13,33 @@ namespace {
 int32_t GridCells(int32_t pieceCount) { return std::clamp(pieceCount, 0, MaxCells); }
 } // namespace
 
-Game::Game(GameView& view, RandomSource& random, TickClock& clock)
-    : view_(view), random_(random), clock_(clock)
+namespace {
+class NullView final : public GameView {
+public:
+    void DrawCell(int32_t) override {}
+    void DrawBoard() override {}
+    void MarkSel(uint32_t, uint8_t) override {}
+    void DrawGroupLinks() override {}
+    void RepaintPuzzle() override {}
+    void PlaceBoardImages(const Rect&) override {}
+    void SetScoreText(const std::string&) override {}
+    void HideCount() override {}
+    void ShowCount(const CountLabel&) override {}
+    void SetShufText(const std::string&) override {}
+    void SetSizeTexts(const std::string&, const std::string&) override {}
+    void PlaySound(const std::string&) override {}
+    void ShowErr(const std::string&) override {}
+};
+NullView nullView;
+} // namespace
+
+Game::Game(RandomSource& random, TickClock& clock) : view_(&nullView), random_(random), clock_(clock) {}
+
+Game::Game(GameView& view, RandomSource& random, TickClock& clock) : view_(&view), random_(random), clock_(clock) {}
+
+void Game::SetView(GameView* view)
 {
+    view_ = view ? view : &nullView;
 }
 
 void Game::ShuffleBoard()
@@ -30,7 +55,7 @@ void Game::ShuffleBoard()
     B.RelockAll(Ini.LockOn(), n);
     B.SelCell = -1;
     Ini.SetMoves(0);
-    view_.DrawBoard();
+    view_->DrawBoard();
     B.DoShuffle = false;
     Ini.SetMoves(0);
 }
@@ -54,9 +79,9 @@ void Game::IPuzzleMouseDown(MouseButton button, int32_t x, int32_t y)
         if (B.SelCell == -1) {
             B.SelCell = pos;
             B.StartGroup(pos, n);
-            view_.MarkSel(static_cast<uint32_t>(pos), 1);
+            view_->MarkSel(static_cast<uint32_t>(pos), 1);
             GrowGroup(pos);
-            view_.DrawGroupLinks();
+            view_->DrawGroupLinks();
         } else {
             if (pos != B.SelCell)
                 CountMove();
@@ -73,17 +98,17 @@ void Game::IPuzzleMouseDown(MouseButton button, int32_t x, int32_t y)
             }
             for (int32_t i = 0; i < n; ++i)
                 if (B.InGroup[i])
-                    view_.DrawCell(i);
+                    view_->DrawCell(i);
             CheckDone();
             B.SelCell = -1;
         }
-        view_.RepaintPuzzle();
+        view_->RepaintPuzzle();
         ShowScore();
     } else if (button == MouseButton::Right) {
         B.SelCell = -1;
         B.ShowMixed = !B.ShowMixed;
-        view_.SetShufText(MixText[B.ShowMixed ? 1 : 0]);
-        view_.DrawBoard();
+        view_->SetShufText(MixText[B.ShowMixed ? 1 : 0]);
+        view_->DrawBoard();
     }
 }
 
@@ -94,8 +119,8 @@ void Game::SwapCells(int32_t a, int32_t b)
         B.Locked[a] = B.Order[a] == a;
         B.Locked[b] = B.Order[b] == b;
     }
-    view_.DrawCell(a);
-    view_.DrawCell(b);
+    view_->DrawCell(a);
+    view_->DrawCell(b);
 }
 
 void Game::GrowGroup(int32_t c)
@@ -119,7 +144,7 @@ void Game::JoinNeighbour(int32_t c, int32_t step)
         return;
     if (B.Order[n] == B.Order[c] + step) {
         B.InGroup[n] = true;
-        view_.MarkSel(static_cast<uint32_t>(n), 0);
+        view_->MarkSel(static_cast<uint32_t>(n), 0);
         GrowGroup(n);
     }
 }
@@ -167,26 +192,42 @@ uint8_t Game::GroupLinkBits(int32_t i) const
     return bits;
 }
 
+GroupLinks Game::DescribeGroupLinks() const
+{
+    GroupLinks g;
+    g.penWidth = RoundToInt(static_cast<double>(B.CellH) * 0.07) + 1;
+    g.halfW = B.CellW / 2;
+    g.halfH = B.CellH / 2;
+    const int32_t n = GridCells(PieceCount());
+    for (int32_t i = 0; i < n; ++i) {
+        if (!B.InGroup[i])
+            continue;
+        const CellPos at = B.CellXY[i];
+        g.dots.push_back({at.col * B.CellW + g.halfW, at.row * B.CellH + g.halfH, GroupLinkBits(i)});
+    }
+    return g;
+}
+
 void Game::ShowScore()
 {
-    view_.SetScoreText(ScoreText(Ini.Moves(), PieceCount()));
+    view_->SetScoreText(ScoreText(Ini.Moves(), PieceCount()));
 }
 
 bool Game::CheckDone()
 {
     CheckOrder();
     if (!B.ShowMixed) {
-        view_.HideCount();
+        view_->HideCount();
         return false;
     }
     const int32_t wrong = B.CountWrong(GridCells(PieceCount()));
     if (wrong != 0) {
-        view_.ShowCount(PiecesLeftLabel(wrong, Layout.FontMd));
+        view_->ShowCount(PiecesLeftLabel(wrong, Layout.FontMd));
         return false;
     }
-    view_.ShowCount(SolvedLabel(Layout.FontLg));
+    view_->ShowCount(SolvedLabel(Layout.FontLg));
     if (Ini.SoundOn())
-        view_.PlaySound(SolvedSoundFile);
+        view_->PlaySound(SolvedSoundFile);
     return true;
 }
 
@@ -195,7 +236,7 @@ bool Game::CheckOrder()
     const auto report = CheckOrderReport(B.Order, PieceCount());
     if (!report)
         return false;
-    view_.ShowErr(*report);
+    view_->ShowErr(*report);
     return true;
 }
 
@@ -222,11 +263,11 @@ bool Game::AdjPixSiz(const std::string& /*caller*/, int32_t picW, int32_t picH, 
     B.CellH = fit->cellH;
     B.PuzW = fit->puzW;
     B.PuzH = fit->puzH;
-    view_.PlaceBoardImages({fit->puzLeft, fit->puzTop, fit->puzW, fit->puzH});
+    view_->PlaceBoardImages({fit->puzLeft, fit->puzTop, fit->puzW, fit->puzH});
     B.RefreshCellXY(fit->pieceCount);
     if (B.DoShuffle)
         ShuffleBoard();
-    view_.SetSizeTexts(SizeText(fit->pieceCount), SizeText2(fit->grid, picW, picH, fit->aspect, DecimalPoint));
+    view_->SetSizeTexts(SizeText(fit->pieceCount), SizeText2(fit->grid, picW, picH, fit->aspect, DecimalPoint));
     Ini.SetMoves(0);
     ShowScore();
     return true;

@@ -5,6 +5,7 @@
 // through its view.
 
 #include "core/board.h"
+#include "core/drawing.h"
 #include "core/fit.h"
 #include "core/inirec.h"
 #include "core/layout.h"
@@ -20,7 +21,11 @@ enum class MouseButton { Left, Right, Other };
 
 class Game {
 public:
+    Game(RandomSource& random, TickClock& clock);
     Game(GameView& view, RandomSource& random, TickClock& clock);
+
+    // The window that draws the board; until one is attached nothing is drawn.
+    void SetView(GameView* view);
 
     IniRec Ini;
     Board B;
@@ -49,6 +54,8 @@ public:
     void MoveGroup();
     // Bits 1, 2, 4, 8: the left, upper, right and lower neighbours in the group.
     uint8_t GroupLinkBits(int32_t i) const;
+    // The dots and links of the group, as DrawGroupLinks paints them.
+    GroupLinks DescribeGroupLinks() const;
 
     // Progress.
     void ShowScore();
@@ -67,7 +74,7 @@ public:
 private:
     void CountMove();
 
-    GameView& view_;
+    GameView* view_;
     RandomSource& random_;
     TickClock& clock_;
 };

@@ -1,3 +1,356 @@
 #include "core/photos.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace morvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A scratch directory tree, removed with everything in it at the end.
+class TempTree {
+public:
+    TempTree()
+    {
+        std::string name = (fs::temp_directory_path() / "morvane-photos-XXXXXX").string();
+        if (!mkdtemp(name.data()))
+            throw std::runtime_error("cannot create a temporary directory");
+        root_ = name;
+    }
+    ~TempTree()
+    {
+        // Locked directories have to be opened again before they can be emptied.
+        for (const std::string& rel : locked_)
+            chmod((root_ + "/" + rel).c_str(), 0700);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    const std::string& Root() const { return root_; }
+
+    void Dir(const std::string& rel) const { fs::create_directories(root_ + "/" + rel); }
+
+    void File(const std::string& rel, const std::string& content = "") const
+    {
+        const fs::path path = root_ + "/" + rel;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
+    void Link(const std::string& rel, const std::string& target) const
+    {
+        fs::create_symlink(target, root_ + "/" + rel);
+    }
+
+    void Lock(const std::string& rel, mode_t mode)
+    {
+        locked_.push_back(rel);
+        chmod((root_ + "/" + rel).c_str(), mode);
+    }
+
+    // The paths below the root; a path that does not start with the root and
+    // one separator is kept whole behind a '!' so the mismatch shows.
+    std::vector<std::string> Relative(const std::vector<std::string>& paths) const
+    {
+        const std::string prefix = root_ + "/";
+        std::vector<std::string> rel;
+        for (const std::string& p : paths)
+            rel.push_back(p.starts_with(prefix) ? p.substr(prefix.size()) : "!" + p);
+        return rel;
+    }
+
+private:
+    std::string root_;
+    std::vector<std::string> locked_;
+};
+
+std::vector<std::string> Sorted(std::vector<std::string> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// The order the rule asks for, built from the file system's own listing:
+// the photos of a directory, then each sub-directory depth first.
+void ListInEnumerationOrder(const fs::path& dir, const std::string& rel, std::vector<std::string>& out)
+{
+    std::vector<std::string> subDirs;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_directory())
+            subDirs.push_back(name);
+        else if (name.ends_with(".jpg") || name.ends_with(".JPG"))
+            out.push_back(rel + name);
+    }
+    for (const std::string& name : subDirs)
+        ListInEnumerationOrder(dir / name, rel + name + "/", out);
+}
+
+} // namespace
+
+TEST(Photos, DeepScanAddsSubDirectoriesFlatScanDoesNot)
+{
+    TempTree t;
+    t.File("a.jpg");
+    t.File("Sub/b.jpg");
+    EXPECT_EQ(FindPhotos(t.Root(), true), (std::vector<std::string>{t.Root() + "/a.jpg", t.Root() + "/Sub/b.jpg"}));
+    EXPECT_EQ(FindPhotos(t.Root(), false), (std::vector<std::string>{t.Root() + "/a.jpg"}));
+}
+
+TEST(Photos, MaskMatchesDotJpgInAnyLetterCase)
+{
+    struct Case {
+        const char* name;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"A.JPG", true},       {"a.JpG", true},      {"plain.jpg", true}, {".hidden.jpg", true},
+        {".jpg", true}, // the "*" of the mask also matches nothing
+        {"b.jpeg", false},     {"c.jpg.png", false}, {"d.jpgx", false},   {"ejpg", false},
+        {"f.jp", false},       {"g.jpg ", false},    {"h.gpj", false},
+    };
+    TempTree t;
+    std::vector<std::string> want;
+    for (const Case& c : cases) {
+        t.File(c.name);
+        if (c.listed)
+            want.push_back(c.name);
+    }
+    EXPECT_EQ(Sorted(t.Relative(FindPhotos(t.Root(), false))), Sorted(want));
+}
+
+TEST(Photos, OnlyRegularFilesAndLinksToThemAreListed)
+{
+    TempTree t;
+    t.File("real.dat", "x");
+    t.Link("good.jpg", "real.dat");
+    t.Link("dangling.jpg", "missing.dat");
+    t.File("dir.jpg/in.jpg");
+    ASSERT_EQ(mkfifo((t.Root() + "/fifo.jpg").c_str(), 0600), 0);
+    EXPECT_EQ(t.Relative(FindPhotos(t.Root(), false)), (std::vector<std::string>{"good.jpg"}));
+    EXPECT_EQ(Sorted(t.Relative(FindPhotos(t.Root(), true))), (std::vector<std::string>{"dir.jpg/in.jpg", "good.jpg"}));
+}
+
+TEST(Photos, PathHasExactlyOneSeparatorAfterDir)
+{
+    TempTree t;
+    t.File("Trip/Beach.jpg");
+    const std::string want = t.Root() + "/Trip/Beach.jpg";
+    for (const std::string& dir : {t.Root(), t.Root() + "/", t.Root() + "//"})
+        EXPECT_EQ(FindPhotos(dir, true), std::vector<std::string>{want}) << dir;
+}
+
+TEST(Photos, FilesOfADirectoryComeBeforeItsSubDirectoriesDepthFirst)
+{
+    TempTree t;
+    for (const char* rel : {"r1.jpg", "r2.JPG", "notes.txt", "A/a1.jpg", "A/a2.jpg", "A/A1/a11.jpg", "A/A1/a12.jpg",
+                            "A/A2/a21.jpg", "A/A2/x.png", "B/b1.jpg", "B/B1/b11.jpg", "B/B1/B11/b111.jpg",
+                            "D/D1/d11.jpg"})
+        t.File(rel);
+    t.Dir("C");
+    const std::vector<std::string> dirs = {"", "A/", "A/A1/", "A/A2/", "B/", "B/B1/", "B/B1/B11/", "C/", "D/", "D/D1/"};
+
+    const std::vector<std::string> found = t.Relative(FindPhotos(t.Root(), true));
+    // For every directory, the photos at or below it form one unbroken run
+    // that starts with the photos directly in it.
+    for (const std::string& dir : dirs) {
+        std::vector<size_t> below;
+        for (size_t i = 0; i < found.size(); ++i)
+            if (found[i].starts_with(dir))
+                below.push_back(i);
+        if (below.empty())
+            continue;
+        EXPECT_EQ(below.back() - below.front() + 1, below.size()) << "photos below '" << dir << "' are split";
+        bool inSubDir = false;
+        for (size_t i : below) {
+            const bool direct = found[i].find('/', dir.size()) == std::string::npos;
+            EXPECT_FALSE(direct && inSubDir) << found[i] << " comes after a photo of a sub-directory of '" << dir << "'";
+            inSubDir = inSubDir || !direct;
+        }
+    }
+    std::vector<std::string> want;
+    ListInEnumerationOrder(t.Root(), "", want);
+    EXPECT_EQ(found, want);
+    EXPECT_EQ(found.size(), 11u);
+}
+
+TEST(Photos, LinksToDirectoriesAreFollowedAndEachDirectorySearchedOnce)
+{
+    TempTree outside;
+    outside.File("c.jpg");
+    TempTree t;
+    t.File("a.jpg");
+    t.File("Sub/b.jpg");
+    t.Link("Sub/loop", "..");
+    t.Link("Alias", "Sub");
+    t.Link("Self", ".");
+    t.Link("Knot", "Knot");
+    t.Link("Ext", outside.Root());
+    outside.Link("Back", t.Root());
+
+    const std::vector<std::string> found = t.Relative(FindPhotos(t.Root(), true));
+    ASSERT_EQ(found.size(), 3u) << ::testing::PrintToString(found);
+    EXPECT_EQ(found[0], "a.jpg");
+    EXPECT_EQ(std::count(found.begin(), found.end(), "Ext/c.jpg"), 1);
+    EXPECT_EQ(std::count(found.begin(), found.end(), "Sub/b.jpg") + std::count(found.begin(), found.end(), "Alias/b.jpg"), 1);
+}
+
+namespace {
+
+struct LockedScan {
+    std::vector<std::string> deep; // relative to the root
+    size_t inLockedDir = 0;
+};
+
+LockedScan ScanTreeWithLockedDirectories()
+{
+    TempTree t;
+    t.File("a.jpg");
+    t.File("Locked/x.jpg");
+    t.File("Open/b.jpg");
+    t.File("Open/NoList/y.jpg");
+    t.Lock("Locked", 0);
+    t.Lock("Open/NoList", 0311); // can be passed through but not listed
+    LockedScan scan;
+    scan.deep = t.Relative(FindPhotos(t.Root(), true));
+    scan.inLockedDir = FindPhotos(t.Root() + "/Locked", true).size();
+    return scan;
+}
+
+} // namespace
+
+TEST(Photos, UnreadableDirectoriesAreSkipped)
+{
+    LockedScan scan;
+    if (geteuid() != 0) {
+        scan = ScanTreeWithLockedDirectories();
+    } else {
+        // Root reads every directory, so the scan runs in a child that has
+        // given up root, and sends its result back one path a line.
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipeFds[0]);
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(2);
+            try {
+                const LockedScan s = ScanTreeWithLockedDirectories();
+                std::string text;
+                for (const std::string& p : s.deep)
+                    text += p + "\n";
+                text += "#" + std::to_string(s.inLockedDir) + "\n";
+                _exit(write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
+            } catch (...) {
+                _exit(3);
+            }
+        }
+        close(pipeFds[1]);
+        std::string text;
+        char buf[4096];
+        for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
+            text.append(buf, static_cast<size_t>(n));
+        close(pipeFds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2)
+            GTEST_SKIP() << "cannot give up root to test permissions";
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("#"))
+                scan.inLockedDir = std::stoul(line.substr(1));
+            else
+                scan.deep.push_back(line);
+        }
+    }
+    EXPECT_EQ(scan.deep, (std::vector<std::string>{"a.jpg", "Open/b.jpg"}));
+    EXPECT_EQ(scan.inLockedDir, 0u);
+}
+
+TEST(Photos, NamesThatAreNotUtf8AreKeptByteForByte)
+{
+    TempTree t;
+    t.File("caf\xe9.jpg", "top");
+    t.File("d\xff/\xc3\x28.jpg", "sub");
+    const std::vector<std::string> found = FindPhotos(t.Root(), true);
+    ASSERT_EQ(found, (std::vector<std::string>{t.Root() + "/caf\xe9.jpg", t.Root() + "/d\xff/\xc3\x28.jpg"}));
+    for (const auto& [path, content] : {std::pair{found[0], "top"}, std::pair{found[1], "sub"}}) {
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << path;
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);
+    }
+}
+
+TEST(Photos, EmptyOrMissingDirectoryGivesNoPhotos)
+{
+    TempTree t;
+    t.Dir("Empty");
+    t.File("file.jpg");
+    for (const std::string& dir : {t.Root() + "/Empty", t.Root() + "/Missing", t.Root() + "/file.jpg", std::string()})
+        for (bool deep : {false, true})
+            EXPECT_TRUE(FindPhotos(dir, deep).empty()) << "'" << dir << "' deep " << deep;
+}
+
+TEST(Photos, TreeDeeperThanPathMaxIsSearched)
+{
+    constexpr int kLevels = 3000;
+    TempTree t;
+    t.File("top.jpg");
+    const int rootFd = open(t.Root().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(rootFd, 0);
+    int fd = dup(rootFd);
+    for (int i = 0; i < kLevels && fd >= 0; ++i) {
+        mkdirat(fd, "d", 0700);
+        const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        close(fd);
+        fd = next;
+    }
+    ASSERT_GE(fd, 0);
+    const int photo = openat(fd, "deep.jpg", O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(photo, 0);
+    close(photo);
+    close(fd);
+
+    std::string deepPath = t.Root();
+    for (int i = 0; i < kLevels; ++i)
+        deepPath += "/d";
+    deepPath += "/deep.jpg";
+    ASSERT_GT(deepPath.size(), static_cast<size_t>(PATH_MAX));
+    const std::vector<std::string> found = FindPhotos(t.Root(), true);
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_TRUE(found.size() == 2 && found[0] == t.Root() + "/top.jpg" && found[1] == deepPath);
+
+    // Paths this long defeat the usual removal, so the chain is pulled up
+    // one level at a time.
+    for (int d; (d = openat(rootFd, "d", O_RDONLY | O_DIRECTORY)) >= 0;) {
+        unlinkat(d, "deep.jpg", 0);
+        const bool more = renameat(d, "d", rootFd, "next") == 0;
+        close(d);
+        if (unlinkat(rootFd, "d", AT_REMOVEDIR) != 0 || !more)
+            break;
+        renameat(rootFd, "next", rootFd, "d");
+    }
+    close(rootFd);
+}

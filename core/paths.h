@@ -1,0 +1,32 @@
+#pragma once
+// The program's paths, joined as plain text.
+
+#include <optional>
+#include <string>
+
+namespace morvane {
+
+// The directory part of a path, up to and including its last separator;
+// empty when there is none.
+std::string DirectoryPart(const std::string& path);
+// The text after the last separator.
+std::string FileNamePart(const std::string& path);
+
+// The per-user data directory, with a trailing separator: "AppData" +
+// "/Morvane/" when that variable is set and not empty; otherwise the desktop's per-user
+// data location ($XDG_DATA_HOME, else ~/.local/share) + "/Morvane/", because
+// "/Morvane/" at the root of the file system is not writable by a user.
+std::string DataDirFor(const std::optional<std::string>& appData, const std::optional<std::string>& xdgDataHome,
+                       const std::string& home);
+
+struct Paths {
+    std::string ExeDir;      // the program's directory, with its trailing separator
+    std::string DataDir;     // per-user data directory, with its trailing separator
+    std::string IniPath;     // DataDir + "Morvane.ini"
+    std::string LastBmpPath; // DataDir + "Last.Bmp"
+    std::string HelpPath() const { return ExeDir + "/Help.htm"; }
+};
+
+Paths MakePaths(const std::string& programPath, const std::string& dataDir);
+
+} // namespace morvane
