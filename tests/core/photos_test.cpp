@@ -123,10 +123,10 @@ TEST(Photos, MaskMatchesDotJpgInAnyLetterCase)
         bool listed;
     };
     const Case cases[] = {
-        {"A.JPG", true},       {"a.JpG", true},      {"plain.jpg", true}, {".hidden.jpg", true},
+        {"A.JPG", true},   {"a.JpG", true},       {"plain.jpg", true}, {".hidden.jpg", true},
         {".jpg", true}, // the "*" of the mask also matches nothing
-        {"b.jpeg", false},     {"c.jpg.png", false}, {"d.jpgx", false},   {"ejpg", false},
-        {"f.jp", false},       {"g.jpg ", false},    {"h.gpj", false},
+        {"b.jpeg", false}, {"c.jpg.png", false},  {"d.jpgx", false},   {"ejpg", false},
+        {"f.jp", false},   {"g.jpg ", false},     {"h.gpj", false},
     };
     TempTree t;
     std::vector<std::string> want;
@@ -145,9 +145,15 @@ TEST(Photos, OnlyRegularFilesAndLinksToThemAreListed)
     t.Link("good.jpg", "real.dat");
     t.Link("dangling.jpg", "missing.dat");
     t.File("dir.jpg/in.jpg");
+    t.Link("dirlink.jpg", "dir.jpg");
     ASSERT_EQ(mkfifo((t.Root() + "/fifo.jpg").c_str(), 0600), 0);
+    t.Link("fifolink.jpg", "fifo.jpg");
     EXPECT_EQ(t.Relative(FindPhotos(t.Root(), false)), (std::vector<std::string>{"good.jpg"}));
-    EXPECT_EQ(Sorted(t.Relative(FindPhotos(t.Root(), true))), (std::vector<std::string>{"dir.jpg/in.jpg", "good.jpg"}));
+    // The directory's photo is there once, by whichever name came first.
+    const std::vector<std::string> deep = Sorted(t.Relative(FindPhotos(t.Root(), true)));
+    EXPECT_TRUE(deep == (std::vector<std::string>{"dir.jpg/in.jpg", "good.jpg"}) ||
+                deep == (std::vector<std::string>{"dirlink.jpg/in.jpg", "good.jpg"}))
+        << ::testing::PrintToString(deep);
 }
 
 TEST(Photos, PathHasExactlyOneSeparatorAfterDir)
@@ -252,7 +258,8 @@ TEST(Photos, UnreadableDirectoriesAreSkipped)
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(pipeFds[0]);
-            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0 ||
+                access(fs::temp_directory_path().c_str(), W_OK | X_OK) != 0)
                 _exit(2);
             try {
                 const LockedScan s = ScanTreeWithLockedDirectories();
@@ -275,7 +282,7 @@ TEST(Photos, UnreadableDirectoriesAreSkipped)
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(WIFEXITED(status));
         if (WEXITSTATUS(status) == 2)
-            GTEST_SKIP() << "cannot give up root to test permissions";
+            GTEST_SKIP() << "cannot give up root, or no temporary directory without it";
         ASSERT_EQ(WEXITSTATUS(status), 0);
         std::istringstream lines(text);
         for (std::string line; std::getline(lines, line);) {
@@ -315,15 +322,17 @@ TEST(Photos, EmptyOrMissingDirectoryGivesNoPhotos)
 
 TEST(Photos, TreeDeeperThanPathMaxIsSearched)
 {
-    constexpr int kLevels = 3000;
+    // Long names put the deepest photo beyond PATH_MAX in a few hundred levels.
+    constexpr int kLevels = 600;
+    constexpr const char* kName = "directory";
     TempTree t;
     t.File("top.jpg");
     const int rootFd = open(t.Root().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(rootFd, 0);
     int fd = dup(rootFd);
     for (int i = 0; i < kLevels && fd >= 0; ++i) {
-        mkdirat(fd, "d", 0700);
-        const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        mkdirat(fd, kName, 0700);
+        const int next = openat(fd, kName, O_RDONLY | O_DIRECTORY);
         close(fd);
         fd = next;
     }
@@ -335,7 +344,7 @@ TEST(Photos, TreeDeeperThanPathMaxIsSearched)
 
     std::string deepPath = t.Root();
     for (int i = 0; i < kLevels; ++i)
-        deepPath += "/d";
+        deepPath += std::string("/") + kName;
     deepPath += "/deep.jpg";
     ASSERT_GT(deepPath.size(), static_cast<size_t>(PATH_MAX));
     const std::vector<std::string> found = FindPhotos(t.Root(), true);
@@ -344,13 +353,13 @@ TEST(Photos, TreeDeeperThanPathMaxIsSearched)
 
     // Paths this long defeat the usual removal, so the chain is pulled up
     // one level at a time.
-    for (int d; (d = openat(rootFd, "d", O_RDONLY | O_DIRECTORY)) >= 0;) {
+    for (int d; (d = openat(rootFd, kName, O_RDONLY | O_DIRECTORY)) >= 0;) {
         unlinkat(d, "deep.jpg", 0);
-        const bool more = renameat(d, "d", rootFd, "next") == 0;
+        const bool more = renameat(d, kName, rootFd, "next") == 0;
         close(d);
-        if (unlinkat(rootFd, "d", AT_REMOVEDIR) != 0 || !more)
+        if (unlinkat(rootFd, kName, AT_REMOVEDIR) != 0 || !more)
             break;
-        renameat(rootFd, "next", rootFd, "d");
+        renameat(rootFd, "next", rootFd, kName);
     }
     close(rootFd);
 }
