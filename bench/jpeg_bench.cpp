@@ -1,13 +1,414 @@
+// JPEG loading: the game's load of a photo (full-size decode and the board
+// preview) against libjpeg-turbo's own djpeg on the same files, with the
+// peak memory of each load measured in a child process of its own.
+
 #include "bench/bench.h"
 
+#include "app/jpeg/jpeg_loader.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace morvane::bench {
+namespace {
 
-int RunJpegBench(const Options&)
+using Clock = std::chrono::steady_clock;
+
+// The board area of a 1920 x 1080 screen, which the preview is fitted into.
+constexpr int kBoardWidth = 1642;
+constexpr int kBoardHeight = 980;
+
+struct PipelineTimes {
+    double decodeMs = 0;
+    double scaleMs = 0;
+    QSize pictureSize;
+};
+
+double MsSince(Clock::time_point start)
 {
-    std::printf("jpeg: not measured yet\n");
-    return 0;
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The preview size: the whole picture fitted into the board, proportions kept.
+QSize FitIntoBoard(QSize picture)
+{
+    return picture.scaled(kBoardWidth, kBoardHeight, Qt::KeepAspectRatio);
+}
+
+// The game's work when it loads a photo, as far as it is measured here.
+PipelineTimes RunLoadPipeline(const std::string& path)
+{
+    PipelineTimes times;
+    const Clock::time_point start = Clock::now();
+    const QImage picture = LoadJpeg(path);
+    times.decodeMs = MsSince(start);
+    times.pictureSize = picture.size();
+
+    const Clock::time_point scaleStart = Clock::now();
+    const QSize preview = FitIntoBoard(picture.size());
+    const QImage shown = ScalePicture(picture, preview.width(), preview.height());
+    times.scaleMs = MsSince(scaleStart);
+    if (shown.size() != preview)
+        throw std::runtime_error("the preview has the wrong size");
+    return times;
+}
+
+struct TestPicture {
+    std::string label;
+    int width = 0;
+    int height = 0;
+    int orientation = 1; // EXIF orientation written into the file
+    bool progressive = false;
+};
+
+std::string FileName(const TestPicture& picture)
+{
+    return "photo-" + std::to_string(picture.width) + "x" + std::to_string(picture.height)
+        + (picture.orientation != 1 ? "-o" + std::to_string(picture.orientation) : "")
+        + (picture.progressive ? "-progressive" : "") + ".jpg";
+}
+
+// Runs a program and waits for it; `feed` writes its standard input when given.
+// Returns its exit status, or -1 when it could not run or was killed.
+int RunProgram(const std::vector<std::string>& args, const std::function<bool(int fd)>& feed = {})
+{
+    int input[2] = {-1, -1};
+    if (feed && pipe(input) != 0)
+        return -1;
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (feed) {
+            dup2(input[0], STDIN_FILENO);
+            close(input[0]);
+            close(input[1]);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    bool fed = true;
+    if (feed) {
+        close(input[0]);
+        if (pid > 0)
+            fed = feed(input[1]);
+        close(input[1]);
+    }
+    if (pid < 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || !fed)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = write(fd, bytes, size);
+        if (n <= 0)
+            return false;
+        bytes += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// A picture with what makes photos costly to decode: smooth shading, sharp
+// edges and sensor noise, as binary PPM.
+bool WritePhotoPpm(int fd, int width, int height)
+{
+    const std::string header = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    if (!WriteAll(fd, header.data(), header.size()))
+        return false;
+    std::vector<float> across(size_t(width) * 3), down(size_t(height) * 3);
+    for (int x = 0; x < width; ++x) {
+        const float t = float(x) / float(width);
+        across[3 * x] = 70 * t + 25 * std::sin(t * 9.0f);
+        across[3 * x + 1] = 40 * std::sin(t * 4.0f + 1.0f);
+        across[3 * x + 2] = 60 * (1 - t) + 20 * std::sin(t * 23.0f);
+    }
+    for (int y = 0; y < height; ++y) {
+        const float t = float(y) / float(height);
+        down[3 * y] = 60 + 40 * std::sin(t * 5.0f);
+        down[3 * y + 1] = 90 + 50 * t;
+        down[3 * y + 2] = 70 + 30 * std::sin(t * 13.0f + 2.0f);
+    }
+    uint32_t noise = 0x9E3779B9u;
+    std::vector<uint8_t> row(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Leaf-like detail: thin bright and dark bands at changing angles.
+            const int band = ((x * 3 + y * 2) ^ (x - y * 3)) & 0x7F;
+            const float detail = band < 5 ? 45.0f : band > 122 ? -35.0f : 0.0f;
+            for (int c = 0; c < 3; ++c) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                const float grain = float(int(noise & 15) - 8);
+                const float v = across[3 * x + c] + down[3 * y + c] + detail + grain;
+                row[3 * size_t(x) + c] = uint8_t(std::clamp(v, 0.0f, 255.0f));
+            }
+        }
+        if (!WriteAll(fd, row.data(), row.size()))
+            return false;
+    }
+    return true;
+}
+
+// An APP1 marker with an EXIF block that holds only the orientation.
+std::vector<char> ExifMarker(int orientation)
+{
+    const unsigned char block[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0,
+                                   0x12, 0x01, 3, 0, 1, 0, 0, 0, uint8_t(orientation), 0, 0, 0, 0, 0, 0, 0};
+    const size_t length = sizeof block + 2;
+    std::vector<char> marker = {char(0xFF), char(0xE1), char(length >> 8), char(length & 0xFF)};
+    marker.insert(marker.end(), block, block + sizeof block);
+    return marker;
+}
+
+// Copies a JPEG file with the EXIF marker put right after its start marker.
+bool WriteWithOrientation(const std::string& from, const std::string& to, int orientation)
+{
+    std::FILE* in = std::fopen(from.c_str(), "rb");
+    std::FILE* out = in ? std::fopen(to.c_str(), "wb") : nullptr;
+    bool ok = in && out;
+    std::vector<char> buffer(1 << 20);
+    if (ok)
+        ok = std::fread(buffer.data(), 1, 2, in) == 2 && std::fwrite(buffer.data(), 1, 2, out) == 2;
+    if (ok) {
+        const std::vector<char> marker = ExifMarker(orientation);
+        ok = std::fwrite(marker.data(), 1, marker.size(), out) == marker.size();
+    }
+    while (ok) {
+        const size_t n = std::fread(buffer.data(), 1, buffer.size(), in);
+        if (n == 0)
+            break;
+        ok = std::fwrite(buffer.data(), 1, n, out) == n;
+    }
+    if (in)
+        std::fclose(in);
+    if (out)
+        ok = std::fclose(out) == 0 && ok;
+    return ok;
+}
+
+bool HasSize(const std::string& path, int width, int height)
+{
+    if (!std::filesystem::exists(path))
+        return false;
+    QImageReader reader(QString::fromLocal8Bit(path.c_str()));
+    reader.setAutoTransform(false);
+    return reader.size() == QSize(width, height);
+}
+
+// Makes the test file unless one of the right size is there from an earlier run.
+bool MakePicture(const TestPicture& picture, const std::string& workDir, std::string& path)
+{
+    path = workDir + "/" + FileName(picture);
+    if (HasSize(path, picture.width, picture.height))
+        return true;
+    const std::string partial = path + ".part";
+    bool ok;
+    if (picture.orientation != 1 || picture.progressive) {
+        // The variants hold the same picture as the plain file.
+        TestPicture plain = picture;
+        plain.orientation = 1;
+        plain.progressive = false;
+        std::string plainPath;
+        ok = MakePicture(plain, workDir, plainPath);
+        if (ok && picture.progressive)
+            ok = RunProgram({"jpegtran", "-progressive", "-outfile", partial, plainPath}) == 0;
+        else if (ok)
+            ok = WriteWithOrientation(plainPath, partial, picture.orientation);
+    } else {
+        std::printf("  writing %s ...\n", FileName(picture).c_str());
+        std::fflush(stdout);
+        ok = RunProgram({"cjpeg", "-quality", "90", "-sample", "2x2", "-outfile", partial},
+                        [&](int fd) { return WritePhotoPpm(fd, picture.width, picture.height); })
+            == 0;
+    }
+    std::error_code error;
+    if (ok)
+        std::filesystem::rename(partial, path, error);
+    if (!ok || error) {
+        std::filesystem::remove(partial, error);
+        std::fprintf(stderr, "jpeg: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+double Best(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+// Wall time of djpeg decoding the file, process start included.
+bool TimeDjpeg(const std::string& path, double& ms)
+{
+    const Clock::time_point start = Clock::now();
+    const int status = RunProgram({"djpeg", "-outfile", "/dev/null", path});
+    ms = MsSince(start);
+    return status == 0;
+}
+
+struct ChildReport {
+    bool ok = false;
+    double decodeMs = 0;
+    double scaleMs = 0;
+    int width = 0;
+    int height = 0;
+    char error[200] = {};
+};
+
+// One load in a child process, so that its peak memory is its own. The
+// child inherits Qt's thread pools without their threads, so this program
+// must not have started them before (ScalePicture uses them).
+bool MeasureLoad(const std::string& path, ChildReport& report, double& peakMb)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return false;
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(channel[0]);
+        ChildReport result;
+        try {
+            const PipelineTimes times = RunLoadPipeline(path);
+            result.ok = true;
+            result.decodeMs = times.decodeMs;
+            result.scaleMs = times.scaleMs;
+            result.width = times.pictureSize.width();
+            result.height = times.pictureSize.height();
+        } catch (const std::exception& e) {
+            std::snprintf(result.error, sizeof result.error, "%s", e.what());
+        }
+        const bool sent = WriteAll(channel[1], &result, sizeof result);
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    if (pid < 0) {
+        close(channel[0]);
+        return false;
+    }
+    const bool received = read(channel[0], &report, sizeof report) == ssize_t(sizeof report);
+    close(channel[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || !received)
+        return false;
+    peakMb = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    return true;
+}
+
+} // namespace
+
+int RunJpegBench(const Options& options)
+{
+    std::vector<TestPicture> pictures;
+    if (options.quick)
+        pictures = {{"1 MP", 1152, 864}};
+    else
+        pictures = {{"12 MP", 4000, 3000}, {"24 MP", 6000, 4000}, {"48 MP", 8000, 6000},
+                    // Phones often store portraits turned, with EXIF orientation 6.
+                    {"48 MP turned", 8000, 6000, 6},
+                    // libjpeg keeps every coefficient of a progressive file until
+                    // its last scan: 2 bytes per sample more, whatever the loader does.
+                    {"48 MP progr.", 8000, 6000, 1, true}};
+    const int runs = options.quick ? 1 : 5;
+
+    // A failed cjpeg must not end the program through a broken pipe.
+    const auto previousSigpipe = std::signal(SIGPIPE, SIG_IGN);
+    int rc = 0;
+    std::printf("JPEG loading: djpeg -outfile /dev/null against LoadJpeg + ScalePicture into %d x %d; "
+                "best of %d run(s)\n",
+                kBoardWidth, kBoardHeight, runs);
+    std::vector<std::string> rows;
+    for (const TestPicture& picture : pictures) {
+        std::string path;
+        if (!MakePicture(picture, options.workDir, path)) {
+            rc = 1;
+            continue;
+        }
+        // djpeg and the load take turns, so that a busy spell of the machine
+        // hits both alike; the best run is the one least disturbed.
+        std::vector<double> djpegMs, loadMs, scaleMs;
+        double peakMb = 0;
+        bool ok = true;
+        for (int i = 0; i < runs && ok; ++i) {
+            double ms = 0;
+            ok = TimeDjpeg(path, ms);
+            if (!ok) {
+                std::fprintf(stderr, "jpeg: djpeg failed on %s\n", path.c_str());
+                break;
+            }
+            djpegMs.push_back(ms);
+            ChildReport report;
+            double peak = 0;
+            ok = MeasureLoad(path, report, peak) && report.ok;
+            if (!ok) {
+                std::fprintf(stderr, "jpeg: the load of %s failed: %s\n", path.c_str(), report.error);
+                break;
+            }
+            const bool turned = picture.orientation >= 5;
+            if (report.width != (turned ? picture.height : picture.width)
+                || report.height != (turned ? picture.width : picture.height)) {
+                std::fprintf(stderr, "jpeg: %s loaded as %d x %d\n", path.c_str(), report.width, report.height);
+                ok = false;
+                break;
+            }
+            loadMs.push_back(report.decodeMs + report.scaleMs);
+            scaleMs.push_back(report.scaleMs);
+            peakMb = std::max(peakMb, peak);
+        }
+        if (!ok) {
+            rc = 1;
+            continue;
+        }
+        const double pixels = double(picture.width) * double(picture.height);
+        const double fileMb = double(std::filesystem::file_size(path)) / (1 << 20);
+        const double limitMb = 1.25 * 4 * pixels / (1 << 20) + 100;
+        const double djpeg = Best(djpegMs), load = Best(loadMs);
+        char row[256];
+        std::snprintf(row, sizeof row, "%-13s %6.1f %8.1f %9.1f %8.1f %9.1f %8.2f %8.1f %9.1f  %-5s %s",
+                      picture.label.c_str(), pixels / 1e6, fileMb, djpeg, load, Best(scaleMs), load / djpeg, peakMb,
+                      limitMb, load <= 1.5 * djpeg ? "ok" : "MISS", peakMb <= limitMb ? "ok" : "MISS");
+        rows.push_back(row);
+    }
+    std::signal(SIGPIPE, previousSigpipe);
+
+    std::printf("%-13s %6s %8s %9s %8s %9s %8s %8s %9s  %-5s %s\n", "picture", "MP", "file MB", "djpeg ms", "load ms",
+                "(scale)", "load/dj", "peak MB", "limit MB", "time", "memory");
+    for (const std::string& row : rows)
+        std::printf("%s\n", row.c_str());
+    std::printf("Targets: load <= 1.5 x djpeg; peak <= 1.25 x 4 bytes x pixels + 100 MB (MB = 2^20 bytes).\n");
+    if (options.quick)
+        std::printf("The full benchmark: build/bench/morvane_bench --only jpeg\n");
+    return rc;
 }
 
 } // namespace morvane::bench

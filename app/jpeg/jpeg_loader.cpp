@@ -1,0 +1,349 @@
+#include "app/jpeg/jpeg_loader.h"
+
+#include "app/common/imageerror.h"
+#include "app/jpeg/exif_orientation.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace morvane {
+namespace {
+
+// The layout of QImage::Format_RGB32 in memory, as libjpeg names it.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_BGRX;
+#else
+constexpr J_COLOR_SPACE kRgb32Space = JCS_EXT_XRGB;
+#endif
+
+// Rows handed to the decoder at a time; for the turned orientations also the
+// height of the strip that is turned into place, so that each upright row is
+// written a few cache lines at a time.
+constexpr int kBatchRows = 64;
+
+// libjpeg is C: its errors longjmp back to RunDecoder, never through C++
+// frames that own anything. The error manager comes first so that the
+// decoder's error pointer can be turned back into the whole trap.
+struct ErrorTrap {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void FailDecoding(j_common_ptr info)
+{
+    auto* trap = reinterpret_cast<ErrorTrap*>(info->err);
+    (*info->err->format_message)(info, trap->message);
+    std::longjmp(trap->jump, 1);
+}
+
+void OnDecoderMessage(j_common_ptr info, int level)
+{
+    if (level != -1)
+        return; // trace messages
+    // A cut-off file still decodes, with the missing part grey; a puzzle of
+    // it is no use, so the warning is refused like an error. Other damage
+    // that the decoder gets past is accepted silently.
+    if (info->err->msg_code == JWRN_JPEG_EOF)
+        FailDecoding(info);
+    ++info->err->num_warnings;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Everything the decoding touches lives here, outside the function that
+// calls setjmp, so that a longjmp leaves no C++ object half-destroyed and the
+// destructor cleans up on every path.
+struct Decoder {
+    Decoder()
+    {
+        info.err = jpeg_std_error(&trap.manager);
+        trap.manager.error_exit = FailDecoding;
+        trap.manager.emit_message = OnDecoderMessage;
+        trap.message[0] = '\0';
+    }
+    ~Decoder() { jpeg_destroy_decompress(&info); } // safe on a struct never created
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+
+    ErrorTrap trap{};
+    jpeg_decompress_struct info{};
+    std::FILE* file = nullptr;
+    JpegLimits limits;
+    QImage image;
+    std::vector<JSAMPROW> rows;
+    std::vector<QRgb> strip;
+};
+
+// x * y / 255, rounded, for x and y in 0..255.
+inline unsigned Mul255(unsigned x, unsigned y)
+{
+    const unsigned t = x * y + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+// In place: libjpeg's CMYK bytes become RGB32 pixels. Adobe writes the inks
+// inverted (0 = full ink), which nearly every CMYK JPEG follows.
+void CmykToRgb(uchar* row, int width, bool inverted)
+{
+    auto* out = reinterpret_cast<QRgb*>(row);
+    const unsigned flip = inverted ? 0 : 255;
+    for (int x = 0; x < width; ++x) {
+        const uchar* p = row + 4 * x;
+        const unsigned c = p[0] ^ flip, m = p[1] ^ flip, y = p[2] ^ flip, k = p[3] ^ flip;
+        out[x] = qRgb(int(Mul255(c, k)), int(Mul255(m, k)), int(Mul255(y, k)));
+    }
+}
+
+// All of a large picture's memory is touched for the first time while it is
+// decoded; with huge pages that costs a hundred page faults instead of tens of
+// thousands. Only a hint, which the system may ignore.
+void PreferHugePages(QImage& image)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(image.bits());
+    const uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+    const uintptr_t last = (begin + uintptr_t(image.sizeInBytes())) & ~(kHugePage - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(image);
+#endif
+}
+
+[[noreturn]] void ThrowTooLarge(JDIMENSION width, JDIMENSION height, int64_t limit)
+{
+    throw ImageError("The picture is too large: " + std::to_string(width) + " x " + std::to_string(height)
+                     + " pixels (at most " + std::to_string(limit) + " pixels)");
+}
+
+[[noreturn]] void ThrowNoMemory(JDIMENSION width, JDIMENSION height)
+{
+    throw ImageError("Not enough memory for a picture of " + std::to_string(width) + " x "
+                     + std::to_string(height) + " pixels");
+}
+
+// Orientations 1 to 4 keep the rows as rows: each is decoded straight into
+// its place in the picture and mirrored there when needed.
+void DecodeRows(Decoder& d, int orientation, bool cmyk)
+{
+    jpeg_decompress_struct& info = d.info;
+    const int width = int(info.output_width);
+    const int height = int(info.output_height);
+    const bool flipRows = orientation == 3 || orientation == 4;
+    const bool mirror = orientation == 2 || orientation == 3;
+    uchar* const bits = d.image.bits();
+    const qsizetype stride = d.image.bytesPerLine();
+    while (info.output_scanline < info.output_height) {
+        const int first = int(info.output_scanline);
+        const int count = std::min(kBatchRows, height - first);
+        for (int i = 0; i < count; ++i) {
+            const int y = flipRows ? height - 1 - (first + i) : first + i;
+            d.rows[i] = bits + y * stride;
+        }
+        const int done = int(jpeg_read_scanlines(&info, d.rows.data(), JDIMENSION(count)));
+        for (int i = 0; i < done; ++i) {
+            if (cmyk)
+                CmykToRgb(d.rows[i], width, info.saw_Adobe_marker);
+            if (mirror) {
+                auto* row = reinterpret_cast<QRgb*>(d.rows[i]);
+                std::reverse(row, row + width);
+            }
+        }
+    }
+}
+
+#ifdef __SSE2__
+// Fresh picture memory is not in the cache: streaming stores write whole
+// cache lines without reading them first, which halves the cost of turning.
+inline void Store4(QRgb* to, __m128i pixels)
+{
+    auto* target = reinterpret_cast<__m128i*>(to);
+    if ((reinterpret_cast<uintptr_t>(to) & 15) == 0)
+        _mm_stream_si128(target, pixels);
+    else
+        _mm_storeu_si128(target, pixels);
+}
+#endif
+
+// Puts a strip of `count` decoded rows of `width` pixels into the upright
+// picture as columns: stored pixel (x, i) lands in upright row x (or
+// width-1-x), column `column` + i (or + count-1-i).
+void TurnStrip(const QRgb* strip, int width, int count, uchar* bits, qsizetype stride, int column, bool reverseX,
+               bool reverseY)
+{
+    auto target = [&](int x) {
+        return reinterpret_cast<QRgb*>(bits + (reverseY ? width - 1 - x : x) * stride) + column;
+    };
+    int x = 0;
+#ifdef __SSE2__
+    // 4 x 4 blocks turned in registers.
+    const int blockRows = count & ~3;
+    for (; x + 4 <= width; x += 4) {
+        QRgb* const out[4] = {target(x), target(x + 1), target(x + 2), target(x + 3)};
+        for (int i = 0; i < blockRows; i += 4) {
+            const QRgb* in = strip + qsizetype(i) * width + x;
+            const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + width));
+            const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 2 * qsizetype(width)));
+            const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * qsizetype(width)));
+            const __m128i lo01 = _mm_unpacklo_epi32(r0, r1), lo23 = _mm_unpacklo_epi32(r2, r3);
+            const __m128i hi01 = _mm_unpackhi_epi32(r0, r1), hi23 = _mm_unpackhi_epi32(r2, r3);
+            __m128i columns[4] = {_mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23),
+                                  _mm_unpacklo_epi64(hi01, hi23), _mm_unpackhi_epi64(hi01, hi23)};
+            const int at = reverseX ? count - 4 - i : i;
+            for (int j = 0; j < 4; ++j)
+                Store4(out[j] + at, reverseX ? _mm_shuffle_epi32(columns[j], 0x1B) : columns[j]);
+        }
+        for (int i = blockRows; i < count; ++i) {
+            for (int j = 0; j < 4; ++j)
+                out[j][reverseX ? count - 1 - i : i] = strip[qsizetype(i) * width + x + j];
+        }
+    }
+    _mm_sfence();
+#endif
+    for (; x < width; ++x) {
+        QRgb* out = target(x);
+        for (int i = 0; i < count; ++i)
+            out[reverseX ? count - 1 - i : i] = strip[qsizetype(i) * width + x];
+    }
+}
+
+// Orientations 5 to 8 turn rows into columns: a strip of rows is decoded,
+// then written into its columns of the picture, so no second full-size
+// buffer is needed.
+void DecodeTransposed(Decoder& d, int orientation, bool cmyk)
+{
+    jpeg_decompress_struct& info = d.info;
+    const int width = int(info.output_width);   // the stored width: the upright height
+    const int height = int(info.output_height); // the stored height: the upright width
+    const bool reverseX = orientation == 6 || orientation == 7;
+    const bool reverseY = orientation == 7 || orientation == 8;
+    for (int i = 0; i < kBatchRows; ++i)
+        d.rows[i] = reinterpret_cast<JSAMPROW>(d.strip.data() + qsizetype(i) * width);
+    while (info.output_scanline < info.output_height) {
+        const int first = int(info.output_scanline);
+        const int count = std::min(kBatchRows, height - first);
+        int done = 0;
+        while (done < count)
+            done += int(jpeg_read_scanlines(&info, d.rows.data() + done, JDIMENSION(count - done)));
+        if (cmyk) {
+            for (int i = 0; i < count; ++i)
+                CmykToRgb(d.rows[i], width, info.saw_Adobe_marker);
+        }
+        TurnStrip(d.strip.data(), width, count, d.image.bits(), d.image.bytesPerLine(),
+                  reverseX ? height - first - count : first, reverseX, reverseY);
+    }
+}
+
+int FindExifOrientation(const jpeg_decompress_struct& info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= 6
+            && std::memcmp(marker->data, "Exif\0", 6) == 0)
+            return ReadExifOrientation(marker->data, marker->data_length);
+    }
+    return 1;
+}
+
+// The decoding proper. It may be left by a longjmp at any libjpeg call, so it
+// keeps no local object with a destructor alive across those calls.
+void Decode(Decoder& d)
+{
+    jpeg_decompress_struct& info = d.info;
+    jpeg_create_decompress(&info);
+    jpeg_stdio_src(&info, d.file);
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+
+    const JDIMENSION width = info.image_width;
+    const JDIMENSION height = info.image_height;
+    const int64_t limit = std::min<int64_t>(d.limits.maxPixels, std::numeric_limits<int32_t>::max());
+    if (int64_t(width) * int64_t(height) > limit)
+        ThrowTooLarge(width, height, limit);
+
+    const int orientation = FindExifOrientation(info);
+    const bool transposed = orientation >= 5;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : kRgb32Space; // libjpeg turns YCCK into CMYK itself
+
+    d.image = transposed ? QImage(int(height), int(width), QImage::Format_RGB32)
+                         : QImage(int(width), int(height), QImage::Format_RGB32);
+    if (d.image.isNull())
+        ThrowNoMemory(width, height);
+    PreferHugePages(d.image);
+    d.rows.resize(kBatchRows);
+    if (transposed)
+        d.strip.resize(size_t(kBatchRows) * width);
+
+    jpeg_start_decompress(&info);
+    if (info.output_width != width || info.output_height != height || info.output_components != 4)
+        ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
+    if (transposed)
+        DecodeTransposed(d, orientation, cmyk);
+    else
+        DecodeRows(d, orientation, cmyk);
+    jpeg_finish_decompress(&info);
+}
+
+// Returns false when the decoder reported an error; its message is in the trap.
+bool RunDecoder(Decoder& d)
+{
+    if (setjmp(d.trap.jump))
+        return false;
+    Decode(d);
+    return true;
+}
+
+} // namespace
+
+QImage LoadJpeg(const std::string& path, const JpegLimits& limits)
+{
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        throw ImageError(std::strerror(errno));
+    // Opening a directory succeeds; reading it would look like an empty file.
+    struct stat status {};
+    if (fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode))
+        throw ImageError(std::strerror(EISDIR));
+
+    Decoder decoder;
+    decoder.file = file.get();
+    decoder.limits = limits;
+    if (!RunDecoder(decoder))
+        throw ImageError(decoder.trap.message);
+    return std::move(decoder.image);
+}
+
+QImage ScalePicture(const QImage& source, int width, int height)
+{
+    if (width < 1 || height < 1 || source.isNull())
+        return QImage();
+    // Qt's smooth scaling averages every source pixel of the area that each
+    // target pixel covers, and splits large pictures over threads.
+    return source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace morvane
