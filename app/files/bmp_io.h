@@ -1,0 +1,34 @@
+#pragma once
+// Last.Bmp, the picture of the saved puzzle, as a Windows bitmap file. The
+// file comes from outside the program, so the reader trusts nothing in it:
+// every field is checked against the file's real size before anything is
+// allocated. Paths are native byte strings.
+
+#include <QImage>
+
+#include <cstdint>
+#include <string>
+
+namespace morvane {
+
+struct BmpLimits {
+    // The largest picture read, in pixels: 1 GiB at 4 bytes per pixel. The
+    // pixel count must also fit a signed 32-bit number, whatever this says.
+    int64_t maxPixels = int64_t(1) << 28;
+};
+
+// Writes the picture as a plain BMP that any program opens: 24 bits per pixel,
+// uncompressed, a 40-byte info header, rows bottom-up and padded to 4 bytes.
+// The file is replaced atomically. Throws ImageError with the system's message
+// on failure; the previous file is then as it was.
+void SaveBmp(const QImage& picture, const std::string& path);
+
+// Reads a BMP into a QImage of Format_RGB32: 24 and 32 bits per pixel
+// (uncompressed, or bit fields with the usual masks), bottom-up or top-down,
+// with any info header from the 40-byte one to V5 (and the old 12-byte one).
+// Palette, 16-bit and run-length variants pass the same checks and are then
+// decoded by Qt's reader. A file that cannot be read throws ImageError with a
+// message that names the file.
+QImage LoadBmp(const std::string& path, const BmpLimits& limits = {});
+
+} // namespace morvane

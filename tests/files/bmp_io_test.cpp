@@ -1,0 +1,389 @@
+#include "app/files/bmp_io.h"
+
+#include "app/common/imageerror.h"
+#include "tests/files/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+using namespace morvane;
+using namespace morvane::testing;
+
+namespace {
+
+void Put16(std::vector<uint8_t>& b, std::size_t at, uint32_t v)
+{
+    b.at(at) = static_cast<uint8_t>(v);
+    b.at(at + 1) = static_cast<uint8_t>(v >> 8);
+}
+
+void Put32(std::vector<uint8_t>& b, std::size_t at, uint32_t v)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        b.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Every pixel different, and every channel in use.
+QImage TestPicture(int width, int height, uint32_t seed = 1)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    const auto pattern = Pattern(std::size_t(width) * height * 3, seed);
+    std::size_t i = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, i += 3)
+            picture.setPixel(x, y, qRgb(pattern[i], pattern[i + 1], pattern[i + 2]));
+    return picture;
+}
+
+struct Layout {
+    int bits = 24;            // 24 or 32
+    bool topDown = false;
+    uint32_t infoSize = 40;   // 12, 40, 52, 56, 108 or 124
+    uint32_t compression = 0; // 0, or 3 with the usual masks
+};
+
+// A BMP file as other programs write it. The fourth byte of 32-bit pixels
+// holds a value that the reader must ignore.
+std::vector<uint8_t> EncodeBmp(const QImage& picture, const Layout& l)
+{
+    const int w = picture.width();
+    const int h = picture.height();
+    const uint32_t headers = 14 + l.infoSize + (l.compression == 3 && l.infoSize == 40 ? 12 : 0);
+    const std::size_t stride = (std::size_t(w) * l.bits / 8 + 3) / 4 * 4;
+    std::vector<uint8_t> b(headers + stride * h, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<uint32_t>(b.size()));
+    Put32(b, 10, headers);
+    Put32(b, 14, l.infoSize);
+    if (l.infoSize == 12) {
+        Put16(b, 18, w);
+        Put16(b, 20, h);
+        Put16(b, 22, 1);
+        Put16(b, 24, l.bits);
+    } else {
+        Put32(b, 18, w);
+        Put32(b, 22, static_cast<uint32_t>(l.topDown ? -h : h));
+        Put16(b, 26, 1);
+        Put16(b, 28, l.bits);
+        Put32(b, 30, l.compression);
+        Put32(b, 34, static_cast<uint32_t>(stride * h));
+        if (l.compression == 3) {
+            Put32(b, 54, 0x00FF0000);
+            Put32(b, 58, 0x0000FF00);
+            Put32(b, 62, 0x000000FF);
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        const std::size_t row = headers + stride * (l.topDown ? y : h - 1 - y);
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = picture.pixel(x, y);
+            uint8_t* o = &b[row + std::size_t(x) * l.bits / 8];
+            o[0] = static_cast<uint8_t>(qBlue(p));
+            o[1] = static_cast<uint8_t>(qGreen(p));
+            o[2] = static_cast<uint8_t>(qRed(p));
+            if (l.bits == 32)
+                o[3] = 0x5A;
+        }
+    }
+    return b;
+}
+
+// The message of the ImageError that loading path throws; empty when it loads.
+std::string LoadError(const std::string& path, const BmpLimits& limits = {})
+{
+    try {
+        LoadBmp(path, limits);
+    } catch (const ImageError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+} // namespace
+
+TEST(Bmp, RoundTripKeepsEveryPixelAndQtReadsTheSameFile)
+{
+    ScratchDir dir;
+    const std::string path = dir.Path("Last.Bmp");
+    // Widths 1, 2, 3 and 101 need 1, 2, 3 and 1 padding bytes per row; the
+    // largest picture is read into memory of its own mapping.
+    const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 1}, {3, 2}, {4, 4}, {5, 3}, {101, 7}, {1103, 1001}};
+    for (const auto& [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        const QImage picture = TestPicture(w, h, static_cast<uint32_t>(w * 1000 + h));
+        SaveBmp(picture, path);
+
+        const auto bytes = ReadAll(path);
+        const std::size_t stride = (std::size_t(w) * 3 + 3) / 4 * 4;
+        ASSERT_EQ(bytes.size(), 54 + stride * h);
+        uint32_t fileSize, offset, info, width, planesAndBits, compression;
+        int32_t height;
+        std::memcpy(&fileSize, &bytes[2], 4);
+        std::memcpy(&offset, &bytes[10], 4);
+        std::memcpy(&info, &bytes[14], 4);
+        std::memcpy(&width, &bytes[18], 4);
+        std::memcpy(&height, &bytes[22], 4);
+        std::memcpy(&planesAndBits, &bytes[26], 4);
+        std::memcpy(&compression, &bytes[30], 4);
+        EXPECT_EQ(bytes[0], 'B');
+        EXPECT_EQ(bytes[1], 'M');
+        EXPECT_EQ(fileSize, bytes.size());
+        EXPECT_EQ(offset, 54u);
+        EXPECT_EQ(info, 40u);
+        EXPECT_EQ(width, uint32_t(w));
+        EXPECT_EQ(height, h);
+        EXPECT_EQ(planesAndBits, 1u | 24u << 16);
+        EXPECT_EQ(compression, 0u);
+
+        const QImage loaded = LoadBmp(path);
+        EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+        EXPECT_TRUE(loaded == picture);
+
+        QImageReader qt(QString::fromStdString(path), "bmp");
+        EXPECT_TRUE(qt.read().convertToFormat(QImage::Format_RGB32) == picture) << qt.errorString().toStdString();
+    }
+}
+
+TEST(Bmp, RowsAreWrittenBottomUpInBgrOrderWithZeroPadding)
+{
+    ScratchDir dir;
+    QImage picture(1, 2, QImage::Format_RGB32);
+    picture.setPixel(0, 0, qRgb(0x11, 0x22, 0x33));
+    picture.setPixel(0, 1, qRgb(0x44, 0x55, 0x66));
+    SaveBmp(picture, dir.Path("Last.Bmp"));
+    const auto bytes = ReadAll(dir.Path("Last.Bmp"));
+    const std::vector<uint8_t> pixels(bytes.begin() + 54, bytes.end());
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{0x66, 0x55, 0x44, 0, 0x33, 0x22, 0x11, 0}));
+}
+
+TEST(Bmp, SavesPicturesOfOtherFormatsAsTheirRgbColours)
+{
+    ScratchDir dir;
+    const QImage source = TestPicture(7, 5, 42);
+    for (const auto format : {QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888,
+                              QImage::Format_Grayscale8, QImage::Format_Indexed8}) {
+        SCOPED_TRACE(format);
+        const QImage picture = source.convertToFormat(format);
+        SaveBmp(picture, dir.Path("Last.Bmp"));
+        EXPECT_TRUE(LoadBmp(dir.Path("Last.Bmp")) == picture.convertToFormat(QImage::Format_RGB32));
+    }
+}
+
+TEST(Bmp, NamesThatAreNotUtf8WorkBothWays)
+{
+    ScratchDir dir;
+    const std::string path = dir.Path("Last\xff\xfe.Bmp");
+    const QImage picture = TestPicture(6, 4);
+    SaveBmp(picture, path);
+    EXPECT_TRUE(LoadBmp(path) == picture);
+}
+
+TEST(Bmp, ReadsTheVariantsOtherProgramsWrite)
+{
+    ScratchDir dir;
+    const std::string path = dir.Path("Last.Bmp");
+    const QImage picture = TestPicture(5, 3, 7);
+    const struct {
+        const char* what;
+        Layout layout;
+    } cases[] = {
+        {"24-bit top-down", {24, true, 40, 0}},
+        {"32-bit", {32, false, 40, 0}},
+        {"32-bit top-down", {32, true, 40, 0}},
+        {"32-bit bit fields after the info header", {32, false, 40, 3}},
+        {"32-bit bit fields in a 56-byte header, top-down", {32, true, 56, 3}},
+        {"24-bit V4 header", {24, false, 108, 0}},
+        {"32-bit bit fields, V5 header", {32, false, 124, 3}},
+        {"24-bit V5 header, top-down", {24, true, 124, 0}},
+        {"24-bit old 12-byte header", {24, false, 12, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(path, EncodeBmp(picture, c.layout));
+        const QImage loaded = LoadBmp(path);
+        EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+        EXPECT_TRUE(loaded == picture);
+    }
+}
+
+TEST(Bmp, ReadsAPaletteBmpThroughQt)
+{
+    ScratchDir dir;
+    // 3 x 2 pixels of 8 bits, a palette of four colours, rows of 4 bytes.
+    std::vector<uint8_t> b(54 + 16 + 8, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<uint32_t>(b.size()));
+    Put32(b, 10, 70);
+    Put32(b, 14, 40);
+    Put32(b, 18, 3);
+    Put32(b, 22, 2);
+    Put16(b, 26, 1);
+    Put16(b, 28, 8);
+    Put32(b, 46, 4);
+    const QRgb palette[4] = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255), qRgb(10, 20, 30)};
+    for (std::size_t i = 0; i < 4; ++i)
+        Put32(b, 54 + 4 * i, palette[i] & 0xFFFFFF);
+    const uint8_t bottom[3] = {3, 2, 1};
+    const uint8_t top[3] = {0, 1, 3};
+    std::memcpy(&b[70], bottom, 3);
+    std::memcpy(&b[74], top, 3);
+    WriteAll(dir.Path("Last.Bmp"), b);
+
+    const QImage loaded = LoadBmp(dir.Path("Last.Bmp"));
+    ASSERT_EQ(loaded.size(), QSize(3, 2));
+    EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(loaded.pixel(x, 0), palette[top[x]]);
+        EXPECT_EQ(loaded.pixel(x, 1), palette[bottom[x]]);
+    }
+}
+
+TEST(Bmp, DamagedOrForeignFilesGiveAClearError)
+{
+    ScratchDir dir;
+    const std::string path = dir.Path("Last.Bmp");
+    const auto good = EncodeBmp(TestPicture(3, 2), {});
+    const auto patched32 = [&](std::size_t at, uint32_t v) {
+        auto b = good;
+        Put32(b, at, v);
+        return b;
+    };
+    const auto patched16 = [&](std::size_t at, uint32_t v) {
+        auto b = good;
+        Put16(b, at, v);
+        return b;
+    };
+    const auto cut = [](std::vector<uint8_t> b, std::size_t size) {
+        b.resize(size);
+        return b;
+    };
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        TestPicture(4, 4).save(&buffer, "PNG");
+    }
+    const std::string text = "This is a note, not a picture.\n";
+    auto tinyHuge = patched32(18, 100000);
+    Put32(tinyHuge, 22, 100000);
+    auto palette = EncodeBmp(TestPicture(3, 2), {});
+    Put16(palette, 28, 8); // two 8-bit rows need 4 + 3 bytes
+    palette.resize(54 + 6);
+
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* message;
+    } cases[] = {
+        {"empty", {}, "Last.Bmp is empty"},
+        {"10 bytes", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}, "Last.Bmp is damaged: the file ends inside its header"},
+        {"one byte", {'B'}, "Last.Bmp is not a BMP picture"},
+        {"wrong magic", patched16(0, 'X' | 'M' << 8), "Last.Bmp is not a BMP picture"},
+        {"PNG", std::vector<uint8_t>(png.begin(), png.end()), "Last.Bmp is not a BMP picture"},
+        {"text", std::vector<uint8_t>(text.begin(), text.end()), "Last.Bmp is not a BMP picture"},
+        {"header cut", cut(good, 30), "the file ends inside its header"},
+        {"masks cut", cut(patched32(30, 3), 60), "the file ends inside its header"},
+        {"unknown header size", patched32(14, 20), "its header has an unknown size (20 bytes)"},
+        {"truncated pixels", cut(good, good.size() - 5), "Last.Bmp is damaged: the file ends before its pixels do"},
+        {"offset past the end", patched32(10, 1000), "its pixel data starts past the end of the file"},
+        {"offset inside the header", patched32(10, 20), "its pixel data starts inside its header"},
+        {"width 0", patched32(18, 0), "a size of 0 x 2 pixels"},
+        {"negative width", patched32(18, uint32_t(-3)), "a size of -3 x 2 pixels"},
+        {"height 0", patched32(22, 0), "a size of 3 x 0 pixels"},
+        {"lowest height", patched32(22, 0x80000000u), "a size of 3 x -2147483648 pixels"},
+        {"huge, tiny file", tinyHuge, "Last.Bmp is too large: 100000 x 100000 pixels"},
+        {"planes 2", patched16(26, 2), "it declares 2 colour planes"},
+        {"7 bits", patched16(28, 7), "unsupported colour depth (7 bits per pixel)"},
+        {"JPEG compression", patched32(30, 4), "uses a compression the game cannot read (type 4)"},
+        {"RLE8 with 24 bits", patched32(30, 1), "does not go with 24 bits per pixel"},
+        {"palette pixels truncated", palette, "the file ends before its pixels do"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteAll(path, c.bytes);
+        const std::string message = LoadError(path);
+        EXPECT_TRUE(Contains(message, c.message)) << message;
+        EXPECT_TRUE(Contains(message, "Last.Bmp")) << message;
+    }
+}
+
+TEST(Bmp, EveryCutOrChangedHeaderByteIsReadOrRefusedCleanly)
+{
+    ScratchDir dir;
+    const std::string path = dir.Path("Last.Bmp");
+    // Rows of 12 bytes need no padding, so every shorter file lacks pixels.
+    const auto good = EncodeBmp(TestPicture(4, 3), {});
+    for (std::size_t size = 0; size < good.size(); ++size) {
+        WriteAll(path, std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)));
+        EXPECT_FALSE(LoadError(path).empty()) << "cut to " << size << " bytes";
+    }
+    // Whatever a header byte says, the reader returns a picture or an
+    // ImageError; anything else escapes and fails the test.
+    for (std::size_t at = 0; at < 54; ++at) {
+        for (const int value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+            auto b = good;
+            b[at] = static_cast<uint8_t>(value);
+            WriteAll(path, b);
+            LoadError(path);
+        }
+    }
+}
+
+TEST(Bmp, RefusesPicturesBeyondTheLimitBeforeReadingThem)
+{
+    ScratchDir dir;
+    const std::string path = dir.Path("Last.Bmp");
+    WriteAll(path, EncodeBmp(TestPicture(11, 10), {}));
+    EXPECT_TRUE(Contains(LoadError(path, BmpLimits{109}), "Last.Bmp is too large: 11 x 10 pixels"));
+    EXPECT_EQ(LoadError(path, BmpLimits{110}), "");
+
+    // A pixel count beyond 32 bits is refused whatever the limit says.
+    auto huge = EncodeBmp(TestPicture(1, 1), {});
+    Put32(huge, 18, 65536);
+    Put32(huge, 22, 32768);
+    WriteAll(path, huge);
+    EXPECT_TRUE(Contains(LoadError(path, BmpLimits{INT64_MAX}), "too large: 65536 x 32768 pixels"));
+}
+
+TEST(Bmp, FilesThatCannotBeOpenedGiveTheSystemsMessage)
+{
+    ScratchDir dir;
+    EXPECT_EQ(LoadError(dir.Path("Last.Bmp")), "Last.Bmp cannot be opened: No such file or directory");
+    ASSERT_EQ(::mkdir(dir.Path("Last.Bmp").c_str(), 0755), 0);
+    EXPECT_EQ(LoadError(dir.Path("Last.Bmp")), "Last.Bmp is not a file");
+}
+
+TEST(Bmp, AFailedSaveThrowsAndLeavesTheOldFile)
+{
+    ScratchDir dir;
+    try {
+        SaveBmp(TestPicture(2, 2), dir.Path("gone/Last.Bmp"));
+        ADD_FAILURE() << "no error";
+    } catch (const ImageError& e) {
+        EXPECT_STREQ(e.what(), "Last.Bmp could not be saved: No such file or directory");
+    }
+
+    const std::string path = dir.Path("Last.Bmp");
+    SaveBmp(TestPicture(3, 3), path);
+    const auto old = ReadAll(path);
+    EXPECT_THROW(SaveBmp(QImage(), path), ImageError);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Last.Bmp"});
+}
