@@ -1,12 +1,64 @@
-#include <QApplication>
-#include <QMainWindow>
+// The program's entry: the session's state, the application, the main
+// window (which creates the hidden settings dialog), and the message loop.
+
+#include "app/application.h"
+#include "app/platform_qt.h"
+#include "app/session.h"
+#include "app/tform1.h"
+#include "core/paths.h"
+
+#include <QDir>
+#include <QScreen>
+#include <QStyleFactory>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::optional<std::string> Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    using namespace morvane;
+    // The picture state exists before any window.
+    auto session = std::make_unique<Session>();
+
     QApplication::setApplicationName("Morvane");
-    QMainWindow window;
-    window.setWindowTitle("Morvane");
-    window.show();
-    return QApplication::exec();
+    QApplication::setApplicationDisplayName("Morvane");
+    MorvaneApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    InstallFontFallbacks();
+
+    const std::string program = ToNative(QCoreApplication::applicationFilePath());
+    const std::string home = Environment("HOME").value_or(ToNative(QDir::homePath()));
+    session->paths = MakePaths(program, DataDirFor(Environment("AppData"), Environment("XDG_DATA_HOME"), home));
+
+    JpegDecoder decoder;
+    QtSoundPlayer sound(session->paths.ExeDir);
+    QtClipboard clipboard;
+    DesktopOpener opener;
+    QtDialogs dialogs;
+    app.ReportError = [&dialogs](const std::string& text) { dialogs.ReportError(text); };
+
+    TForm1 form(*session, Services{decoder, sound, clipboard, opener, dialogs});
+    dialogs.SetMainWindow(&form);
+    form.Guarded([&] { form.FormCreate(); });
+
+    // Without a window manager nothing maximizes the window: it takes the
+    // screen's free area itself.
+    if (const QScreen* screen = form.screen())
+        form.setGeometry(screen->availableGeometry());
+    form.showMaximized();
+    const int rc = QApplication::exec();
+    app.ReportError = nullptr;
+    return rc;
 }

@@ -1,0 +1,23 @@
+#pragma once
+// The application object: a failure that escapes every handler still ends
+// in the general error report, and the game keeps running.
+
+#include <QApplication>
+
+#include <functional>
+#include <string>
+
+namespace morvane {
+
+class MorvaneApplication : public QApplication {
+public:
+    MorvaneApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    std::function<void(const std::string&)> ReportError;
+};
+
+// Where a font the windows name is missing, a face of the same metrics.
+void InstallFontFallbacks();
+
+} // namespace morvane

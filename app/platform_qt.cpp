@@ -1,0 +1,117 @@
+#include "app/platform_qt.h"
+
+#include "app/jpeg/jpeg_loader.h"
+#include "app/terrbox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include <unistd.h>
+
+namespace morvane {
+
+QString FromNative(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+std::string ToNative(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+
+QString Caption(const std::string& text)
+{
+    QString s = FromNative(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return s;
+}
+
+QImage JpegDecoder::Decode(const std::string& path)
+{
+    return LoadJpeg(path);
+}
+
+QtSoundPlayer::QtSoundPlayer(std::string exeDir) : exeDir_(std::move(exeDir)) {}
+
+QtSoundPlayer::~QtSoundPlayer() = default;
+
+void QtSoundPlayer::Play(const std::string& file)
+{
+    std::string path;
+    if (::access(file.c_str(), R_OK) == 0)
+        path = file;
+    else if (::access((exeDir_ + file).c_str(), R_OK) == 0)
+        path = exeDir_ + file;
+    else
+        return;
+    if (!effect_)
+        effect_ = std::make_unique<QSoundEffect>();
+    const QUrl url = QUrl::fromLocalFile(FromNative(path));
+    if (effect_->source() != url)
+        effect_->setSource(url);
+    effect_->play();
+}
+
+bool QtClipboard::HasBitmap()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasImage();
+}
+
+QImage QtClipboard::Bitmap()
+{
+    return QGuiApplication::clipboard()->image();
+}
+
+bool DesktopOpener::Open(const std::string& path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(FromNative(path)));
+}
+
+QWidget* QtDialogs::Owner() const
+{
+    if (QWidget* active = QApplication::activeModalWidget())
+        return active;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return main_;
+}
+
+void QtDialogs::ShowErr(const std::string& text)
+{
+    errMsg_ = text;
+    TErrBox box(errMsg_, Owner());
+    box.exec();
+}
+
+void QtDialogs::Message(const std::string& text, const std::string& caption)
+{
+    QMessageBox box(QMessageBox::NoIcon, Caption(caption), Caption(text), QMessageBox::Ok, Owner());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+std::optional<std::string> QtDialogs::ChooseDirectory(const std::string& initial)
+{
+    const QString dir = QFileDialog::getExistingDirectory(Owner(), QString(), FromNative(initial));
+    if (dir.isEmpty())
+        return std::nullopt;
+    return ToNative(dir);
+}
+
+void QtDialogs::ReportError(const std::string& text)
+{
+    QMessageBox box(QMessageBox::Critical, "Morvane", Caption(text), QMessageBox::Ok, Owner());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace morvane

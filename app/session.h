@@ -1,0 +1,42 @@
+#pragma once
+// The state of one run of the game, owned by the application: the rules
+// with their settings block and board, the picture, the photo library and
+// the paths. The windows work on it; nothing lives in globals.
+
+#include "core/game.h"
+#include "core/library.h"
+#include "core/paths.h"
+#include "core/random.h"
+
+#include <QImage>
+
+#include <chrono>
+
+namespace morvane {
+
+class SteadyClock final : public TickClock {
+public:
+    uint64_t TickCount() const override
+    {
+        using namespace std::chrono;
+        return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+};
+
+// The current picture at full resolution and where it came from.
+struct Picture {
+    QImage Pix;
+    int32_t PixArea = 0;
+    bool FromClip = false;
+};
+
+struct Session {
+    Xoshiro256 random;
+    SteadyClock clock;
+    Game game{random, clock};
+    Picture picture;
+    PhotoLibrary library;
+    Paths paths;
+};
+
+} // namespace morvane

@@ -1,0 +1,157 @@
+#include "app/tfsettings.h"
+
+#include "app/design.h"
+#include "app/platform.h"
+#include "app/session.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+#include <exception>
+
+namespace morvane {
+
+namespace {
+QFont PixelFont(const QString& family, int designHeight, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(Design(designHeight));
+    font.setBold(bold);
+    return font;
+}
+} // namespace
+
+TFSettings::TFSettings(Session& session, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session), dialogs_(dialogs)
+{
+    setWindowTitle("FSettings");
+    setFixedSize(Design(845), Design(751));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xB5, 0xFF, 0xFF));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setFont(PixelFont("Arial", 42, true));
+
+    StaticText1 = new QLabel("Puzzle Settings", this);
+    StaticText1->setTextFormat(Qt::PlainText);
+    StaticText1->setAlignment(Qt::AlignCenter);
+    StaticText1->setFont(PixelFont("Times New Roman", 65, true));
+    QPalette red = StaticText1->palette();
+    red.setColor(QPalette::WindowText, QColor(0xFF, 0x22, 0x22));
+    StaticText1->setPalette(red);
+    StaticText1->setGeometry(0, 0, width(), Design(74));
+
+    BDirSel = new QPushButton("Select Directory", this);
+    BDirSel->setToolTip("Use to select a new directory for photos");
+    BDirSel->setFont(PixelFont("Arial", 39, true));
+    BDirSel->setFocusPolicy(Qt::NoFocus);
+    BDirSel->setGeometry(Design(88), Design(107), Design(350), Design(66));
+
+    auto checkBox = [this](const char* caption, int left, int top, int w) {
+        auto* box = new QCheckBox(caption, this);
+        box->setFont(PixelFont("Arial", 37, false));
+        box->setGeometry(Design(left), Design(top), Design(w), Design(46));
+        return box;
+    };
+    CBDeep = checkBox("Search subdirictories for Photos.", 152, 240, 564);
+    CBRandom = checkBox("Show Photos in Random Order", 152, 308, 547);
+    CBMovGrp = checkBox("Move Grouped Pieces Together", 152, 520, 555);
+    CBLock = checkBox("Lock Pieces that are in Place", 152, 590, 505);
+
+    LFound = new QLabel("none", this);
+    LFound->setTextFormat(Qt::PlainText);
+    LFound->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    LFound->setWordWrap(true);
+    LFound->setFont(PixelFont("Arial", 26, false));
+    LFound->setGeometry(Design(72), Design(392), Design(56), Design(31));
+
+    BDone = new QPushButton("Done", this);
+    BDone->setGeometry(0, height() - Design(70), width(), Design(70));
+    connect(BDone, &QPushButton::clicked, this, &QDialog::accept);
+
+    setTabOrder(BDirSel, CBLock);
+    setTabOrder(CBLock, CBRandom);
+    setTabOrder(CBRandom, CBMovGrp);
+    setTabOrder(CBMovGrp, CBDeep);
+    setTabOrder(CBDeep, BDone);
+
+    connect(BDirSel, &QPushButton::clicked, this, [this] { Guarded(&TFSettings::BDirSelClick); });
+    // toggled fires on every change of the state, also when the program sets it.
+    connect(CBDeep, &QCheckBox::toggled, this, [this] { Guarded(&TFSettings::CBDeepChange); });
+    connect(CBLock, &QCheckBox::toggled, this, [this] { Guarded(&TFSettings::CBLockChange); });
+    connect(CBMovGrp, &QCheckBox::toggled, this, [this] { Guarded(&TFSettings::CBMovGrpChange); });
+    connect(CBRandom, &QCheckBox::toggled, this, [this] { Guarded(&TFSettings::CBRandomChange); });
+}
+
+void TFSettings::Guarded(void (TFSettings::*handler)())
+{
+    try {
+        (this->*handler)();
+    } catch (const std::exception& e) {
+        dialogs_.ReportError(e.what());
+    }
+}
+
+void TFSettings::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (parentWidget()) {
+        const QRect owner = parentWidget()->window()->geometry();
+        move(owner.center() - rect().center());
+    }
+    Guarded(&TFSettings::FormActivate);
+}
+
+void TFSettings::FormActivate()
+{
+    const IniRec& ini = session_.game.Ini;
+    CBLock->setChecked(ini.LockOn());
+    CBRandom->setChecked(ini.RandomOn());
+    CBMovGrp->setChecked(ini.GroupOn());
+    CBDeep->setChecked(ini.DeepOn());
+    LFound->setText(Caption(session_.library.FoundMsg));
+    LFound->setGeometry(10, LFound->y(), width(), LFound->heightForWidth(width()));
+}
+
+void TFSettings::BDirSelClick()
+{
+    IniRec& ini = session_.game.Ini;
+    const auto chosen = dialogs_.ChooseDirectory(ini.PhotoDir());
+    if (!chosen)
+        return;
+    ini.SetPhotoDir(*chosen);
+    const std::string dir = ini.PhotoDir();
+    const auto error = session_.library.ScanPhotos(dir, dir, ini.DeepOn(), ini.RandomOn(), session_.random,
+                                                   session_.clock);
+    if (error)
+        dialogs_.ShowErr(*error);
+    LFound->setText(Caption(session_.library.FoundMsg));
+    LFound->setFixedHeight(LFound->heightForWidth(LFound->width()));
+}
+
+void TFSettings::CBDeepChange()
+{
+    session_.game.Ini.SetDeepOn(CBDeep->isChecked());
+}
+
+void TFSettings::CBLockChange()
+{
+    session_.game.SetLockOn(CBLock->isChecked());
+    // The frames that show locked pieces follow the option once the dialog closes.
+    NeedRedraw = true;
+}
+
+void TFSettings::CBMovGrpChange()
+{
+    session_.game.Ini.SetGroupOn(CBMovGrp->isChecked());
+}
+
+void TFSettings::CBRandomChange()
+{
+    session_.game.Ini.SetRandomOn(CBRandom->isChecked());
+    if (session_.game.Ini.RandomOn())
+        session_.library.MixPhotos(session_.random, session_.clock);
+}
+
+} // namespace morvane

@@ -1,0 +1,123 @@
+#include "app/widgets.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSvgRenderer>
+
+namespace morvane {
+
+ImageControl::ImageControl(QWidget* parent, Fit fit) : QWidget(parent), fit_(fit) {}
+
+ImageControl::~ImageControl() = default;
+
+void ImageControl::ShowImage(const QImage* image)
+{
+    image_ = image;
+    update();
+}
+
+void ImageControl::SetPicture(const QImage& image)
+{
+    own_ = image;
+    image_ = &own_;
+    update();
+}
+
+void ImageControl::SetSvg(const QString& resource)
+{
+    svg_ = std::make_unique<QSvgRenderer>(resource);
+    svg_->setAspectRatioMode(Qt::KeepAspectRatio);
+    update();
+}
+
+void ImageControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (svg_) {
+        svg_->render(&p, QRectF(rect()));
+        return;
+    }
+    if (!image_ || image_->isNull())
+        return;
+    if (fit_ == Fit::TopLeft) {
+        p.drawImage(0, 0, *image_);
+        return;
+    }
+    QSize size = image_->size().scaled(this->size(), Qt::KeepAspectRatio);
+    const QRect target(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, *image_);
+}
+
+void ImageControl::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseDown(event->button(), at.x(), at.y());
+}
+
+void ImageControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+ShapeControl::ShapeControl(QWidget* parent, Kind kind) : QWidget(parent), kind_(kind) {}
+
+void ShapeControl::SetBrush(const QColor& colour, Qt::BrushStyle style)
+{
+    brush_ = colour;
+    brushStyle_ = style;
+    update();
+}
+
+void ShapeControl::SetPen(const QColor& colour, int width)
+{
+    pen_ = colour;
+    penWidth_ = width;
+    update();
+}
+
+void ShapeControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    // The outline lies inside the control, as a shape control draws it.
+    const qreal half = penWidth_ / 2.0;
+    const QRectF box = QRectF(rect()).adjusted(half, half, -half, -half);
+    if (penWidth_ > 0)
+        p.setPen(QPen(pen_, penWidth_, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    else
+        p.setPen(Qt::NoPen);
+    p.setBrush(QBrush(brush_, brushStyle_));
+    if (kind_ == Kind::Rectangle) {
+        p.drawRect(box);
+        return;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    QPolygonF triangle;
+    if (kind_ == Kind::TriangleLeft)
+        triangle << QPointF(box.left(), box.center().y()) << box.topRight() << box.bottomRight();
+    else
+        triangle << box.topLeft() << QPointF(box.right(), box.center().y()) << box.bottomLeft();
+    p.drawPolygon(triangle);
+}
+
+void ShapeControl::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseDown(event->button(), at.x(), at.y());
+}
+
+ClickLabel::ClickLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+} // namespace morvane

@@ -1,0 +1,90 @@
+#pragma once
+// The small controls the windows are built from: an image that shows a
+// bitmap or an icon, a shape (rectangle or triangle), and a label that can
+// be clicked.
+
+#include <QColor>
+#include <QImage>
+#include <QLabel>
+#include <QWidget>
+
+#include <memory>
+
+class QSvgRenderer;
+
+namespace morvane {
+
+// Shows a bitmap at its own size from the top-left corner, or scaled into
+// the control keeping its proportions and centred; or an SVG icon.
+class ImageControl : public QWidget {
+    Q_OBJECT
+public:
+    enum class Fit { TopLeft, Proportional };
+    explicit ImageControl(QWidget* parent, Fit fit = Fit::TopLeft);
+    ~ImageControl() override;
+
+    // The control shows this image (not copied; the owner keeps it alive).
+    void ShowImage(const QImage* image);
+    // The control keeps its own copy of this image.
+    void SetPicture(const QImage& image);
+    const QImage* Image() const { return image_; }
+    void SetSvg(const QString& resource);
+
+signals:
+    void mouseDown(Qt::MouseButton button, int x, int y);
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Fit fit_;
+    const QImage* image_ = nullptr;
+    QImage own_;
+    std::unique_ptr<QSvgRenderer> svg_;
+};
+
+// A shape control: a rectangle or a triangle pointing left or right, drawn
+// with a brush and a pen.
+class ShapeControl : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Rectangle, TriangleLeft, TriangleRight };
+    ShapeControl(QWidget* parent, Kind kind);
+
+    void SetBrush(const QColor& colour, Qt::BrushStyle style = Qt::SolidPattern);
+    void SetPen(const QColor& colour, int width);
+    int PenWidth() const { return penWidth_; }
+    int Tag = 0;
+
+signals:
+    void mouseDown(Qt::MouseButton button, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    Kind kind_;
+    QColor brush_ = Qt::white;
+    Qt::BrushStyle brushStyle_ = Qt::SolidPattern;
+    QColor pen_ = Qt::black;
+    int penWidth_ = 1;
+};
+
+// A plain-text label that reports clicks.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(QWidget* parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+} // namespace morvane

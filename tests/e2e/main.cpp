@@ -1,0 +1,14 @@
+// End-to-end tests: the real program under an X server, driven by xdotool.
+// The test process looks at the screen through its own X connection.
+
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,211 @@
+#include "player.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcessEnvironment>
+#include <QScreen>
+#include <QThread>
+
+#include <cstdlib>
+#include <limits>
+
+namespace morvane::e2e {
+
+Player::Player(QString program, QString appData, QString artifacts)
+    : program_(std::move(program)), appData_(std::move(appData)), artifacts_(std::move(artifacts))
+{
+    QDir().mkpath(artifacts_);
+}
+
+Player::~Player()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+void Player::Start()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("AppData", appData_);
+    env.remove("QT_QPA_PLATFORM");
+    process_.setProcessEnvironment(env);
+    // Started from somewhere else than its own folder, as from a desktop menu.
+    process_.setWorkingDirectory(appData_);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    process_.start(program_, {});
+    process_.waitForStarted(10000);
+}
+
+bool Player::WaitForExit(int ms)
+{
+    return process_.state() == QProcess::NotRunning || process_.waitForFinished(ms);
+}
+
+bool Player::Running() const
+{
+    return process_.state() != QProcess::NotRunning;
+}
+
+QString Player::Output() const
+{
+    return QString::fromLocal8Bit(const_cast<QProcess&>(process_).readAll());
+}
+
+QStringList Player::Xdotool(const QStringList& args)
+{
+    QProcess x;
+    x.start("xdotool", args);
+    x.waitForFinished(10000);
+    return QString::fromLocal8Bit(x.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
+bool Player::WaitUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString Player::WaitWindow(const QString& titlePattern, int ms)
+{
+    QString found;
+    WaitUntil(
+        [&] {
+            const QStringList ids = Xdotool({"search", "--onlyvisible", "--name", titlePattern});
+            if (!ids.isEmpty())
+                found = ids.first();
+            return !found.isEmpty();
+        },
+        ms);
+    return found;
+}
+
+bool Player::WindowGone(const QString& titlePattern, int ms)
+{
+    return WaitUntil([&] { return Xdotool({"search", "--onlyvisible", "--name", titlePattern}).isEmpty(); }, ms);
+}
+
+void Player::Click(int x, int y, int button)
+{
+    // "--sync" would wait forever when the pointer is already there.
+    Xdotool({"mousemove", QString::number(x), QString::number(y)});
+    QThread::msleep(50);
+    Xdotool({"click", QString::number(button)});
+    QThread::msleep(150);
+}
+
+void Player::Key(const QString& key, const QString& window)
+{
+    // Without a window manager "--sync" would wait for a focus event that
+    // may never come; the focus is set at once anyway.
+    if (!window.isEmpty()) {
+        Xdotool({"windowfocus", window});
+        QThread::msleep(100);
+    }
+    Xdotool({"key", key});
+    QThread::msleep(150);
+}
+
+QImage Player::Screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Player::Shot(const QString& name)
+{
+    QImage image = Screen();
+    ++shots_;
+    const QString file = QStringLiteral("%1/%2-%3-%4.png").arg(artifacts_, prefix_).arg(shots_, 2, 10, QChar('0')).arg(name);
+    image.save(file);
+    return image;
+}
+
+QImage Player::ScreenChangedFrom(const QImage& before, int ms)
+{
+    QImage now;
+    WaitUntil(
+        [&] {
+            now = Screen();
+            return now != before;
+        },
+        ms);
+    // Let the rest of the repaint land.
+    QThread::msleep(200);
+    return Screen();
+}
+
+Layout Player::Expected() const
+{
+    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
+    return ComputeLayout(size.width(), size.height(), MeasuredTexts{});
+}
+
+namespace {
+bool Background(QRgb c)
+{
+    return qAbs(qRed(c) - 0xDA) < 4 && qAbs(qGreen(c) - 0xE7) < 4 && qAbs(qBlue(c) - 0xDB) < 4;
+}
+} // namespace
+
+QRect FindBoard(const QImage& screen, const Layout& layout)
+{
+    const int panel = layout.values.PanelW;
+    const int top = layout.values.Margin;
+    const int mid = panel + (screen.width() - panel) / 2;
+    int bottom = top;
+    while (bottom + 1 < screen.height() && !Background(screen.pixel(mid, bottom + 1)))
+        ++bottom;
+    const int y = top + 2;
+    int left = mid;
+    while (left - 1 > panel + 4 && !Background(screen.pixel(left - 1, y)))
+        --left;
+    int right = mid;
+    while (right + 1 < screen.width() && !Background(screen.pixel(right + 1, y)))
+        ++right;
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+std::vector<int> ReadArrangement(const QImage& mixed, const QImage& whole, const QRect& board, int cols, int rows)
+{
+    const int cw = board.width() / cols;
+    const int ch = board.height() / rows;
+    // Inside the frames and away from the cell's edges.
+    const int inset = 10;
+    auto difference = [&](int cell, int home) {
+        const int ax = board.left() + (cell % cols) * cw;
+        const int ay = board.top() + (cell / cols) * ch;
+        const int bx = board.left() + (home % cols) * cw;
+        const int by = board.top() + (home / cols) * ch;
+        long long sum = 0;
+        for (int y = inset; y < ch - inset; y += 3)
+            for (int x = inset; x < cw - inset; x += 3) {
+                const QRgb a = mixed.pixel(ax + x, ay + y);
+                const QRgb b = whole.pixel(bx + x, by + y);
+                sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        return sum;
+    };
+    std::vector<int> order(static_cast<std::size_t>(cols * rows));
+    for (int cell = 0; cell < cols * rows; ++cell) {
+        long long best = std::numeric_limits<long long>::max();
+        for (int home = 0; home < cols * rows; ++home) {
+            const long long d = difference(cell, home);
+            if (d < best) {
+                best = d;
+                order[static_cast<std::size_t>(cell)] = home;
+            }
+        }
+    }
+    return order;
+}
+
+} // namespace morvane::e2e

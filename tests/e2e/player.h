@@ -1,0 +1,65 @@
+#pragma once
+// Plays the real program under an X server as a person would: starts it,
+// clicks and types through xdotool, and looks at the screen.
+
+#include "core/layout.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace morvane::e2e {
+
+class Player {
+public:
+    // A run of the program with its own data directory ("AppData").
+    Player(QString program, QString appData, QString artifacts);
+    ~Player();
+
+    void Start();
+    // Waits for the program to end by itself (after Exit); false on timeout.
+    bool WaitForExit(int ms = 15000);
+    bool Running() const;
+
+    // The id of the first window whose title matches, or empty on timeout.
+    QString WaitWindow(const QString& titlePattern, int ms = 15000);
+    bool WindowGone(const QString& titlePattern, int ms = 15000);
+    void Click(int x, int y, int button = 1);
+    void Key(const QString& key, const QString& window = QString());
+
+    QImage Screen();
+    // Keeps a screenshot as an artifact of the test run, numbered in order.
+    QImage Shot(const QString& name);
+    void SetPrefix(const QString& prefix) { prefix_ = prefix; }
+    // Polls the screen until it differs from `before`; the new screen.
+    QImage ScreenChangedFrom(const QImage& before, int ms = 5000);
+    // Polls until the predicate holds.
+    static bool WaitUntil(const std::function<bool()>& done, int ms);
+
+    // The layout the window has on this screen (client = the whole screen).
+    Layout Expected() const;
+    QString Output() const;
+
+private:
+    QStringList Xdotool(const QStringList& args);
+    QString program_;
+    QString appData_;
+    QString artifacts_;
+    QProcess process_;
+    QString prefix_;
+    int shots_ = 0;
+};
+
+// The board's rectangle on a screen in play: the puzzle is centred in the
+// area right of the control panel and starts Margin below the top.
+QRect FindBoard(const QImage& screen, const Layout& layout);
+// Which home cell each cell of the board shows: compares every cell of the
+// shuffled view with every cell of the whole picture.
+std::vector<int> ReadArrangement(const QImage& mixed, const QImage& whole, const QRect& board, int cols, int rows);
+
+} // namespace morvane::e2e

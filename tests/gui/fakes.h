@@ -1,0 +1,113 @@
+#pragma once
+// Doubles of the platform pieces, and a main window built on them.
+
+#include "app/platform.h"
+#include "app/tform1.h"
+#include "app/common/imageerror.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace morvane::test {
+
+class FakeDecoder : public PictureDecoder {
+public:
+    std::map<std::string, QImage> pictures;
+    std::vector<std::string> decoded;
+    QImage Decode(const std::string& path) override
+    {
+        decoded.push_back(path);
+        const auto it = pictures.find(path);
+        if (it == pictures.end())
+            throw ImageError("Not a JPEG file: starts with 0x00 0x00");
+        return it->second;
+    }
+};
+
+class FakeSound : public SoundPlayer {
+public:
+    std::vector<std::string> played;
+    void Play(const std::string& file) override { played.push_back(file); }
+};
+
+class FakeClipboard : public Clipboard {
+public:
+    QImage image;
+    bool HasBitmap() override { return !image.isNull(); }
+    QImage Bitmap() override { return image; }
+};
+
+class FakeOpener : public DocumentOpener {
+public:
+    std::vector<std::string> opened;
+    bool Open(const std::string& path) override
+    {
+        opened.push_back(path);
+        return false;
+    }
+};
+
+class FakeDialogs : public Dialogs {
+public:
+    std::vector<std::string> errors;
+    std::vector<std::pair<std::string, std::string>> messages;
+    std::vector<std::string> reports;
+    std::optional<std::string> directory;
+    void ShowErr(const std::string& text) override { errors.push_back(text); }
+    void Message(const std::string& text, const std::string& caption) override { messages.emplace_back(text, caption); }
+    std::optional<std::string> ChooseDirectory(const std::string&) override { return directory; }
+    void ReportError(const std::string& text) override { reports.push_back(text); }
+};
+
+// A picture whose every pixel tells where it lies: red = x, green = y.
+inline QImage CoordinateImage(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            img.setPixel(x, y, qRgb(x % 256, y % 256, 77));
+    return img;
+}
+
+struct Window {
+    Session session;
+    FakeDecoder decoder;
+    FakeSound sound;
+    FakeClipboard clipboard;
+    FakeOpener opener;
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+
+    explicit Window(const std::string& dataDir = "/nonexistent/Morvane/")
+    {
+        session.paths = MakePaths("/opt/morvane/morvane", dataDir);
+        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
+        session.game.Ini = IniRec::NewBlock("/p/");
+    }
+    Game& game() { return session.game; }
+    void Resize(int w, int h)
+    {
+        form->resize(w, h);
+        form->FormResize();
+    }
+    // A board of cols x rows fitted to a picture, in play, every piece home.
+    void PlayBoard(int picW, int picH, int cols, int rows)
+    {
+        Resize(1920, 1017);
+        game().Ini.SetLockOn(false);
+        game().B.Cols = cols;
+        game().B.Rows = rows;
+        game().Ini.SetPieceCount(static_cast<int16_t>(cols * rows));
+        game().B.DoShuffle = false;
+        session.picture.Pix = CoordinateImage(picW, picH);
+        form->AdjPixSiz("Test");
+        form->DrawPreview();
+        for (int i = 0; i < cols * rows; ++i)
+            game().B.Order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
+        form->SetMode(false);
+    }
+};
+
+} // namespace morvane::test

@@ -1,0 +1,14 @@
+// Window tests run offscreen, with one application object for all.
+
+#include "app/application.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    morvane::MorvaneApplication app(argc, argv);
+    morvane::InstallFontFallbacks();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,277 @@
+// The settings file and the saved puzzle, on real files in a temporary data
+// directory.
+
+#include "app/files/bmp_io.h"
+#include "app/widgets.h"
+#include "fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct DataDir {
+    QTemporaryDir tmp;
+    std::string dir() const { return tmp.path().toStdString() + "/Morvane/"; }
+    std::string ini() const { return dir() + "Morvane.ini"; }
+    std::string bmp() const { return dir() + "Last.Bmp"; }
+    void Prepare() const { QDir().mkpath(QString::fromStdString(dir())); }
+};
+
+// A settings block holding a saved puzzle of cols x rows in reversed order.
+IniRec SavedPuzzle(int cols, int rows, int w, int h)
+{
+    IniRec r = IniRec::NewBlock("/opt/morvane/");
+    r.SetHaveSaved(true);
+    r.SetSavedCols(static_cast<int16_t>(cols));
+    r.SetSavedRows(static_cast<int16_t>(rows));
+    r.SetSavedPixW(static_cast<int16_t>(w));
+    r.SetSavedPixH(static_cast<int16_t>(h));
+    for (int i = 0; i < cols * rows; ++i)
+        r.SetSavedOrder(i, static_cast<int16_t>(cols * rows - 1 - i));
+    r.SetSavedPixName("Beach.jpg");
+    r.Seal();
+    return r;
+}
+
+void Store(const DataDir& d, const IniRec& r)
+{
+    d.Prepare();
+    WriteAll(d.ini(), std::vector<uint8_t>(r.Bytes().begin(), r.Bytes().end()));
+}
+
+} // namespace
+
+TEST(Persist, AMissingWrongSizedOrChangedFileGivesANewBlock)
+{
+    IniRec valid = IniRec::NewBlock("/somewhere/");
+    valid.SetPieceCount(120);
+    valid.Seal();
+    std::vector<uint8_t> changed(valid.Bytes().begin(), valid.Bytes().end());
+    changed[2000] ^= 1;
+    const std::vector<std::vector<uint8_t>> bad = {std::vector<uint8_t>(4095, 0), std::vector<uint8_t>(4097, 0),
+                                                   changed};
+    for (std::size_t k = 0; k <= bad.size(); ++k) {
+        DataDir d;
+        if (k < bad.size()) {
+            d.Prepare();
+            WriteAll(d.ini(), bad[k]);
+        }
+        Window w(d.dir());
+        w.form->FormCreate();
+        ASSERT_EQ(w.dialogs.messages.size(), 1u) << k;
+        EXPECT_EQ(w.dialogs.messages[0].first, "New Initialization File Created\r\n\r\n(" + d.ini() + " )");
+        EXPECT_EQ(w.dialogs.messages[0].second, "New Ini File");
+        IniRec fresh = IniRec::NewBlock("/opt/morvane/");
+        fresh.Seal();
+        EXPECT_EQ(w.game().Ini, fresh);
+        // Written at once, and valid.
+        IniRec onDisk;
+        ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+        EXPECT_TRUE(onDisk.IsValid());
+        EXPECT_FALSE(w.form->RestoreOld());
+    }
+}
+
+TEST(Persist, AValidFileIsTakenAsItIs)
+{
+    DataDir d;
+    IniRec r = IniRec::NewBlock("/opt/morvane/");
+    r.SetPieceCount(120);
+    r.SetSoundOn(false);
+    r.Seal();
+    Store(d, r);
+    Window w(d.dir());
+    w.form->FormCreate();
+    EXPECT_TRUE(w.dialogs.messages.empty());
+    EXPECT_EQ(w.game().Ini, r);
+    EXPECT_TRUE(w.form->ISndOff->isVisibleTo(w.form.get()));
+    // The empty program directory reports its missing photos.
+    ASSERT_EQ(w.dialogs.errors.size(), 1u);
+    EXPECT_EQ(w.form->windowTitle(), "None Found");
+}
+
+TEST(Persist, ClosingInSetupOrSolvedSavesNoPuzzle)
+{
+    for (const bool solved : {false, true}) {
+        DataDir d;
+        Store(d, SavedPuzzle(6, 5, 300, 200));
+        WriteAll(d.bmp(), {1, 2, 3});
+        Window w(d.dir());
+        w.form->FormCreate();
+        w.PlayBoard(400, 300, 4, 4);
+        if (!solved) {
+            std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+            w.form->SetMode(true);
+        }
+        w.form->FormClose();
+        IniRec onDisk;
+        ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+        EXPECT_TRUE(onDisk.IsValid());
+        EXPECT_FALSE(onDisk.HaveSaved());
+        // The last saved puzzle's fields and picture stay as they were.
+        EXPECT_EQ(onDisk.SavedCols(), 6);
+        EXPECT_EQ(onDisk.SavedOrder(0), 29);
+        EXPECT_EQ(ReadAll(d.bmp()), (std::vector<uint8_t>{1, 2, 3}));
+    }
+}
+
+TEST(Persist, ClosingAnUnfinishedPuzzleSavesItAndTheNextStartContinuesIt)
+{
+    DataDir d;
+    {
+        Window w(d.dir());
+        w.form->FormCreate();
+        w.PlayBoard(300, 200, 6, 5);
+        w.session.library.PhotoList = {"/photos/Trip/Beach.jpg"};
+        w.session.library.PixNum = 0;
+        std::swap(w.game().B.Order[7], w.game().B.Order[12]);
+        w.form->FormClose();
+        IniRec onDisk;
+        ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+        EXPECT_TRUE(onDisk.HaveSaved());
+        EXPECT_EQ(onDisk.SavedCols(), 6);
+        EXPECT_EQ(onDisk.SavedRows(), 5);
+        EXPECT_EQ(onDisk.SavedPixW(), 300);
+        EXPECT_EQ(onDisk.SavedPixH(), 200);
+        EXPECT_EQ(onDisk.SavedOrder(7), 12);
+        EXPECT_EQ(onDisk.SavedPixName(), "Beach.jpg");
+        EXPECT_EQ(LoadBmp(d.bmp()), CoordinateImage(300, 200));
+    }
+    Window w(d.dir());
+    w.form->FormCreate();
+    ASSERT_TRUE(w.form->RestoreOld());
+    w.Resize(1920, 1017);
+    w.form->FormActivate();
+    EXPECT_FALSE(w.game().B.SetupMode);
+    EXPECT_TRUE(w.game().B.ShowMixed);
+    EXPECT_FALSE(w.form->RestoreOld());
+    EXPECT_EQ(w.game().B.Cols, 6);
+    EXPECT_EQ(w.game().B.Rows, 5);
+    EXPECT_EQ(w.game().B.Order[7], 12);
+    EXPECT_EQ(w.game().B.Order[12], 7);
+    EXPECT_EQ(w.game().B.CellXY[7], (CellPos{1, 1}));
+    EXPECT_EQ(w.game().Ini.Moves(), 0);
+    EXPECT_EQ(w.form->LShuf->text(), "Mixed");
+    EXPECT_TRUE(w.form->IPuzzle->isVisibleTo(w.form.get()));
+    EXPECT_EQ(w.form->LPixNum->text(), "Restored Picture= Beach.jpg");
+    EXPECT_TRUE(w.dialogs.reports.empty());
+    // The board shows the restored arrangement: cell 7 holds piece 12.
+    const int cw = w.game().B.CellW;
+    const int ch = w.game().B.CellH;
+    EXPECT_EQ(w.form->PuzzleBitmap().pixel(cw * 1 + cw / 2, ch * 1 + ch / 2),
+              w.form->PreviewBitmap().pixel(cw * 0 + cw / 2, ch * 2 + ch / 2));
+}
+
+TEST(Persist, ASavedGridTheBoardCannotHoldIsNotRestored)
+{
+    struct Case {
+        const char* what;
+        int cols, rows;
+        int breakAt; // cell whose saved piece is duplicated, or -1
+    };
+    for (const Case c : {Case{"no columns", 0, 5, -1}, {"negative rows", 6, -5, -1}, {"over 400 cells", 21, 20, -1},
+                         {"not a permutation", 6, 5, 3}}) {
+        DataDir d;
+        IniRec r = SavedPuzzle(6, 5, 300, 200);
+        r.SetSavedCols(static_cast<int16_t>(c.cols));
+        r.SetSavedRows(static_cast<int16_t>(c.rows));
+        if (c.breakAt >= 0)
+            r.SetSavedOrder(c.breakAt, r.SavedOrder(c.breakAt + 1));
+        r.Seal();
+        Store(d, r);
+        SaveBmp(CoordinateImage(300, 200), d.bmp());
+        Window w(d.dir());
+        w.form->FormCreate();
+        w.Resize(1920, 1017);
+        w.form->FormActivate();
+        EXPECT_EQ(w.dialogs.errors.back(), "Old file not loaded") << c.what;
+        EXPECT_TRUE(w.game().B.SetupMode) << c.what;
+        EXPECT_EQ(w.game().B.Cols, 0) << c.what;
+    }
+}
+
+TEST(Persist, ADamagedSavedPictureIsReportedWithoutACrash)
+{
+    DataDir d;
+    Store(d, SavedPuzzle(6, 5, 300, 200));
+    WriteAll(d.bmp(), std::vector<uint8_t>{'B', 'M', 0x10, 0x00});
+    Window w(d.dir());
+    w.form->FormCreate();
+    w.Resize(1920, 1017);
+    w.form->Guarded([&] { w.form->FormActivate(); });
+    ASSERT_EQ(w.dialogs.reports.size(), 1u);
+    EXPECT_NE(w.dialogs.reports[0].find("Last.Bmp"), std::string::npos) << w.dialogs.reports[0];
+    EXPECT_TRUE(w.game().B.SetupMode);
+}
+
+TEST(Persist, ASavedPuzzleWithoutAPhotoNameSavesAnEmptyName)
+{
+    DataDir d;
+    Window w(d.dir());
+    w.form->FormCreate();
+    w.PlayBoard(300, 200, 4, 4);
+    w.session.library.PhotoList.clear();
+    w.session.library.PixNum = 3;
+    std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+    w.form->FormClose();
+    IniRec onDisk;
+    ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+    EXPECT_TRUE(onDisk.HaveSaved());
+    EXPECT_EQ(onDisk.SavedPixName(), "");
+}
+
+TEST(Persist, APictureThatCannotBeWrittenLeavesNoPromiseOfASavedPuzzle)
+{
+    DataDir d;
+    Store(d, SavedPuzzle(6, 5, 300, 200));
+    Window w(d.dir());
+    w.form->FormCreate();
+    // A directory in the picture's place makes its write fail.
+    QDir().mkpath(QString::fromStdString(d.bmp()));
+    w.PlayBoard(300, 200, 4, 4);
+    std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+    w.form->FormClose();
+    IniRec onDisk;
+    ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+    EXPECT_TRUE(onDisk.IsValid());
+    EXPECT_FALSE(onDisk.HaveSaved());
+    EXPECT_EQ(onDisk.SavedCols(), 6); // the fields of the last saved puzzle stay
+    ASSERT_FALSE(w.dialogs.errors.empty());
+    EXPECT_NE(w.dialogs.errors.back().find("Last.Bmp"), std::string::npos);
+}
+
+TEST(Persist, ASettingsFileThatCannotBeWrittenIsReported)
+{
+    QTemporaryDir tmp;
+    // A file where the data directory should be: nothing can be created in it.
+    const std::string blocker = tmp.path().toStdString() + "/Morvane";
+    WriteAll(blocker, {0});
+    Window w(blocker + "/");
+    w.form->FormCreate();
+    ASSERT_FALSE(w.dialogs.errors.empty());
+    EXPECT_EQ(w.dialogs.errors.front(), "Could not create Intialization File\r\n\r\n(" + blocker + "/Morvane.ini )");
+    EXPECT_EQ(w.game().Ini.PieceCount(), 9); // the run goes on with the settings in memory
+}
