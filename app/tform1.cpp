@@ -896,8 +896,11 @@ void TForm1::LoadIni()
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes(IniRec::Size);
         in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        ok = in.gcount() == static_cast<std::streamsize>(IniRec::Size) && game_.Ini.Assign(bytes) &&
-             game_.Ini.IsValid();
+        bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+        const auto block = IniRec::FromFile(bytes);
+        ok = block.has_value();
+        if (ok)
+            game_.Ini = *block;
     }
     if (ok)
         return;
@@ -953,18 +956,11 @@ bool TForm1::RestoreGame()
         return false;
     const IniRec& ini = game_.Ini;
     // Only a grid the board can hold, with a whole arrangement, is restored.
+    if (!ini.SavedPuzzleFits())
+        return false;
     const int32_t cols = ini.SavedCols();
     const int32_t rows = ini.SavedRows();
-    if (cols < 1 || rows < 1 || cols * rows > MaxCells)
-        return false;
     const int32_t n = cols * rows;
-    std::vector<bool> seen(static_cast<std::size_t>(n), false);
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t p = ini.SavedOrder(i);
-        if (p < 0 || p >= n || seen[static_cast<std::size_t>(p)])
-            return false;
-        seen[static_cast<std::size_t>(p)] = true;
-    }
 
     Picture& pic = session_.picture;
     pic.Pix = QImage();

@@ -28,6 +28,31 @@ bool IniRec::Assign(std::span<const uint8_t> bytes)
     return true;
 }
 
+std::optional<IniRec> IniRec::FromFile(std::span<const uint8_t> bytes)
+{
+    IniRec r;
+    if (!r.Assign(bytes) || !r.IsValid())
+        return std::nullopt;
+    return r;
+}
+
+bool IniRec::SavedPuzzleFits() const
+{
+    const int32_t cols = SavedCols();
+    const int32_t rows = SavedRows();
+    if (cols < 1 || rows < 1 || cols * rows > SavedOrderCount)
+        return false;
+    const int32_t n = cols * rows;
+    std::array<bool, SavedOrderCount> seen{};
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t p = SavedOrder(i);
+        if (p < 0 || p >= n || seen[static_cast<std::size_t>(p)])
+            return false;
+        seen[static_cast<std::size_t>(p)] = true;
+    }
+    return true;
+}
+
 uint64_t IniRec::IniSum() const
 {
     uint64_t sum = 0;

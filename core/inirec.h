@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +57,15 @@ public:
     bool IsValid() const { return CheckSum() == IniSum() && Marker() == ValidMarker; }
     // Stamps CheckSum with IniSum, as every write of the file does.
     void Seal() { SetCheckSum(IniSum()); }
+
+    // The content of a settings file: a block when it is exactly one valid
+    // block, nothing otherwise.
+    static std::optional<IniRec> FromFile(std::span<const uint8_t> bytes);
+
+    // The saved puzzle fits the board: at least one column and one row, at
+    // most 400 cells, and its first cells hold every piece exactly once.
+    // Only an edited file can break this.
+    bool SavedPuzzleFits() const;
 
     std::string PhotoDir() const { return ShortText(OffPhotoDir); }
     void SetPhotoDir(std::string_view v) { SetShortText(OffPhotoDir, v); }

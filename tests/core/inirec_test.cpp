@@ -162,3 +162,43 @@ TEST(IniRec, ReservedBytesAndSavedFieldsSurviveAsRead)
     EXPECT_EQ(r.Bytes()[1031], 0xBB);
     EXPECT_EQ(r.Bytes()[3000], 0xCC);
 }
+
+TEST(IniRec, FromFileTakesOnlyOneValidBlock)
+{
+    IniRec r = IniRec::NewBlock("/x/");
+    r.Seal();
+    std::vector<uint8_t> bytes(r.Bytes().begin(), r.Bytes().end());
+    EXPECT_EQ(IniRec::FromFile(bytes), r);
+    bytes.push_back(0);
+    EXPECT_FALSE(IniRec::FromFile(bytes));
+    bytes.resize(4095);
+    EXPECT_FALSE(IniRec::FromFile(bytes));
+}
+
+TEST(IniRec, ASavedPuzzleMustFitTheBoard)
+{
+    auto saved = [](int cols, int rows) {
+        IniRec r;
+        r.SetSavedCols(static_cast<int16_t>(cols));
+        r.SetSavedRows(static_cast<int16_t>(rows));
+        for (int i = 0; i < 400 && i < cols * rows; ++i)
+            r.SetSavedOrder(i, static_cast<int16_t>(cols * rows - 1 - i));
+        return r;
+    };
+    EXPECT_TRUE(saved(6, 5).SavedPuzzleFits());
+    EXPECT_TRUE(saved(20, 20).SavedPuzzleFits());
+    EXPECT_TRUE(saved(1, 1).SavedPuzzleFits());
+    struct Case { int cols, rows; };
+    for (const Case c : {Case{0, 5}, {5, 0}, {-3, -4}, {21, 20}, {400, 2}, {-1, -400}})
+        EXPECT_FALSE(saved(c.cols, c.rows).SavedPuzzleFits()) << c.cols << "x" << c.rows;
+
+    IniRec twice = saved(6, 5);
+    twice.SetSavedOrder(3, twice.SavedOrder(4));
+    EXPECT_FALSE(twice.SavedPuzzleFits());
+    IniRec outside = saved(6, 5);
+    outside.SetSavedOrder(0, 30);
+    EXPECT_FALSE(outside.SavedPuzzleFits());
+    IniRec negative = saved(6, 5);
+    negative.SetSavedOrder(0, -1);
+    EXPECT_FALSE(negative.SavedPuzzleFits());
+}
