@@ -1,10 +1,13 @@
-// JPEG loading: the game's load of a photo (full-size decode and the board
-// preview) against libjpeg-turbo's own djpeg on the same files, with the
-// peak memory of each load measured in a child process of its own.
+// JPEG loading: the game's whole load of a photo (full-size decode, the fit
+// of picture and grid, the deal, the preview and the board drawn) against
+// libjpeg-turbo's own djpeg on the same files, with the peak memory of each
+// load measured in a child process of its own.
 
 #include "bench/bench.h"
 
+#include "app/board_painter.h"
 #include "app/jpeg/jpeg_loader.h"
+#include "core/game.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -33,13 +36,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The board area of a 1920 x 1080 screen, which the preview is fitted into.
-constexpr int kBoardWidth = 1642;
-constexpr int kBoardHeight = 980;
+// The window the game is fitted to: a 1920 x 1080 screen.
+constexpr int kClientWidth = 1920;
+constexpr int kClientHeight = 1080;
 
 struct PipelineTimes {
     double decodeMs = 0;
-    double scaleMs = 0;
+    double scaleMs = 0; // everything after the decode: fit, deal, preview, board
     QSize pictureSize;
 };
 
@@ -48,13 +51,50 @@ double MsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The preview size: the whole picture fitted into the board, proportions kept.
-QSize FitIntoBoard(QSize picture)
-{
-    return picture.scaled(kBoardWidth, kBoardHeight, Qt::KeepAspectRatio);
-}
+// The board as the window paints it: every cell copied from the preview.
+class BoardPainting final : public GameView {
+public:
+    explicit BoardPainting(const Game& game) : game_(game) {}
+    QImage puzzle;
+    QImage preview;
+    QFont numbers{"Liberation Sans", 13, QFont::Bold};
 
-// The game's work when it loads a photo, as far as it is measured here.
+    void DrawCell(int32_t cell) override
+    {
+        PaintCell(puzzle, preview, DescribeCell(game_.B, game_.Ini, cell), numbers);
+    }
+    void DrawBoard() override
+    {
+        for (int i = 0; i < game_.PieceCount(); ++i)
+            DrawCell(i);
+    }
+    void MarkSel(uint32_t, uint8_t) override {}
+    void DrawGroupLinks() override {}
+    void RepaintPuzzle() override {}
+    void PlaceBoardImages(const Rect& r) override { puzzle = BlankBitmap(r.width, r.height); }
+    void SetScoreText(const std::string&) override {}
+    void HideCount() override {}
+    void ShowCount(const CountLabel&) override {}
+    void SetShufText(const std::string&) override {}
+    void SetSizeTexts(const std::string&, const std::string&) override {}
+    void PlaySound(const std::string&) override {}
+    void ShowErr(const std::string&) override {}
+
+private:
+    const Game& game_;
+};
+
+class Ticks final : public TickClock {
+public:
+    uint64_t TickCount() const override
+    {
+        return static_cast<uint64_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+    }
+};
+
+// The game's work when it loads a photo: decode, fit and deal, preview, and
+// the board drawn from the new preview as entering play draws it.
 PipelineTimes RunLoadPipeline(const std::string& path)
 {
     PipelineTimes times;
@@ -63,12 +103,22 @@ PipelineTimes RunLoadPipeline(const std::string& path)
     times.decodeMs = MsSince(start);
     times.pictureSize = picture.size();
 
-    const Clock::time_point scaleStart = Clock::now();
-    const QSize preview = FitIntoBoard(picture.size());
-    const QImage shown = ScalePicture(picture, preview.width(), preview.height());
-    times.scaleMs = MsSince(scaleStart);
-    if (shown.size() != preview)
-        throw std::runtime_error("the preview has the wrong size");
+    const Clock::time_point rest = Clock::now();
+    Xoshiro256 random;
+    Ticks clock;
+    Game game(random, clock);
+    BoardPainting view(game);
+    game.SetView(&view);
+    game.Ini = IniRec::NewBlock("/");
+    game.Layout = ComputeLayoutValues(kClientWidth, kClientHeight);
+    if (!game.AdjPixSiz("ShowPix", picture.width(), picture.height(), kClientWidth, kClientHeight))
+        throw std::runtime_error("the picture was not fitted");
+    view.preview = ScalePicture(picture, game.B.PuzW, game.B.PuzH).convertToFormat(QImage::Format_RGB32);
+    game.B.ShowMixed = true;
+    view.DrawBoard();
+    times.scaleMs = MsSince(rest);
+    if (view.preview.size() != QSize(game.B.PuzW, game.B.PuzH) || view.puzzle.size() != view.preview.size())
+        throw std::runtime_error("the preview or the board has the wrong size");
     return times;
 }
 
@@ -344,9 +394,9 @@ int RunJpegBench(const Options& options)
     // A failed cjpeg must not end the program through a broken pipe.
     const auto previousSigpipe = std::signal(SIGPIPE, SIG_IGN);
     int rc = 0;
-    std::printf("JPEG loading: djpeg -outfile /dev/null against LoadJpeg + ScalePicture into %d x %d; "
-                "best of %d run(s)\n",
-                kBoardWidth, kBoardHeight, runs);
+    std::printf("JPEG loading: djpeg -outfile /dev/null against the game's whole load (decode, fit, deal, "
+                "preview, board drawn) in a %d x %d window; best of %d run(s)\n",
+                kClientWidth, kClientHeight, runs);
     std::vector<std::string> rows;
     for (const TestPicture& picture : pictures) {
         std::string path;
@@ -402,7 +452,7 @@ int RunJpegBench(const Options& options)
     std::signal(SIGPIPE, previousSigpipe);
 
     std::printf("%-13s %6s %8s %9s %8s %9s %8s %8s %9s  %-5s %s\n", "picture", "MP", "file MB", "djpeg ms", "load ms",
-                "(scale)", "load/dj", "peak MB", "limit MB", "time", "memory");
+                "(after)", "load/dj", "peak MB", "limit MB", "time", "memory");
     for (const std::string& row : rows)
         std::printf("%s\n", row.c_str());
     std::printf("Targets: load <= 1.5 x djpeg; peak <= 1.25 x 4 bytes x pixels + 100 MB (MB = 2^20 bytes).\n");
