@@ -1,6 +1,7 @@
 // The main window: placement, modes, toggles, labels, sound, help and the
 // general error report.
 
+#include "app/terrbox.h"
 #include "app/tfsettings.h"
 #include "app/widgets.h"
 #include "fakes.h"
@@ -245,4 +246,27 @@ TEST(Window, AFailureInAHandlerReachesTheErrorReportAndLeavesTheState)
     w.decoder.pictures[bad] = CoordinateImage(20, 20);
     w.form->ShowPix();
     EXPECT_TRUE(w.form->LPixNum->text().endsWith("<b>bad<br>"));
+}
+
+TEST(Window, TheErrorBoxShowsOneCentredLinePerPart)
+{
+    TErrBox box("No JPEG Files in /p\r\nSelect a directory with JPEG image files.\r\nD= 4096", nullptr);
+    box.FormActivate();
+    EXPECT_EQ(box.windowTitle(), "Error Message");
+    EXPECT_EQ(box.Label1->text(), "No JPEG Files in /p\nSelect a directory with JPEG image files.\nD= 4096");
+    EXPECT_EQ(box.Label1->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.Label1->alignment(), Qt::AlignCenter);
+    EXPECT_EQ(box.Label1->x(), (box.width() - box.Label1->width()) / 2);
+    EXPECT_EQ(box.BOK->text(), "OK");
+    EXPECT_EQ(box.BOK->geometry().bottom(), box.height() - 1);
+    EXPECT_EQ(box.BOK->width(), box.width());
+
+    // A long report grows the box rather than hiding the OK button.
+    std::string longText = "Pieces= 400";
+    for (int i = 0; i < 80; ++i)
+        longText += "  " + std::to_string(i) + "=0\r\n";
+    TErrBox tall(longText, nullptr);
+    tall.FormActivate();
+    EXPECT_GE(tall.height(), box.height());
+    EXPECT_EQ(tall.BOK->geometry().bottom(), tall.height() - 1);
 }
