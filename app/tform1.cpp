@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -128,6 +129,10 @@ TForm1::TForm1(Session& session, Services services)
     setWindowTitle("Morvane");
     BuildControls();
     game_.SetView(this);
+    // The size label writes its decimals the way the player's locale does.
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point.at(0).unicode() < 0x80)
+        game_.DecimalPoint = static_cast<char>(point.at(0).unicode());
     qApp->installEventFilter(this);
     FSettings = new TFSettings(session_, services_.dialogs, this);
 }
