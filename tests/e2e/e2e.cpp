@@ -1,8 +1,15 @@
 #include "e2e.h"
 
+#include "app/files/bmp_io.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QThread>
+
+#include <numeric>
+#include <utility>
 
 namespace morvane::e2e {
 
@@ -11,7 +18,11 @@ void EndToEnd::SetUp()
     program_ = qEnvironmentVariable("MORVANE_EXE");
     artifacts_ = qEnvironmentVariable("MORVANE_ARTIFACTS", QDir::tempPath() + "/morvane-e2e");
     ASSERT_FALSE(program_.isEmpty()) << "MORVANE_EXE names the program under test";
+    // The program starts in the data directory, where a relative name means nothing.
+    program_ = QFileInfo(program_).absoluteFilePath();
     ASSERT_TRUE(appData_.isValid());
+    // Screenshots of an earlier run would mix with this one's.
+    QDir(artifacts_ + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name()).removeRecursively();
 }
 
 std::unique_ptr<Player> EndToEnd::NewPlayer(const QString& step)
@@ -64,6 +75,107 @@ QPoint EndToEnd::CellCentre(const QRect& board, int cols, int rows, int cell)
     const int cw = board.width() / cols;
     const int ch = board.height() / rows;
     return {board.left() + (cell % cols) * cw + cw / 2, board.top() + (cell / cols) * ch + ch / 2};
+}
+
+QString EndToEnd::ExeDir() const
+{
+    return QFileInfo(program_).absolutePath();
+}
+
+IniRec EndToEnd::NewSettings() const
+{
+    return IniRec::NewBlock(QFile::encodeName(ExeDir() + "/").toStdString());
+}
+
+void EndToEnd::WriteSettings(IniRec ini) const
+{
+    QDir().mkpath(DataDir());
+    ini.Seal();
+    QFile file(DataDir() + "Morvane.ini");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    const auto bytes = ini.Bytes();
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+void EndToEnd::WriteSavedPuzzle(IniRec ini, const QString& photo, int cols, int rows,
+                                const std::vector<int>& order) const
+{
+    QImageReader reader(photo);
+    reader.setAutoTransform(true);
+    const QImage picture = reader.read();
+    ASSERT_FALSE(picture.isNull()) << photo.toStdString() << ": " << reader.errorString().toStdString();
+    QDir().mkpath(DataDir());
+    SaveBmp(picture, QFile::encodeName(DataDir() + "Last.Bmp").toStdString());
+    ASSERT_EQ(static_cast<int>(order.size()), cols * rows);
+    ini.SetHaveSaved(true);
+    ini.SetSavedCols(static_cast<int16_t>(cols));
+    ini.SetSavedRows(static_cast<int16_t>(rows));
+    ini.SetPieceCount(static_cast<int16_t>(cols * rows));
+    for (int i = 0; i < cols * rows; ++i)
+        ini.SetSavedOrder(i, static_cast<int16_t>(order[static_cast<std::size_t>(i)]));
+    ini.SetSavedPixW(static_cast<int16_t>(picture.width()));
+    ini.SetSavedPixH(static_cast<int16_t>(picture.height()));
+    ini.SetSavedPixName(QFile::encodeName(QFileInfo(photo).fileName()).toStdString());
+    WriteSettings(ini);
+}
+
+std::vector<int> EndToEnd::NearlySolved()
+{
+    std::vector<int> order(16);
+    std::iota(order.begin(), order.end(), 0);
+    std::swap(order[NearlySolvedA], order[NearlySolvedB]);
+    return order;
+}
+
+void EndToEnd::WriteNearlySolved(bool soundOn) const
+{
+    IniRec ini = NewSettings();
+    ini.SetSoundOn(soundOn);
+    WriteSavedPuzzle(ini, SamplePhoto("Alpine Lake.jpg"), 4, 4, NearlySolved());
+}
+
+QString EndToEnd::StartAgain(Player& player)
+{
+    player.Start();
+    return MainWindow(player);
+}
+
+QPoint EndToEnd::ExitButton(const Layout& L)
+{
+    // The button sizes itself to its caption in the bottom right corner.
+    const QSize screen = Player::ScreenSize();
+    return {screen.width() - L.values.Margin - 8, screen.height() - L.values.Margin - 8};
+}
+
+namespace {
+constexpr QRgb TriangleFill = 0x3CCF21;
+}
+
+QPoint EndToEnd::LeftTriangle(const QImage& screen, const Rect& panel)
+{
+    return CentreOf(screen, QRect(panel.left, panel.top, panel.width / 2, panel.height), TriangleFill);
+}
+
+QPoint EndToEnd::RightTriangle(const QImage& screen, const Rect& panel)
+{
+    return CentreOf(screen, QRect(panel.left + panel.width / 2, panel.top, panel.width - panel.width / 2, panel.height),
+                    TriangleFill);
+}
+
+bool EndToEnd::Exit(Player& player)
+{
+    const QPoint exit = ExitButton(player.Expected());
+    player.Click(exit.x(), exit.y());
+    return player.WaitForExit();
+}
+
+QImage EndToEnd::WholePicture(Player& player, const QImage& mixed, const QRect& board)
+{
+    player.Click(board.center().x(), board.center().y(), 3);
+    const QImage whole = player.ScreenChangedFrom(mixed);
+    player.Click(board.center().x(), board.center().y(), 3);
+    player.ScreenChangedFrom(whole);
+    return whole;
 }
 
 Simulation::Simulation(const IniRec& ini, const std::vector<int>& order, int cols, int rows, int cellW, int cellH)

@@ -30,6 +30,40 @@ protected:
     // The centre of a cell of the board.
     static QPoint CellCentre(const QRect& board, int cols, int rows, int cell);
 
+    // The folder the program lies in, without a trailing separator; the
+    // sample photos lie in its Photos folder.
+    QString ExeDir() const;
+    QString SamplePhoto(const QString& name) const { return ExeDir() + "/Photos/" + name; }
+    // The settings a first start writes.
+    IniRec NewSettings() const;
+    // Writes Morvane.ini as the program would, before it starts.
+    void WriteSettings(IniRec ini) const;
+    // An unfinished puzzle as a closing leaves it: the settings with the
+    // arrangement and Last.Bmp with the picture.
+    void WriteSavedPuzzle(IniRec ini, const QString& photo, int cols, int rows, const std::vector<int>& order) const;
+    // The puzzle of the solving tests: a sample photo in a 4 x 4 grid, every
+    // piece home but two.
+    static std::vector<int> NearlySolved();
+    static constexpr int NearlySolvedA = 5;
+    static constexpr int NearlySolvedB = 10;
+    void WriteNearlySolved(bool soundOn) const;
+    // Starts the program on settings written beforehand.
+    QString StartAgain(Player& player);
+
+    // The controls, where the window places them on this screen.
+    static QPoint Centre(const Rect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
+    static QPoint ModeButton(const Layout& L) { return {L.PX + L.PW / 2, L.PPSel.top + L.AT + L.AH / 2}; }
+    static QPoint ExitButton(const Layout& L);
+    // The two triangles of a selector panel (the picture's or the size's),
+    // found by their fill since the size panel's depend on its text.
+    static QPoint LeftTriangle(const QImage& screen, const Rect& panel);
+    static QPoint RightTriangle(const QImage& screen, const Rect& panel);
+    // Ends the program with its Exit button; false when it did not end.
+    static bool Exit(Player& player);
+    // The whole picture of a board in play, seen with a right click and put
+    // back with another.
+    static QImage WholePicture(Player& player, const QImage& mixed, const QRect& board);
+
     QString program_;
     QString artifacts_;
     QTemporaryDir appData_;

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -27,11 +28,25 @@ Player::~Player()
     }
 }
 
+void Player::SetEnv(const QString& name, const QString& value)
+{
+    env_ << name << value;
+}
+
+void Player::PrependPath(const QString& dir)
+{
+    path_ << dir;
+}
+
 void Player::Start()
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("AppData", appData_);
     env.remove("QT_QPA_PLATFORM");
+    for (qsizetype i = 0; i + 1 < env_.size(); i += 2)
+        env.insert(env_[i], env_[i + 1]);
+    if (!path_.isEmpty())
+        env.insert("PATH", path_.join(':') + ':' + env.value("PATH"));
     process_.setProcessEnvironment(env);
     // Started from somewhere else than its own folder, as from a desktop menu.
     process_.setWorkingDirectory(appData_);
@@ -115,6 +130,40 @@ void Player::Key(const QString& key, const QString& window)
     QThread::msleep(150);
 }
 
+void Player::Type(const QString& text)
+{
+    Xdotool({"type", "--delay", "20", text});
+    QThread::msleep(150);
+}
+
+QString Player::WindowName(const QString& window)
+{
+    const QStringList lines = Xdotool({"getwindowname", window});
+    return lines.isEmpty() ? QString() : lines.first();
+}
+
+QRect Player::WindowGeometry(const QString& window)
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    for (const QString& line : Xdotool({"getwindowgeometry", "--shell", window})) {
+        const QString value = line.section('=', 1);
+        if (line.startsWith("X="))
+            x = value.toInt();
+        else if (line.startsWith("Y="))
+            y = value.toInt();
+        else if (line.startsWith("WIDTH="))
+            w = value.toInt();
+        else if (line.startsWith("HEIGHT="))
+            h = value.toInt();
+    }
+    return QRect(x, y, w, h);
+}
+
+QSize Player::ScreenSize()
+{
+    return QGuiApplication::primaryScreen()->geometry().size();
+}
+
 QImage Player::Screen()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
@@ -125,7 +174,8 @@ QImage Player::Shot(const QString& name)
     QImage image = Screen();
     ++shots_;
     const QString file = QStringLiteral("%1/%2-%3-%4.png").arg(artifacts_, prefix_).arg(shots_, 2, 10, QChar('0')).arg(name);
-    image.save(file);
+    // Fast compression: a run keeps dozens of screenshots.
+    image.save(file, "PNG", 80);
     return image;
 }
 
@@ -206,6 +256,70 @@ std::vector<int> ReadArrangement(const QImage& mixed, const QImage& whole, const
         }
     }
     return order;
+}
+
+int CountPixels(const QImage& screen, const QRect& area, const std::function<bool(QRgb)>& test)
+{
+    const QRect r = area.intersected(screen.rect());
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += test(screen.pixel(x, y)) ? 1 : 0;
+    return n;
+}
+
+QPoint CentreOf(const QImage& screen, const QRect& area, QRgb colour)
+{
+    const QRect r = area.intersected(screen.rect());
+    long long sx = 0, sy = 0, n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (Is(screen.pixel(x, y), colour)) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+    if (n == 0)
+        return {};
+    return QPoint(static_cast<int>(sx / n), static_cast<int>(sy / n));
+}
+
+namespace {
+bool Frame(QRgb c)
+{
+    return Is(c, 0x0000FF) || Is(c, 0xFF7755);
+}
+
+// Runs of frame colour at least `least` pixels long along a line.
+int FrameRuns(const QImage& screen, QPoint from, QPoint step, int length, int least)
+{
+    int runs = 0;
+    int run = 0;
+    for (int i = 0; i <= length; ++i) {
+        const QPoint p = from + step * i;
+        if (i < length && screen.rect().contains(p) && Frame(screen.pixel(p))) {
+            ++run;
+            continue;
+        }
+        if (run >= least)
+            ++runs;
+        run = 0;
+    }
+    return runs;
+}
+} // namespace
+
+QSize GridOnScreen(const QImage& screen, const QRect& board)
+{
+    // A frame is two pixels wide, four pixels inside its cell.
+    int cols = 0, rows = 0;
+    for (int inset : {4, 5}) {
+        cols = std::max(cols, FrameRuns(screen, QPoint(board.left(), board.top() + inset), QPoint(1, 0),
+                                        board.width(), 20));
+        rows = std::max(rows, FrameRuns(screen, QPoint(board.left() + inset, board.top()), QPoint(0, 1),
+                                        board.height(), 20));
+    }
+    return QSize(cols, rows);
 }
 
 } // namespace morvane::e2e

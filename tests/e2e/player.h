@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,12 @@ public:
     Player(QString program, QString appData, QString artifacts);
     ~Player();
 
+    // The program's environment beyond the test's own: a variable, or a
+    // folder searched first for the programs it starts (say a stand-in for
+    // the desktop's document opener). Both apply from the next Start.
+    void SetEnv(const QString& name, const QString& value);
+    void PrependPath(const QString& dir);
+
     void Start();
     // Waits for the program to end by itself (after Exit); false on timeout.
     bool WaitForExit(int ms = 15000);
@@ -31,8 +39,14 @@ public:
     bool WindowGone(const QString& titlePattern, int ms = 15000);
     void Click(int x, int y, int button = 1);
     void Key(const QString& key, const QString& window = QString());
+    // Types text into the window with the keyboard focus.
+    void Type(const QString& text);
+    QString WindowName(const QString& window);
+    // Where a window lies on the screen.
+    QRect WindowGeometry(const QString& window);
 
     QImage Screen();
+    static QSize ScreenSize();
     // Keeps a screenshot as an artifact of the test run, numbered in order.
     QImage Shot(const QString& name);
     void SetPrefix(const QString& prefix) { prefix_ = prefix; }
@@ -51,6 +65,8 @@ private:
     QString appData_;
     QString artifacts_;
     QProcess process_;
+    QStringList env_;
+    QStringList path_;
     QString prefix_;
     int shots_ = 0;
 };
@@ -61,5 +77,17 @@ QRect FindBoard(const QImage& screen, const Layout& layout);
 // Which home cell each cell of the board shows: compares every cell of the
 // shuffled view with every cell of the whole picture.
 std::vector<int> ReadArrangement(const QImage& mixed, const QImage& whole, const QRect& board, int cols, int rows);
+
+// The grid on a board in play, counted by the frames along its top row and
+// left column: every cell has one while the good pieces are highlighted
+// (blue on a movable piece, coral on a locked one). {0, 0} without frames.
+QSize GridOnScreen(const QImage& screen, const QRect& board);
+
+// How many pixels of the rectangle satisfy the test.
+int CountPixels(const QImage& screen, const QRect& area, const std::function<bool(QRgb)>& test);
+// The centre of the pixels of exactly this colour in the rectangle; a null
+// point when there are none.
+QPoint CentreOf(const QImage& screen, const QRect& area, QRgb colour);
+inline bool Is(QRgb pixel, QRgb colour) { return (pixel & 0xFFFFFFu) == (colour & 0xFFFFFFu); }
 
 } // namespace morvane::e2e
