@@ -325,6 +325,9 @@ void TForm1::FormCreate()
     // A data directory that cannot be made shows up when the settings are written.
     std::error_code ignored;
     std::filesystem::create_directories(session_.paths.DataDir, ignored);
+    // A save cut short by a crash leaves its temporary file behind.
+    RemoveStaleTemporaries(session_.paths.IniPath);
+    RemoveStaleTemporaries(session_.paths.LastBmpPath);
     game_.B.SelCell = -1;
     move(0, 0);
     session_.random.Seed(session_.clock.TickCount());

@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstring>
 #include <utility>
+#include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +36,23 @@ std::string NameOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The part of a temporary file's name before its tag.
+std::string TemporaryPrefix(const std::string& path)
+{
+    return "." + NameOf(path) + ".tmp-";
+}
+
+// The tags Hex writes: one to sixteen lower-case hex digits.
+bool IsTag(const char* s)
+{
+    std::size_t n = 0;
+    for (; s[n] != '\0'; ++n) {
+        if (!((s[n] >= '0' && s[n] <= '9') || (s[n] >= 'a' && s[n] <= 'f')))
+            return false;
+    }
+    return n >= 1 && n <= 16;
 }
 
 std::string Hex(uint64_t v)
@@ -79,7 +98,7 @@ std::string AtomicFile::Open()
     // The temporary file is hidden beside the target so that the final rename
     // stays within one file system. The name only has to be unused.
     static std::atomic<uint64_t> counter = 0;
-    const std::string prefix = DirectoryOf(path_) + "/." + NameOf(path_) + ".tmp-";
+    const std::string prefix = DirectoryOf(path_) + "/" + TemporaryPrefix(path_);
     const auto now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const uint64_t tag = (static_cast<uint64_t>(::getpid()) << 40) ^ now ^ (++counter * 0x9E3779B97F4A7C15ull);
@@ -168,6 +187,34 @@ std::string WriteFileAtomically(const std::string& path, std::span<const uint8_t
     if (std::string error = file.Write(bytes); !error.empty())
         return error;
     return file.Commit();
+}
+
+void RemoveStaleTemporaries(const std::string& path)
+{
+    if (NameOf(path).empty())
+        return;
+    const int dirFd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    const std::string prefix = TemporaryPrefix(path);
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) == 0 && IsTag(name + prefix.size()))
+            stale.emplace_back(name);
+    }
+    // Only what the writer creates: a link or a directory of that name is someone else's.
+    for (const std::string& name : stale) {
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(dirFd, name.c_str(), 0);
+    }
+    ::closedir(dir);
 }
 
 } // namespace morvane

@@ -18,6 +18,11 @@ namespace morvane {
 // the file at path is as it was and no temporary file is left behind.
 std::string WriteFileAtomically(const std::string& path, std::span<const uint8_t> bytes);
 
+// Removes the temporary files that replacements of path left behind when the
+// program was killed before they were done (regular files named as
+// AtomicFile names them, beside path). The file at path is not touched.
+void RemoveStaleTemporaries(const std::string& path);
+
 // The same replacement, for content written in pieces:
 //
 //     AtomicFile file(path);

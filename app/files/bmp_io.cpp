@@ -320,6 +320,18 @@ BmpHeader ParseHeader(std::span<const uint8_t> head, const std::string& name)
     return h;
 }
 
+bool UsualMasks(const BmpHeader& h)
+{
+    return h.masks == std::array<uint32_t, 3>{0x00FF0000u, 0x0000FF00u, 0x000000FFu};
+}
+
+// The kinds the game's own converters read; Qt's reader takes the others.
+bool ReadsDirectly(const BmpHeader& h)
+{
+    return (h.bitCount == 24 && h.compression == BiRgb) ||
+           (h.bitCount == 32 && (h.compression == BiRgb || UsualMasks(h)));
+}
+
 // Refuses everything that does not describe a readable picture, before any
 // pixel memory is taken.
 void CheckHeader(const BmpHeader& h, uint64_t fileSize, const BmpLimits& limits, const std::string& name)
@@ -351,9 +363,11 @@ void CheckHeader(const BmpHeader& h, uint64_t fileSize, const BmpLimits& limits,
     if (h.dataOffset >= fileSize)
         throw ImageError(name + " is damaged: its pixel data starts past the end of the file");
     if (c == BiRgb || c == BiBitfields || c == BiAlphaBitfields) {
-        // The last row's padding may be missing; its pixels may not.
+        // The last row's padding may be missing; its pixels may not. Qt's
+        // reader reads whole rows and leaves a row it cannot finish as the
+        // memory happened to be, so for it the padding must be there too.
         const int64_t stride = (h.width * bits + 31) / 32 * 4;
-        const int64_t lastRow = (h.width * bits + 7) / 8;
+        const int64_t lastRow = ReadsDirectly(h) ? (h.width * bits + 7) / 8 : stride;
         if (static_cast<uint64_t>(h.dataOffset) + static_cast<uint64_t>((rows - 1) * stride + lastRow) > fileSize)
             throw ImageError(name + " is damaged: the file ends before its pixels do");
     }
@@ -429,36 +443,60 @@ QImage ReadDirect(int fd, const BmpHeader& h, const std::string& name)
     return image;
 }
 
+// A picture of the given format with every pixel 0.
+QImage Cleared(int64_t width, int64_t height, QImage::Format format, const std::string& name)
+{
+    QImage image(static_cast<int>(width), static_cast<int>(height), format);
+    if (image.isNull())
+        throw ImageError(name + " cannot be read: there is not enough memory for " + Size(width, height));
+    image.fill(0);
+    return image;
+}
+
 // Qt's reader for the variants the game does not write. Its allocation limit
 // is raised to what the checked header declares, and no further.
+//
+// Qt leaves the pixels it gets no data for as the memory happened to be: those
+// that run-length data skips, and the rows after it meets the end of the file.
+// Given a picture of the size and format it decodes into, it decodes into
+// that, so it is handed a cleared one; when its format was not the one Qt
+// chose, the file is read again into a cleared picture of Qt's format.
 QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& name)
 {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw ImageError(name + " cannot be read: " + file.errorString().toStdString());
-    QImageReader reader(&file, "bmp");
 
     const int64_t rows = h.height < 0 ? -h.height : h.height;
+    const QImage::Format likely = h.bitCount == 1   ? QImage::Format_Mono
+                                  : h.bitCount <= 8 ? QImage::Format_Indexed8
+                                                    : QImage::Format_RGB32;
+    QImage image = Cleared(h.width, rows, likely, name);
     const int64_t megabytes = (h.width * rows * 4 >> 20) + 1;
     const int oldLimit = QImageReader::allocationLimit();
     const bool raise = oldLimit > 0 && megabytes > oldLimit;
-    if (raise)
-        QImageReader::setAllocationLimit(static_cast<int>(megabytes));
-    QImage image;
-    const bool ok = reader.read(&image);
-    if (raise)
-        QImageReader::setAllocationLimit(oldLimit);
-    if (!ok)
-        throw ImageError(name + " is damaged (" + reader.errorString().toStdString() + ")");
+    for (int attempt = 0;; ++attempt) {
+        const uchar* cleared = image.constBits();
+        if (!file.seek(0))
+            throw ImageError(name + " cannot be read: " + file.errorString().toStdString());
+        QImageReader reader(&file, "bmp");
+        if (raise)
+            QImageReader::setAllocationLimit(static_cast<int>(megabytes));
+        const bool ok = reader.read(&image);
+        if (raise)
+            QImageReader::setAllocationLimit(oldLimit);
+        if (!ok)
+            throw ImageError(name + " is damaged (" + reader.errorString().toStdString() + ")");
+        if (image.constBits() == cleared)
+            break;
+        if (attempt == 1 || image.size() != QSize(static_cast<int>(h.width), static_cast<int>(rows)))
+            throw ImageError(name + " cannot be read: Qt decodes it to an unexpected picture");
+        image = Cleared(h.width, rows, image.format(), name);
+    }
     image = image.convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
         throw ImageError(name + " cannot be read: there is not enough memory for " + Size(h.width, rows));
     return image;
-}
-
-bool UsualMasks(const BmpHeader& h)
-{
-    return h.masks == std::array<uint32_t, 3>{0x00FF0000u, 0x0000FF00u, 0x000000FFu};
 }
 
 } // namespace
@@ -466,7 +504,9 @@ bool UsualMasks(const BmpHeader& h)
 QImage LoadBmp(const std::string& path, const BmpLimits& limits)
 {
     const std::string name = NameOf(path);
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer forever;
+    // it is refused below like anything else that is not a file.
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         throw ImageError(name + " cannot be opened: " + std::strerror(errno));
     struct stat st {};
@@ -484,9 +524,7 @@ QImage LoadBmp(const std::string& path, const BmpLimits& limits)
     const BmpHeader h = ParseHeader(std::span(head.data(), got), name);
     CheckHeader(h, fileSize, limits, name);
 
-    const bool direct = (h.bitCount == 24 && h.compression == BiRgb) ||
-                        (h.bitCount == 32 && (h.compression == BiRgb || UsualMasks(h)));
-    return direct ? ReadDirect(fd.get(), h, name) : ReadWithQt(fd.get(), h, name);
+    return ReadsDirectly(h) ? ReadDirect(fd.get(), h, name) : ReadWithQt(fd.get(), h, name);
 }
 
 void SaveBmp(const QImage& picture, const std::string& path)

@@ -13,8 +13,10 @@
 #include <memory>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -321,13 +323,24 @@ bool RunDecoder(Decoder& d)
 
 QImage LoadJpeg(const std::string& path, const JpegLimits& limits)
 {
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file)
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         throw ImageError(std::strerror(errno));
+    FilePtr file(::fdopen(fd, "rb"));
+    if (!file) {
+        const int error = errno;
+        ::close(fd);
+        throw ImageError(std::strerror(error));
+    }
     // Opening a directory succeeds; reading it would look like an empty file.
     struct stat status {};
-    if (fstat(fileno(file.get()), &status) == 0 && S_ISDIR(status.st_mode))
-        throw ImageError(std::strerror(EISDIR));
+    if (fstat(fd, &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            throw ImageError(std::strerror(EISDIR));
+        if (!S_ISREG(status.st_mode))
+            throw ImageError("Not a regular file");
+    }
 
     Decoder decoder;
     decoder.file = file.get();

@@ -275,3 +275,17 @@ TEST(Persist, ASettingsFileThatCannotBeWrittenIsReported)
     EXPECT_EQ(w.dialogs.errors.front(), "Could not create Intialization File\r\n\r\n(" + blocker + "/Morvane.ini )");
     EXPECT_EQ(w.game().Ini.PieceCount(), 9); // the run goes on with the settings in memory
 }
+
+TEST(Persist, AStartClearsWhatASaveCutShortLeftBehind)
+{
+    DataDir d;
+    d.Prepare();
+    const std::string left = d.dir() + ".Last.Bmp.tmp-1a2b3c";
+    const std::string other = d.dir() + "Holiday.tmp-1a2b3c";
+    WriteAll(left, {1, 2, 3});
+    WriteAll(other, {4});
+    Window w(d.dir());
+    w.form->FormCreate();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(left)));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(other)));
+}

@@ -1,0 +1,168 @@
+// Morvane.ini from outside: the bytes as the settings file, and when they make
+// a block with a saved puzzle that passes the restore checks, that puzzle
+// restored and played on the rules as the window does it; any other block
+// deals a new board with its options and piece count, and that is played.
+//
+// Input: the file's bytes; when there are more than a block's worth, the
+// first 4096 are the file and the rest chooses picture and window sizes and
+// the clicks. A block with a wrong checksum or marker is sealed by the
+// target, as anyone editing the file can do, so the rules behind the check
+// see every content.
+
+#include "core/game.h"
+#include "core/inirec.h"
+#include "core/layout.h"
+#include "core/progress.h"
+#include "core/random.h"
+#include "tests/fuzz/fuzz_input.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+using namespace morvane;
+
+namespace {
+
+class FixedClock final : public TickClock {
+public:
+    uint64_t TickCount() const override { return 12345; }
+};
+
+// What the board must hold after anything a player does to the game. Once
+// play began nothing here deals anew, so the grid stays as it was.
+void CheckBoard(const Game& game, int32_t cols, int32_t rows)
+{
+    const Board& b = game.B;
+    FUZZ_CHECK(b.Cols >= 1 && b.Rows >= 1);
+    FUZZ_CHECK(b.Cols * b.Rows == game.PieceCount());
+    FUZZ_CHECK(game.PieceCount() <= MaxCells);
+    FUZZ_CHECK(b.Cols == cols && b.Rows == rows);
+    FUZZ_CHECK(!CheckOrderReport(b.Order, game.PieceCount()));
+    FUZZ_CHECK(b.SelCell >= -1 && b.SelCell < game.PieceCount());
+}
+
+// Window resizes with the same picture, then clicks mostly on the board,
+// some just off it; now and then the lock and group options change as the
+// settings dialog changes them. The board is checked after every step.
+void Play(Game& game, fuzz::Bytes& in, int32_t picW, int32_t picH)
+{
+    const int32_t cols = game.B.Cols;
+    const int32_t rows = game.B.Rows;
+    CheckBoard(game, cols, rows);
+    const int resizes = in.U8() % 3;
+    for (int r = 0; r < resizes; ++r) {
+        const int32_t clientW = in.U16();
+        const int32_t clientH = in.U16();
+        game.Layout = ComputeLayoutValues(clientW, clientH);
+        game.AdjPixSiz("Resize", picW, picH, clientW, clientH);
+        CheckBoard(game, cols, rows);
+    }
+    for (int click = 0; click < 64 && !in.Empty(); ++click) {
+        const uint8_t op = in.U8();
+        if (op % 16 == 15) {
+            game.SetLockOn(!game.Ini.LockOn());
+        } else if (op % 16 == 14) {
+            game.Ini.SetGroupOn(!game.Ini.GroupOn());
+        } else {
+            const MouseButton button = op % 8 == 7 ? MouseButton::Right : MouseButton::Left;
+            const int32_t x = in.U16() % (std::max(game.B.PuzW, 0) + 16) - 8;
+            const int32_t y = in.U16() % (std::max(game.B.PuzH, 0) + 16) - 8;
+            game.IPuzzleMouseDown(button, x, y);
+        }
+        CheckBoard(game, cols, rows);
+    }
+}
+
+// As the window restores a saved puzzle: the saved arrangement and grid, then
+// the fit without a new deal.
+void Restore(const IniRec& ini, fuzz::Bytes& in)
+{
+    Xoshiro256 random(1);
+    FixedClock clock;
+    Game game(random, clock);
+    game.Ini = ini;
+
+    const int32_t cols = ini.SavedCols();
+    const int32_t rows = ini.SavedRows();
+    const int32_t n = cols * rows;
+    for (int i = 0; i < IniRec::SavedOrderCount; ++i)
+        game.B.Order[static_cast<std::size_t>(i)] = ini.SavedOrder(i);
+    game.Ini.SetPieceCount(static_cast<int16_t>(n));
+    game.B.Cols = cols;
+    game.B.Rows = rows;
+    game.B.RelockAll(ini.LockOn(), n);
+    game.B.SetupMode = false;
+    game.B.ShowMixed = true;
+    game.B.DoShuffle = false;
+
+    const int32_t picW = in.U16();
+    const int32_t picH = in.U16();
+    const int32_t clientW = in.U16();
+    const int32_t clientH = in.U16();
+    game.Layout = ComputeLayoutValues(clientW, clientH);
+    game.AdjPixSiz("Old", picW, picH, clientW, clientH);
+    // A picture too small to fit leaves the restored board as it was.
+    CheckBoard(game, cols, rows);
+    Play(game, in, picW, picH);
+}
+
+// As the window starts without a saved puzzle: a new deal for the picture
+// with the block's piece count, then play.
+void Deal(const IniRec& ini, fuzz::Bytes& in)
+{
+    Xoshiro256 random(1);
+    FixedClock clock;
+    Game game(random, clock);
+    game.Ini = ini;
+    game.B.SetupMode = true;
+    game.B.DoShuffle = true;
+
+    const int32_t picW = in.U16();
+    const int32_t picH = in.U16();
+    const int32_t clientW = in.U16();
+    const int32_t clientH = in.U16();
+    game.Layout = ComputeLayoutValues(clientW, clientH);
+    if (!game.AdjPixSiz("Activate", picW, picH, clientW, clientH)) {
+        FUZZ_CHECK(game.B.Cols == 0 && game.B.Rows == 0);
+        return;
+    }
+    FUZZ_CHECK(!game.B.DoShuffle);
+    game.B.SetupMode = false;
+    game.B.ShowMixed = true;
+    Play(game, in, picW, picH);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    // The file as it is: only exactly one valid block is taken.
+    const auto whole = IniRec::FromFile(std::span(data, size));
+    FUZZ_CHECK(!whole || size == IniRec::Size);
+    if (size < IniRec::Size)
+        return 0;
+
+    const std::span<const uint8_t> file(data, IniRec::Size);
+    auto block = IniRec::FromFile(file);
+    if (!block) {
+        IniRec edited;
+        FUZZ_CHECK(edited.Assign(file));
+        edited.SetMarker(IniRec::ValidMarker);
+        edited.Seal();
+        block = IniRec::FromFile(edited.Bytes());
+        FUZZ_CHECK(block.has_value());
+    }
+    FUZZ_CHECK(block->IsValid());
+
+    fuzz::Bytes rest(data + IniRec::Size, size - IniRec::Size);
+    if (block->SavedPuzzleFits()) {
+        const int32_t cells = block->SavedCols() * block->SavedRows();
+        FUZZ_CHECK(cells >= 1 && cells <= IniRec::SavedOrderCount);
+        Restore(*block, rest);
+    } else {
+        Deal(*block, rest);
+    }
+    return 0;
+}

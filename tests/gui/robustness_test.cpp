@@ -1,0 +1,493 @@
+// Bad input from outside met by the whole window on real files: odd photos and
+// photo names, a saved picture or settings file of the wrong kind, and a data
+// directory the game may not write. Each case is a row of docs/robustness.md.
+
+#include "app/files/bmp_io.h"
+#include "app/platform_qt.h"
+#include "app/widgets.h"
+#include "fakes.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes BytesOf(const IniRec& r)
+{
+    return Bytes(r.Bytes().begin(), r.Bytes().end());
+}
+
+std::vector<std::string> Names(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A temporary directory whose names need not be UTF-8, which Qt's own
+// cannot remove.
+class Scratch {
+public:
+    Scratch()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "morvane-robust-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            ADD_FAILURE() << "cannot create a scratch directory";
+        path_ = pattern;
+    }
+    ~Scratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+Bytes Jpeg(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 90))
+        ADD_FAILURE() << "Qt cannot write a JPEG";
+    return Bytes(data.begin(), data.end());
+}
+
+// The JPEG with the size its frame header declares changed.
+Bytes WithDeclaredSize(Bytes jpeg, int width, int height)
+{
+    for (std::size_t i = 0; i + 9 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+Bytes Bmp(const QImage& image)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/p.bmp";
+    SaveBmp(image, path);
+    return ReadAll(path);
+}
+
+void Put32(Bytes& b, std::size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The main window with the real JPEG loader and the doubles of everything else.
+struct RealWindow {
+    Session session;
+    JpegDecoder decoder;
+    FakeSound sound;
+    FakeClipboard clipboard;
+    FakeOpener opener;
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+
+    explicit RealWindow(const std::string& dataDir)
+    {
+        session.paths = MakePaths("/opt/morvane/morvane", dataDir);
+        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
+        form->resize(1920, 1017);
+        form->FormResize();
+    }
+};
+
+struct DataDir {
+    QTemporaryDir tmp;
+    std::string dir() const { return tmp.path().toStdString() + "/Morvane/"; }
+    std::string ini() const { return dir() + "Morvane.ini"; }
+    std::string bmp() const { return dir() + "Last.Bmp"; }
+    void Prepare() const { QDir().mkpath(QString::fromStdString(dir())); }
+    void Store(const IniRec& r) const
+    {
+        Prepare();
+        WriteAll(ini(), BytesOf(r));
+    }
+};
+
+IniRec Settings(const std::string& photoDir)
+{
+    IniRec r = IniRec::NewBlock(photoDir);
+    r.SetDeepOn(false);
+    r.Seal();
+    return r;
+}
+
+// A settings block holding a saved 6 x 5 puzzle in reversed order.
+IniRec SavedPuzzle()
+{
+    IniRec r = IniRec::NewBlock("/opt/morvane/");
+    r.SetHaveSaved(true);
+    r.SetSavedCols(6);
+    r.SetSavedRows(5);
+    r.SetSavedPixW(300);
+    r.SetSavedPixH(200);
+    for (int i = 0; i < 30; ++i)
+        r.SetSavedOrder(i, static_cast<int16_t>(29 - i));
+    r.SetSavedPixName("Beach.jpg");
+    r.Seal();
+    return r;
+}
+
+IniRec FreshBlock()
+{
+    IniRec r = IniRec::NewBlock("/opt/morvane/");
+    r.Seal();
+    return r;
+}
+
+std::string IniError(const std::string& path)
+{
+    return "Could not create Intialization File\r\n\r\n(" + path + " )";
+}
+
+std::string NewIniMessage(const std::string& path)
+{
+    return "New Initialization File Created\r\n\r\n(" + path + " )";
+}
+
+} // namespace
+
+TEST(Robustness, EveryPhotoOfAFolderOfOddFilesLoadsOrIsReported)
+{
+    Scratch photos;
+    const std::string& dir = photos.Path();
+    const QImage picture = CoordinateImage(300, 200);
+    const Bytes good = Jpeg(picture);
+    Bytes cut = good;
+    cut.resize(good.size() / 2);
+
+    // A message names a file the game refuses; none means it loads.
+    const struct {
+        const char* name;
+        Bytes content;
+        const char* report;
+    } files[] = {
+        {"Beach Day 1.jpg", good, nullptr},
+        {"caf\xe9 \xff.jpg", good, nullptr},
+        {"<b>Bold<br>&amp;.jpg", good, nullptr},
+        {"truncated.jpg", cut, "Premature end of JPEG file"},
+        {"empty.jpg", {}, "Empty input file"},
+        {"bitmap.jpg", Bmp(picture), "Not a JPEG file: starts with 0x42 0x4d"},
+        {"huge.jpg", WithDeclaredSize(good, 65000, 65000),
+         "The picture is too large: 65000 x 65000 pixels (at most 268435456 pixels)"},
+    };
+    for (const auto& f : files)
+        WriteAll(dir + "/" + f.name, f.content);
+    // Not photos, whatever their names say.
+    ASSERT_EQ(::mkdir((dir + "/folder.jpg").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo((dir + "/fifo.jpg").c_str(), 0644), 0);
+    WriteAll(dir + "/notes.txt", good);
+
+    DataDir data;
+    data.Store(Settings(dir));
+    RealWindow w(data.dir());
+    w.form->FormCreate();
+    ASSERT_TRUE(w.dialogs.errors.empty());
+    PhotoLibrary& library = w.session.library;
+    ASSERT_EQ(library.Count(), static_cast<int>(std::size(files)));
+    w.form->SetMode(true);
+
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = dir + "/" + f.name;
+        const auto it = std::find(library.PhotoList.begin(), library.PhotoList.end(), path);
+        ASSERT_NE(it, library.PhotoList.end());
+        library.PixNum = static_cast<int32_t>(it - library.PhotoList.begin());
+        // A known picture first, so that a refused one shows it is kept.
+        w.session.picture.Pix = CoordinateImage(120, 100);
+        const QString caption = w.form->LPixNum->text();
+        w.dialogs.reports.clear();
+        w.form->Guarded([&] { w.form->ShowPix(); });
+        if (f.report) {
+            EXPECT_EQ(w.dialogs.reports, std::vector<std::string>{f.report});
+            EXPECT_EQ(w.session.picture.Pix.size(), QSize(120, 100));
+            EXPECT_EQ(w.form->LPixNum->text(), caption);
+        } else {
+            EXPECT_TRUE(w.dialogs.reports.empty()) << w.dialogs.reports.front();
+            EXPECT_EQ(w.session.picture.Pix.size(), QSize(300, 200));
+            // The name as it is, also where it looks like markup or is not UTF-8.
+            std::string title = f.name;
+            title.resize(title.size() - 4);
+            EXPECT_TRUE(w.form->LPixNum->text().endsWith("\n" + FromNative(title)))
+                << w.form->LPixNum->text().toStdString();
+        }
+        EXPECT_TRUE(w.dialogs.errors.empty());
+        EXPECT_TRUE(w.session.game.B.SetupMode);
+    }
+}
+
+TEST(Robustness, APhotoReplacedAfterTheScanIsReportedWithoutWaiting)
+{
+    Scratch photos;
+    const std::string& dir = photos.Path();
+    // What a listed photo became before it was shown.
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        std::string report; // through the general error report
+        bool fileError;     // the error box "File Error with ..."
+    } cases[] = {
+        {"a directory", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, "", true},
+        // Opening a pipe for reading waits for a writer that never comes.
+        {"a named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "Not a regular file", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir + "/photo.jpg";
+        std::filesystem::remove_all(path);
+        c.make(path);
+        RealWindow real("/nonexistent/Morvane/");
+        real.session.library.PhotoList = {path};
+        real.session.library.PixNum = 0;
+        real.session.picture.Pix = CoordinateImage(120, 100);
+        real.form->SetMode(true);
+        real.form->Guarded([&] { real.form->ShowPix(); });
+        if (c.fileError)
+            EXPECT_EQ(real.dialogs.errors, std::vector<std::string>{"File Error with " + path});
+        else
+            EXPECT_EQ(real.dialogs.reports, std::vector<std::string>{c.report});
+        EXPECT_EQ(real.session.picture.Pix.size(), QSize(120, 100));
+    }
+}
+
+TEST(Robustness, ASavedPictureThatCannotBeReadIsReportedAndTheGameStartsInSetup)
+{
+    const QImage picture = CoordinateImage(300, 200);
+    const Bytes good = Bmp(picture);
+    Bytes huge = good;
+    Put32(huge, 18, 100000);
+    Put32(huge, 22, 100000);
+    Bytes cut = good;
+    cut.resize(good.size() / 2);
+    const std::string text = "Last saved on Monday\n";
+
+    // How the start ends: the general error report with the reader's message,
+    // the error box "Old file not loaded", or no restore tried at all.
+    enum class Outcome { Report, NotLoaded, NotOffered };
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        Outcome outcome;
+        std::string report;
+    } cases[] = {
+        {"empty", [](const std::string& p) { WriteAll(p, {}); }, Outcome::Report, "Last.Bmp is empty"},
+        {"truncated", [&](const std::string& p) { WriteAll(p, cut); }, Outcome::Report,
+         "Last.Bmp is damaged: the file ends before its pixels do"},
+        {"huge dimensions", [&](const std::string& p) { WriteAll(p, huge); }, Outcome::Report,
+         "Last.Bmp is too large: 100000 x 100000 pixels, more than the 268435456 pixels the game reads"},
+        {"a JPEG", [&](const std::string& p) { WriteAll(p, Jpeg(picture)); }, Outcome::Report,
+         "Last.Bmp is not a BMP picture"},
+        {"text", [&](const std::string& p) { WriteAll(p, Bytes(text.begin(), text.end())); }, Outcome::Report,
+         "Last.Bmp is not a BMP picture"},
+        // Opening a pipe for reading waits for a writer that never comes.
+        {"a named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, Outcome::Report,
+         "Last.Bmp is not a file"},
+        {"under 100 pixels", [](const std::string& p) { SaveBmp(CoordinateImage(10, 10), p); }, Outcome::NotLoaded,
+         ""},
+        {"a directory", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, Outcome::NotOffered, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir d;
+        d.Store(SavedPuzzle());
+        c.make(d.bmp());
+        Window w(d.dir());
+        w.form->FormCreate();
+        EXPECT_EQ(w.form->RestoreOld(), c.outcome != Outcome::NotOffered);
+        w.Resize(1920, 1017);
+        w.dialogs.errors.clear();
+        w.form->Guarded([&] { w.form->FormActivate(); });
+        switch (c.outcome) {
+        case Outcome::Report:
+            EXPECT_EQ(w.dialogs.reports, std::vector<std::string>{c.report});
+            break;
+        case Outcome::NotLoaded:
+            EXPECT_EQ(w.dialogs.errors, std::vector<std::string>{"Old file not loaded"});
+            EXPECT_TRUE(w.dialogs.reports.empty());
+            break;
+        case Outcome::NotOffered:
+            // A start without a saved puzzle: the (empty) photo list is reported.
+            EXPECT_EQ(w.dialogs.errors, std::vector<std::string>{"Picture Number wrong.  =0"});
+            EXPECT_TRUE(w.dialogs.reports.empty());
+            break;
+        }
+        EXPECT_TRUE(w.game().B.SetupMode);
+        EXPECT_FALSE(w.form->IPuzzle->isVisibleTo(w.form.get()));
+    }
+}
+
+TEST(Robustness, ASettingsFileOfTheWrongKindIsReplacedByANewBlock)
+{
+    const std::string text = "[Settings]\nSound=1\nPieces=120\n";
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool writable; // the new block takes the file's place
+    } cases[] = {
+        {"empty", [](const std::string& p) { WriteAll(p, {}); }, true},
+        {"text", [&](const std::string& p) { WriteAll(p, Bytes(text.begin(), text.end())); }, true},
+        {"4096 zero bytes", [](const std::string& p) { WriteAll(p, Bytes(4096, 0)); }, true},
+        {"a megabyte", [](const std::string& p) { WriteAll(p, Bytes(1 << 20, 0x26)); }, true},
+        {"a named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, true},
+        {"a directory", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir d;
+        d.Prepare();
+        c.make(d.ini());
+        Window w(d.dir());
+        w.form->FormCreate();
+        ASSERT_EQ(w.dialogs.messages.size(), 1u);
+        EXPECT_EQ(w.dialogs.messages[0].first, NewIniMessage(d.ini()));
+        EXPECT_EQ(w.game().Ini, FreshBlock());
+        EXPECT_FALSE(w.form->RestoreOld());
+        if (c.writable) {
+            EXPECT_TRUE(ReadAll(d.ini()) == BytesOf(FreshBlock()));
+            EXPECT_EQ(std::count(w.dialogs.errors.begin(), w.dialogs.errors.end(), IniError(d.ini())), 0);
+        } else {
+            EXPECT_EQ(w.dialogs.errors.front(), IniError(d.ini()));
+        }
+        EXPECT_EQ(Names(d.dir()), std::vector<std::string>{"Morvane.ini"});
+    }
+}
+
+namespace {
+
+// Gives up root's right to write anywhere for the life of the object, keeping
+// the real user so that it can be taken back. Permissions bind other users
+// anyway.
+class WithoutRoot {
+public:
+    WithoutRoot()
+    {
+        if (::geteuid() != 0)
+            return;
+        dropped_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+        failed_ = !dropped_;
+    }
+    ~WithoutRoot()
+    {
+        if (dropped_ || failed_) {
+            [[maybe_unused]] const int u = ::seteuid(0);
+            [[maybe_unused]] const int g = ::setegid(0);
+        }
+    }
+    WithoutRoot(const WithoutRoot&) = delete;
+    WithoutRoot& operator=(const WithoutRoot&) = delete;
+    bool Failed() const { return failed_; }
+
+private:
+    bool dropped_ = false;
+    bool failed_ = false;
+};
+
+} // namespace
+
+TEST(Robustness, AReadOnlyDataDirectoryKeepsItsFilesAndTheGameGoesOn)
+{
+    const Bytes oldPicture = Bmp(CoordinateImage(300, 200));
+    for (const bool withFiles : {true, false}) {
+        SCOPED_TRACE(withFiles ? "with a saved puzzle" : "empty");
+        DataDir d;
+        d.Prepare();
+        if (withFiles) {
+            d.Store(SavedPuzzle());
+            WriteAll(d.bmp(), oldPicture);
+        }
+        // Everyone may pass through the temporary directory and read its files.
+        ::chmod(d.tmp.path().toStdString().c_str(), 0755);
+        for (const std::string& f : {d.ini(), d.bmp()})
+            ::chmod(f.c_str(), 0644);
+        ASSERT_EQ(::chmod(d.dir().c_str(), 0555), 0);
+
+        std::vector<std::string> errors;
+        IniRec inMemory;
+        {
+            const WithoutRoot user;
+            if (user.Failed()) {
+                ::chmod(d.dir().c_str(), 0755);
+                GTEST_SKIP() << "cannot give up root here";
+            }
+            Window w(d.dir());
+            w.form->FormCreate();
+            EXPECT_EQ(w.dialogs.messages.size(), withFiles ? 0u : 1u);
+            // An unfinished puzzle, to be saved at the close.
+            w.PlayBoard(300, 200, 4, 4);
+            std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+            w.form->FormClose();
+            errors = w.dialogs.errors;
+            inMemory = w.game().Ini;
+        }
+        ::chmod(d.dir().c_str(), 0755);
+
+        // The picture could not be saved, so the settings promise no puzzle;
+        // they could not be written either, and both boxes say so.
+        ASSERT_GE(errors.size(), 2u);
+        EXPECT_EQ(errors[errors.size() - 2],
+                  "Could not save the unfinished puzzle\r\n\r\n(" + d.bmp() +
+                      " )\r\n\r\nLast.Bmp could not be saved: Permission denied");
+        EXPECT_EQ(errors.back(), IniError(d.ini()));
+        EXPECT_FALSE(inMemory.HaveSaved());
+        // The files of the last saved puzzle stay as they were, and nothing is left beside them.
+        if (withFiles) {
+            EXPECT_TRUE(ReadAll(d.ini()) == BytesOf(SavedPuzzle()));
+            EXPECT_EQ(ReadAll(d.bmp()), oldPicture);
+            EXPECT_EQ(Names(d.dir()), (std::vector<std::string>{"Last.Bmp", "Morvane.ini"}));
+        } else {
+            EXPECT_TRUE(Names(d.dir()).empty());
+        }
+    }
+}
