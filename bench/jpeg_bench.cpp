@@ -52,7 +52,7 @@ double MsSince(Clock::time_point start)
 }
 
 // The board as the window paints it: every cell copied from the preview.
-class BoardPainting final : public GameView {
+class BoardPainting final : public NullView {
 public:
     explicit BoardPainting(const Game& game) : game_(game) {}
     QImage puzzle;
@@ -68,17 +68,7 @@ public:
         for (int i = 0; i < game_.PieceCount(); ++i)
             DrawCell(i);
     }
-    void MarkSel(uint32_t, uint8_t) override {}
-    void DrawGroupLinks() override {}
-    void RepaintPuzzle() override {}
     void PlaceBoardImages(const Rect& r) override { puzzle = BlankBitmap(r.width, r.height); }
-    void SetScoreText(const std::string&) override {}
-    void HideCount() override {}
-    void ShowCount(const CountLabel&) override {}
-    void SetShufText(const std::string&) override {}
-    void SetSizeTexts(const std::string&, const std::string&) override {}
-    void PlaySound(const std::string&) override {}
-    void ShowErr(const std::string&) override {}
 
 private:
     const Game& game_;

@@ -11,25 +11,7 @@ namespace morvane {
 namespace {
 // Cells 0..n-1 of a grid, never past the board's capacity.
 int32_t GridCells(int32_t pieceCount) { return std::clamp(pieceCount, 0, MaxCells); }
-} // namespace
 
-namespace {
-class NullView final : public GameView {
-public:
-    void DrawCell(int32_t) override {}
-    void DrawBoard() override {}
-    void MarkSel(uint32_t, uint8_t) override {}
-    void DrawGroupLinks() override {}
-    void RepaintPuzzle() override {}
-    void PlaceBoardImages(const Rect&) override {}
-    void SetScoreText(const std::string&) override {}
-    void HideCount() override {}
-    void ShowCount(const CountLabel&) override {}
-    void SetShufText(const std::string&) override {}
-    void SetSizeTexts(const std::string&, const std::string&) override {}
-    void PlaySound(const std::string&) override {}
-    void ShowErr(const std::string&) override {}
-};
 NullView nullView;
 } // namespace
 

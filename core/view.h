@@ -38,4 +38,23 @@ public:
     virtual void ShowErr(const std::string& text) = 0;
 };
 
+// A view that shows nothing: the game's own until a window is attached, and
+// a base for views that need only some of the calls.
+class NullView : public GameView {
+public:
+    void DrawCell(int32_t) override {}
+    void DrawBoard() override {}
+    void MarkSel(uint32_t, uint8_t) override {}
+    void DrawGroupLinks() override {}
+    void RepaintPuzzle() override {}
+    void PlaceBoardImages(const Rect&) override {}
+    void SetScoreText(const std::string&) override {}
+    void HideCount() override {}
+    void ShowCount(const CountLabel&) override {}
+    void SetShufText(const std::string&) override {}
+    void SetSizeTexts(const std::string&, const std::string&) override {}
+    void PlaySound(const std::string&) override {}
+    void ShowErr(const std::string&) override {}
+};
+
 } // namespace morvane

@@ -1,55 +1,19 @@
-// Last.Bmp from outside: the bytes as the saved picture, through the reader
-// the restore uses. An ImageError is the reader refusing the file, as it
-// should; a crash, a leak, undefined behaviour, a hang or any other exception
-// is a finding.
+// Last.Bmp from outside, through the reader the restore uses.
 
-#include "app/common/imageerror.h"
 #include "app/files/bmp_io.h"
-#include "tests/fuzz/fuzz_input.h"
-
-#include <QImage>
-
-#include <cstddef>
-#include <cstdint>
+#include "tests/fuzz/picture_reader.h"
 
 using namespace morvane;
 
-namespace {
-
-// Small enough that a declared giant is refused at once, large enough for
-// every shape of picture up to 2048 x 2048.
-constexpr int64_t kMaxPixels = int64_t(1) << 22;
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // Qt warns about images it is asked to make; a fuzzer makes millions.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    fuzz::SilenceQt();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    static fuzz::MemoryFile file;
-    file.Fill(data, size);
-    BmpLimits limits;
-    limits.maxPixels = kMaxPixels;
-    QImage image;
-    try {
-        image = LoadBmp(file.Path(), limits);
-    } catch (const ImageError&) {
-        return 0;
-    }
-    // A loaded picture is whole, within the limit, and opaque as RGB32 must be.
-    FUZZ_CHECK(!image.isNull());
-    FUZZ_CHECK(image.format() == QImage::Format_RGB32);
-    FUZZ_CHECK(image.width() >= 1 && image.height() >= 1);
-    FUZZ_CHECK(int64_t(image.width()) * image.height() <= kMaxPixels);
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            FUZZ_CHECK(qAlpha(row[x]) == 255);
-    }
-    return 0;
+    return fuzz::ReadPicture<BmpLimits>(data, size, [](const std::string& path, const BmpLimits& limits) {
+        return LoadBmp(path, limits);
+    });
 }

@@ -5,6 +5,11 @@
 #include "app/tform1.h"
 #include "app/common/imageerror.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,6 +64,39 @@ public:
     void Message(const std::string& text, const std::string& caption) override { messages.emplace_back(text, caption); }
     std::optional<std::string> ChooseDirectory(const std::string&) override { return directory; }
     void ReportError(const std::string& text) override { reports.push_back(text); }
+};
+
+using Bytes = std::vector<uint8_t>;
+
+inline Bytes ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void WriteAll(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline Bytes BytesOf(const IniRec& r)
+{
+    return Bytes(r.Bytes().begin(), r.Bytes().end());
+}
+
+// A data directory of its own ("AppData"/Morvane/) for a test.
+struct DataDir {
+    QTemporaryDir tmp;
+    std::string dir() const { return tmp.path().toStdString() + "/Morvane/"; }
+    std::string ini() const { return dir() + "Morvane.ini"; }
+    std::string bmp() const { return dir() + "Last.Bmp"; }
+    void Prepare() const { QDir().mkpath(QString::fromStdString(dir())); }
+    void Store(const IniRec& r) const
+    {
+        Prepare();
+        WriteAll(ini(), BytesOf(r));
+    }
 };
 
 // A picture whose every pixel tells where it lies: red = x, green = y.

@@ -20,26 +20,6 @@ using namespace morvane::test;
 
 namespace {
 
-std::vector<uint8_t> ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-struct DataDir {
-    QTemporaryDir tmp;
-    std::string dir() const { return tmp.path().toStdString() + "/Morvane/"; }
-    std::string ini() const { return dir() + "Morvane.ini"; }
-    std::string bmp() const { return dir() + "Last.Bmp"; }
-    void Prepare() const { QDir().mkpath(QString::fromStdString(dir())); }
-};
-
 // A settings block holding a saved puzzle of cols x rows in reversed order.
 IniRec SavedPuzzle(int cols, int rows, int w, int h)
 {
@@ -58,8 +38,7 @@ IniRec SavedPuzzle(int cols, int rows, int w, int h)
 
 void Store(const DataDir& d, const IniRec& r)
 {
-    d.Prepare();
-    WriteAll(d.ini(), std::vector<uint8_t>(r.Bytes().begin(), r.Bytes().end()));
+    d.Store(r);
 }
 
 } // namespace

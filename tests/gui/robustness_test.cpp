@@ -32,24 +32,6 @@ using namespace morvane::test;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-Bytes BytesOf(const IniRec& r)
-{
-    return Bytes(r.Bytes().begin(), r.Bytes().end());
-}
 
 std::vector<std::string> Names(const std::string& dir)
 {
@@ -143,18 +125,6 @@ struct RealWindow {
     }
 };
 
-struct DataDir {
-    QTemporaryDir tmp;
-    std::string dir() const { return tmp.path().toStdString() + "/Morvane/"; }
-    std::string ini() const { return dir() + "Morvane.ini"; }
-    std::string bmp() const { return dir() + "Last.Bmp"; }
-    void Prepare() const { QDir().mkpath(QString::fromStdString(dir())); }
-    void Store(const IniRec& r) const
-    {
-        Prepare();
-        WriteAll(ini(), BytesOf(r));
-    }
-};
 
 IniRec Settings(const std::string& photoDir)
 {
