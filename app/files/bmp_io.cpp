@@ -1,6 +1,7 @@
 #include "app/files/bmp_io.h"
 
 #include "app/common/imageerror.h"
+#include "app/common/page_readier.h"
 #include "app/files/atomic_file.h"
 
 #include <QFile>
@@ -423,6 +424,8 @@ QImage ReadDirect(int fd, const BmpHeader& h, const std::string& name)
     const std::size_t piece = ChunkBytes / pixelBytes;
     uint8_t* bits = image.bits();
     const auto bytesPerLine = static_cast<std::size_t>(image.bytesPerLine());
+    PageReadier readier;
+    readier.Start(bits, static_cast<std::size_t>(image.sizeInBytes()), !topDown);
 
     ChunkReader in(fd, h.dataOffset, name);
     for (int64_t r = 0; r < rows; ++r) {

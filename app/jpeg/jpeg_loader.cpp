@@ -1,6 +1,7 @@
 #include "app/jpeg/jpeg_loader.h"
 
 #include "app/common/imageerror.h"
+#include "app/common/page_readier.h"
 #include "app/jpeg/exif_orientation.h"
 
 #include <algorithm>
@@ -10,9 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -79,52 +78,6 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // Everything the decoding touches lives here, outside the function that
 // calls setjmp, so that a longjmp leaves no C++ object half-destroyed and the
 // destructor cleans up on every path.
-// The first write to each page of a new picture costs a page fault; on a
-// large photo that is a good part of the load. A second thread makes the
-// pages ready ahead of the decoder, without touching their content, so the
-// two run side by side.
-class PageReadier {
-public:
-    PageReadier() = default;
-    PageReadier(const PageReadier&) = delete;
-    PageReadier& operator=(const PageReadier&) = delete;
-    ~PageReadier() { Stop(); }
-
-    void Start(uchar* bytes, std::size_t size)
-    {
-#ifdef MADV_POPULATE_WRITE
-        const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-        const auto begin = (reinterpret_cast<uintptr_t>(bytes) + page - 1) & ~(page - 1);
-        const auto end = (reinterpret_cast<uintptr_t>(bytes) + size) & ~(page - 1);
-        if (end <= begin || end - begin < kWorthIt)
-            return;
-        thread_ = std::thread([this, begin, end] {
-            for (uintptr_t at = begin; at < end && !stop_.load(std::memory_order_relaxed); at += kChunk) {
-                const uintptr_t length = std::min<uintptr_t>(kChunk, end - at);
-                if (madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE) != 0)
-                    return; // an older system: the decoder takes the faults itself
-            }
-        });
-#else
-        Q_UNUSED(bytes);
-        Q_UNUSED(size);
-#endif
-    }
-
-    void Stop()
-    {
-        stop_.store(true, std::memory_order_relaxed);
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-private:
-    static constexpr uintptr_t kChunk = uintptr_t(2) << 20;
-    static constexpr uintptr_t kWorthIt = uintptr_t(16) << 20;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
 struct Decoder {
     Decoder()
     {
