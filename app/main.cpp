@@ -8,6 +8,7 @@
 #include "core/paths.h"
 
 #include <QDir>
+#include <QImageReader>
 #include <QScreen>
 #include <QStyleFactory>
 
@@ -36,6 +37,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationDisplayName("Morvane");
     MorvaneApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
+    // A photo copied to the clipboard may be far larger than Qt's default
+    // limit of 128 MB for a picture it reads; the game takes up to 1 GiB.
+    QImageReader::setAllocationLimit(1024);
     InstallFontFallbacks();
 
     const std::string program = ToNative(QCoreApplication::applicationFilePath());
