@@ -7,13 +7,11 @@
 
 namespace morvane {
 
-namespace {
 QColor ToColor(Rgb rgb)
 {
     return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                   static_cast<int>(rgb & 0xFF));
 }
-} // namespace
 
 QImage BlankBitmap(int width, int height)
 {

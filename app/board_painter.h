@@ -5,6 +5,7 @@
 
 #include "core/drawing.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 
@@ -18,6 +19,9 @@ void PaintOutline(QImage& dst, const Outline& outline);
 void PaintCell(QImage& puzzle, const QImage& preview, const CellDrawing& cell, const QFont& numberFont);
 void PaintMarker(QImage& puzzle, const Marker& marker);
 void PaintGroupLinks(QImage& puzzle, const GroupLinks& links);
+
+// A colour of the game's own (0xRRGGBB) as Qt takes it.
+QColor ToColor(Rgb rgb);
 
 // A blank bitmap of the given size in the format the board is painted in.
 QImage BlankBitmap(int width, int height);

@@ -3,6 +3,7 @@
 // with their settings block and board, the picture, the photo library and
 // the paths. The windows work on it; nothing lives in globals.
 
+#include "core/fit.h"
 #include "core/game.h"
 #include "core/library.h"
 #include "core/paths.h"
@@ -28,6 +29,10 @@ struct Picture {
     QImage Pix;
     int32_t PixArea = 0;
     bool FromClip = false;
+
+    int32_t Area() const { return PixelArea(Pix.width(), Pix.height()); }
+    // PixArea follows Pix at the moments the game takes its measure.
+    void Measure() { PixArea = Area(); }
 };
 
 struct Session {

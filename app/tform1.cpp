@@ -31,12 +31,6 @@ namespace morvane {
 
 namespace {
 
-QColor Colour(Rgb rgb)
-{
-    return QColor(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
-                  static_cast<int>(rgb & 0xFF));
-}
-
 QFont PointFont(const QString& family, int points, bool bold)
 {
     QFont font(family);
@@ -163,7 +157,7 @@ void TForm1::BuildControls()
 
     LCount = NewLabel(this, "Arial", 0, true);
     LCount->setAlignment(Qt::AlignCenter);
-    SetTextColour(LCount, Colour(colours::Blue));
+    SetTextColour(LCount, ToColor(colours::Blue));
 
     LPixNum = NewLabel(this, "Arial", 0, true);
     LPixNum->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -188,7 +182,7 @@ void TForm1::BuildControls()
     IPreview->ShowImage(&preview_);
 
     SLine = new ShapeControl(this, ShapeControl::Kind::Rectangle);
-    SLine->SetBrush(Colour(colours::Lime), Qt::DiagCrossPattern);
+    SLine->SetBrush(ToColor(colours::Lime), Qt::DiagCrossPattern);
 
     IPuzzle = new ImageControl(this);
     IPuzzle->ShowImage(&puzzle_);
@@ -200,7 +194,7 @@ void TForm1::BuildControls()
     auto arrow = [](QWidget* parent, ShapeControl::Kind kind, int tag) {
         auto* shape = new ShapeControl(parent, kind);
         shape->SetBrush(QColor(0x3C, 0xCF, 0x21));
-        shape->SetPen(Colour(colours::Lime), 4);
+        shape->SetPen(ToColor(colours::Lime), 4);
         shape->Tag = tag;
         shape->setCursor(Qt::PointingHandCursor);
         return shape;
@@ -250,17 +244,17 @@ void TForm1::BuildControls()
     LPrev->setGeometry(Design(72), Design(140), Design(434), Design(57));
     LPrev->setText("Click Here For Preview");
     LPrev->setCursor(Qt::PointingHandCursor);
-    SetTextColour(LPrev, Colour(colours::Navy));
+    SetTextColour(LPrev, ToColor(colours::Navy));
 
     BExit = new QPushButton("Exit", this);
     BExit->setFont(PointFont("Arial", 0, true));
-    SetBackground(BExit, Colour(colours::Yellow));
-    SetTextColour(BExit, Colour(colours::Red));
+    SetBackground(BExit, ToColor(colours::Yellow));
+    SetTextColour(BExit, ToColor(colours::Red));
 
     // The border lies under the button and lets clicks through to it.
     GoodBorder = new ShapeControl(this, ShapeControl::Kind::Rectangle);
     GoodBorder->SetBrush(Qt::transparent, Qt::NoBrush);
-    GoodBorder->SetPen(Colour(colours::Yellow), 6);
+    GoodBorder->SetPen(ToColor(colours::Yellow), 6);
     GoodBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
     GoodBorder->hide();
 
@@ -271,7 +265,7 @@ void TForm1::BuildControls()
     BShowGood->setToolTip("Highlight the pieces that are in place");
 
     LScore = NewLabel(this, "Arial", 18, true);
-    SetTextColour(LScore, Colour(colours::Fuchsia));
+    SetTextColour(LScore, ToColor(colours::Fuchsia));
 
     // The view label stays readable when a wide puzzle reaches under it.
     LShuf->raise();
@@ -341,7 +335,7 @@ void TForm1::FormCreate()
                                                    session_.random, session_.clock);
     if (error)
         ShowErr(*error);
-    setWindowTitle(Caption(session_.library.FoundMsg).replace('\n', ' '));
+    ShowFoundMsg();
     ShowSndIcon();
     ShowNumIcon();
     restoreOld_ = FileExists(session_.paths.LastBmpPath) && game_.Ini.HaveSaved();
@@ -452,8 +446,8 @@ void TForm1::FormResize()
 
     Place(BExit, L.BExit);
     Place(LPixNum, L.LPixNum);
-    SUp->SetPen(Colour(colours::Lime), L.ArrowPenWidth);
-    SDown->SetPen(Colour(colours::Lime), L.ArrowPenWidth);
+    SUp->SetPen(ToColor(colours::Lime), L.ArrowPenWidth);
+    SDown->SetPen(ToColor(colours::Lime), L.ArrowPenWidth);
     Place(PPSel, L.PPSel);
     Place(SDown, L.SDown);
     Place(SUp, L.SUp);
@@ -642,11 +636,17 @@ void TForm1::STHelpClick()
     services_.opener.Open(session_.paths.HelpPath());
 }
 
+// A title bar shows one line: the scan's text with its breaks as spaces.
+void TForm1::ShowFoundMsg()
+{
+    setWindowTitle(Caption(session_.library.FoundMsg).replace('\n', ' '));
+}
+
 void TForm1::BSettingsClick()
 {
     FSettings->NeedRedraw = false;
     FSettings->exec();
-    setWindowTitle(Caption(session_.library.FoundMsg).replace('\n', ' '));
+    ShowFoundMsg();
     if (FSettings->NeedRedraw)
         DrawBoard();
 }
@@ -678,14 +678,14 @@ bool TForm1::ClipHasBitmap()
 void TForm1::AdjPixSiz(const std::string& caller)
 {
     Picture& pic = session_.picture;
-    pic.PixArea = PixelArea(pic.Pix.width(), pic.Pix.height());
+    pic.Measure();
     game_.AdjPixSiz(caller, pic.Pix.width(), pic.Pix.height(), width(), height());
 }
 
 void TForm1::SDownSMouseDown(ShapeControl* sender)
 {
     Picture& pic = session_.picture;
-    pic.PixArea = PixelArea(pic.Pix.width(), pic.Pix.height());
+    pic.Measure();
     game_.SDownSMouseDown(sender->Tag == 2, pic.Pix.width(), pic.Pix.height(), width(), height());
     // A new piece count changes the board's size a little; the pieces are
     // cut from a preview of exactly that size.
@@ -717,7 +717,7 @@ bool TForm1::LoadPix()
     if (FileExists(path)) {
         QImage decoded = services_.decoder.Decode(path);
         pic.Pix = std::move(decoded);
-        pic.PixArea = PixelArea(pic.Pix.width(), pic.Pix.height());
+        pic.Measure();
         if (pic.PixArea > 100) {
             game_.B.DoShuffle = true;
             LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.Ini.PhotoDir())));
@@ -735,7 +735,7 @@ bool TForm1::LoadClip()
     if (ok) {
         pic.Pix = QImage();
         pic.Pix = services_.clipboard.Bitmap().convertToFormat(QImage::Format_RGB32);
-        pic.PixArea = PixelArea(pic.Pix.width(), pic.Pix.height());
+        pic.Measure();
         ok = pic.PixArea > 100;
         game_.B.DoShuffle = ok;
     }
@@ -865,8 +865,8 @@ void TForm1::ShowCount(const CountLabel& label)
 {
     LCount->show();
     SetPointSize(LCount, label.fontSize);
-    SetTextColour(LCount, Colour(label.color));
-    SetBackground(LCount, Colour(label.background));
+    SetTextColour(LCount, ToColor(label.color));
+    SetBackground(LCount, ToColor(label.background));
     LCount->setText(Caption(label.caption));
 }
 
@@ -925,7 +925,7 @@ void TForm1::SaveIni()
     Picture& pic = session_.picture;
     // Only a fitted board with a picture can be continued.
     bool unfinished = b.CountWrong(game_.PieceCount()) >= 1 && !b.SetupMode && b.Cols >= 1 && b.Rows >= 1 &&
-                      PixelArea(pic.Pix.width(), pic.Pix.height()) > 100;
+                      pic.Area() > 100;
     if (unfinished) {
         // The picture first: when it cannot be written, the block must not
         // promise a saved puzzle, and the fields of the last one stay.
@@ -973,7 +973,7 @@ bool TForm1::RestoreGame()
     Picture& pic = session_.picture;
     pic.Pix = QImage();
     pic.Pix = LoadBmp(path);
-    pic.PixArea = PixelArea(pic.Pix.width(), pic.Pix.height());
+    pic.Measure();
     const bool ok = pic.PixArea > 100;
     for (int i = 0; i < IniRec::SavedOrderCount; ++i)
         game_.B.Order[static_cast<std::size_t>(i)] = ini.SavedOrder(i);

@@ -157,6 +157,7 @@ private:
     void BuildControls();
     void ShowCtrls(const std::vector<QWidget*>& show, const std::vector<QWidget*>& hide);
     void PlaceSizeTexts();
+    void ShowFoundMsg();
     void PlaceSelectorLabels(const Layout& layout);
     static void FitCaption(QLabel* label, int points);
 
