@@ -33,8 +33,9 @@ int main(int argc, char* argv[])
     // The picture state exists before any window.
     auto session = std::make_unique<Session>();
 
+    // The application's name, not a display name: Qt would append that to
+    // every window's caption.
     QApplication::setApplicationName("Morvane");
-    QApplication::setApplicationDisplayName("Morvane");
     MorvaneApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     // A photo copied to the clipboard may be far larger than Qt's default

@@ -12,6 +12,7 @@
 #include <QImage>
 
 #include <chrono>
+#include <string>
 
 namespace morvane {
 
@@ -29,11 +30,19 @@ struct Picture {
     QImage Pix;
     int32_t PixArea = 0;
     bool FromClip = false;
+    // The name an unfinished puzzle is saved under: the photo's file name,
+    // ClipboardName for a clipboard picture, or the name a restored puzzle
+    // was saved with.
+    std::string Name;
 
     int32_t Area() const { return PixelArea(Pix.width(), Pix.height()); }
     // PixArea follows Pix at the moments the game takes its measure.
     void Measure() { PixArea = Area(); }
 };
+
+// A clipboard picture is saved under this name; no photo has it, since
+// every photo's name ends in ".jpg".
+inline const std::string ClipboardName = "Clipboard";
 
 struct Session {
     Xoshiro256 random;

@@ -129,6 +129,22 @@ TForm1::TForm1(Session& session, Services services)
         game_.DecimalPoint = static_cast<char>(point.at(0).unicode());
     qApp->installEventFilter(this);
     FSettings = new TFSettings(session_, services_.dialogs, this);
+
+    // A window manager maximizes the window a moment after it is shown; the
+    // first picture is fitted once the resizes have settled.
+    activateTimer_ = new QTimer(this);
+    activateTimer_->setSingleShot(true);
+    activateTimer_->setInterval(150);
+    connect(activateTimer_, &QTimer::timeout, this, [this] {
+        if (!activated_)
+            Guarded([&] { FormActivate(); });
+    });
+    // One refit for all the resizes that arrive together while the player
+    // drags the window's edge.
+    refitTimer_ = new QTimer(this);
+    refitTimer_->setSingleShot(true);
+    refitTimer_->setInterval(0);
+    connect(refitTimer_, &QTimer::timeout, this, [this] { Guarded([&] { RefitBoard(); }); });
 }
 
 TForm1::~TForm1()
@@ -344,28 +360,52 @@ void TForm1::FormCreate()
 void TForm1::FormActivate()
 {
     activated_ = true;
+    // The memo goes whatever happens below, a failure included.
+    struct HideMemo {
+        QWidget* memo;
+        ~HideMemo() { memo->hide(); }
+    } hideMemo{MDebug};
     LPrev->setText(Caption("Click Here\r\nFor Preview"));
     LPrev->setFixedHeight(std::max(LPrev->heightForWidth(LPrev->width()), Design(57)));
-    if (!restoreOld_) {
-        session_.library.PixNum = 0;
-        game_.B.DoShuffle = true;
-        ShowPix();
-        SetMode(true);
-        AdjPixSiz("Activate");
-    } else if (RestoreGame()) {
-        SetMode(false);
-        game_.B.DoShuffle = false;
-        restoreOld_ = false;
-        AdjPixSiz("Old");
-        DrawPreview();
-        IPuzzle->show();
-        DrawBoard();
-        LShuf->setText(QString::fromStdString(MixText[game_.B.ShowMixed ? 1 : 0]));
-        LShuf->adjustSize();
-    } else {
-        ShowErr("Old file not loaded");
+    // A saved puzzle that cannot be continued leaves the player the first
+    // photo, as a start without one does.
+    if (restoreOld_ && ContinueSavedPuzzle())
+        return;
+    StartFromPhoto();
+}
+
+bool TForm1::ContinueSavedPuzzle()
+{
+    bool restored = false;
+    try {
+        restored = RestoreGame();
+    } catch (const std::exception& e) {
+        services_.dialogs.ReportError(e.what());
+        return false;
     }
-    MDebug->hide();
+    if (!restored) {
+        ShowErr("Old file not loaded");
+        return false;
+    }
+    SetMode(false);
+    game_.B.DoShuffle = false;
+    restoreOld_ = false;
+    AdjPixSiz("Old");
+    DrawPreview();
+    IPuzzle->show();
+    DrawBoard();
+    LShuf->setText(QString::fromStdString(MixText[game_.B.ShowMixed ? 1 : 0]));
+    LShuf->adjustSize();
+    return true;
+}
+
+void TForm1::StartFromPhoto()
+{
+    session_.library.PixNum = 0;
+    game_.B.DoShuffle = true;
+    ShowPix();
+    SetMode(true);
+    AdjPixSiz("Activate");
 }
 
 void TForm1::FormClose()
@@ -379,11 +419,7 @@ void TForm1::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    // The first activation comes once the window is on screen and laid out.
-    QTimer::singleShot(0, this, [this] {
-        if (!activated_)
-            Guarded([&] { FormActivate(); });
-    });
+    activateTimer_->start();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -395,6 +431,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (activateTimer_->isActive())
+        activateTimer_->start();
     Guarded([&] { FormResize(); });
 }
 
@@ -474,17 +512,46 @@ void TForm1::FormResize()
     Place(GoodBorder, L.GoodBorder);
     SetPointSize(STHelp, L.STHelpFont);
     Place(STHelp, L.STHelp);
+    ShowWholeCaption(STHelp, v.PanelW);
     SetPointSize(LProg, L.LProgFont);
     Place(LProg, L.LProg);
+    ShowWholeCaption(LProg, v.PanelW);
     Place(ISmall, L.ISmall);
     PPSel->lower();
     PSSel->lower();
     LScore->move(L.LScore.left, L.LScore.top);
-    LScore->setText(Caption(L.LScoreCaption));
-    LScore->adjustSize();
+    // The placeholder stands only until the first score.
+    if (!scoreShown_) {
+        LScore->setText(Caption(L.LScoreCaption));
+        LScore->adjustSize();
+    }
 
     MDebug->setGeometry(cw - Design(300), 0, Design(300), ch);
     game_.Layout = v;
+    // Once the game has started, the board follows the client area.
+    if (activated_ && size() != fittedClient_)
+        refitTimer_->start();
+}
+
+void TForm1::ShowWholeCaption(QLabel* label, int panelW)
+{
+    const int room = std::max(panelW - 4, 0);
+    const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text()) + 4;
+    if (needed <= label->width())
+        return;
+    const int w = std::min(needed, room);
+    label->setGeometry((panelW - w) / 2, label->y(), w, label->height());
+    FitCaption(label, label->font().pointSize());
+}
+
+void TForm1::RefitBoard()
+{
+    const Picture& pic = session_.picture;
+    fittedClient_ = size();
+    if (!game_.Refit(pic.Pix.width(), pic.Pix.height(), width(), height()))
+        return;
+    DrawPreview();
+    game_.RedrawBoard();
 }
 
 // The mode button fills the room between the two arrows and the clipboard
@@ -679,7 +746,8 @@ void TForm1::AdjPixSiz(const std::string& caller)
 {
     Picture& pic = session_.picture;
     pic.Measure();
-    game_.AdjPixSiz(caller, pic.Pix.width(), pic.Pix.height(), width(), height());
+    if (game_.AdjPixSiz(caller, pic.Pix.width(), pic.Pix.height(), width(), height()))
+        fittedClient_ = size();
 }
 
 void TForm1::SDownSMouseDown(ShapeControl* sender)
@@ -715,10 +783,13 @@ bool TForm1::LoadPix()
     }
     const std::string path = lib.PhotoList[static_cast<std::size_t>(lib.PixNum)];
     if (FileExists(path)) {
+        // A picture too small to play stays out: the board on show keeps
+        // its own, to be saved with it.
         QImage decoded = services_.decoder.Decode(path);
-        pic.Pix = std::move(decoded);
-        pic.Measure();
-        if (pic.PixArea > 100) {
+        if (PixelArea(decoded.width(), decoded.height()) > 100) {
+            pic.Pix = std::move(decoded);
+            pic.Measure();
+            pic.Name = FileNamePart(path);
             game_.B.DoShuffle = true;
             LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.Ini.PhotoDir())));
             return true;
@@ -733,10 +804,14 @@ bool TForm1::LoadClip()
     Picture& pic = session_.picture;
     bool ok = ClipHasBitmap();
     if (ok) {
-        pic.Pix = QImage();
-        pic.Pix = services_.clipboard.Bitmap().convertToFormat(QImage::Format_RGB32);
-        pic.Measure();
-        ok = pic.PixArea > 100;
+        // Taken only when it can be played, as a photo is.
+        QImage image = services_.clipboard.Bitmap().convertToFormat(QImage::Format_RGB32);
+        ok = PixelArea(image.width(), image.height()) > 100;
+        if (ok) {
+            pic.Pix = std::move(image);
+            pic.Measure();
+            pic.Name = ClipboardName;
+        }
         game_.B.DoShuffle = ok;
     }
     if (ok)
@@ -852,6 +927,7 @@ void TForm1::PlaceBoardImages(const Rect& r)
 
 void TForm1::SetScoreText(const std::string& text)
 {
+    scoreShown_ = true;
     LScore->setText(Caption(text));
     LScore->adjustSize();
 }
@@ -945,10 +1021,9 @@ void TForm1::SaveIni()
         ini.SetSavedCols(static_cast<int16_t>(b.Cols));
         ini.SetSavedPixW(static_cast<int16_t>(pic.Pix.width()));
         ini.SetSavedPixH(static_cast<int16_t>(pic.Pix.height()));
-        const PhotoLibrary& lib = session_.library;
-        ini.SetSavedPixName(lib.HasPhoto(lib.PixNum)
-                                ? FileNamePart(lib.PhotoList[static_cast<std::size_t>(lib.PixNum)])
-                                : std::string());
+        // The name of the picture on show, which the photo list's current
+        // entry need not be (a clipboard picture, a restored puzzle).
+        ini.SetSavedPixName(pic.Name);
     }
     ini.Seal();
     const auto bytes = ini.Bytes();
@@ -966,15 +1041,19 @@ bool TForm1::RestoreGame()
     // Only a grid the board can hold, with a whole arrangement, is restored.
     if (!ini.SavedPuzzleFits())
         return false;
+    // A picture too small to play restores nothing: the start then goes on
+    // from the first photo as if no puzzle had been saved.
+    QImage saved = LoadBmp(path);
+    if (PixelArea(saved.width(), saved.height()) <= 100)
+        return false;
     const int32_t cols = ini.SavedCols();
     const int32_t rows = ini.SavedRows();
     const int32_t n = cols * rows;
 
     Picture& pic = session_.picture;
-    pic.Pix = QImage();
-    pic.Pix = LoadBmp(path);
+    pic.Pix = std::move(saved);
     pic.Measure();
-    const bool ok = pic.PixArea > 100;
+    pic.Name = ini.SavedPixName();
     for (int i = 0; i < IniRec::SavedOrderCount; ++i)
         game_.B.Order[static_cast<std::size_t>(i)] = ini.SavedOrder(i);
     game_.Ini.SetPieceCount(static_cast<int16_t>(n));
@@ -982,7 +1061,7 @@ bool TForm1::RestoreGame()
     game_.B.Cols = cols;
     LPixNum->setText(Caption("Restored Picture= " + ini.SavedPixName()));
     game_.B.RelockAll(ini.LockOn(), n);
-    return ok;
+    return true;
 }
 
 } // namespace morvane

@@ -20,6 +20,7 @@ class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 namespace morvane {
 
@@ -118,6 +119,10 @@ public:
     void SaveIni();
     bool RestoreGame();
 
+    // Fits the picture on show to the client area the window has now,
+    // keeping the board as it is, and draws preview and board again.
+    void RefitBoard();
+
     void InitPuzCanvas();
     bool RestoreOld() const { return restoreOld_; }
     bool Activated() const { return activated_; }
@@ -157,6 +162,12 @@ private:
     void BuildControls();
     void ShowCtrls(const std::vector<QWidget*>& show, const std::vector<QWidget*>& hide);
     void PlaceSizeTexts();
+    // The whole caption of a text placed in the panel, widened or in a
+    // smaller font where the panel is narrow.
+    void ShowWholeCaption(QLabel* label, int panelW);
+    // The first activation's two ways in.
+    bool ContinueSavedPuzzle();
+    void StartFromPhoto();
     void ShowFoundMsg();
     void PlaceSelectorLabels(const Layout& layout);
     static void FitCaption(QLabel* label, int points);
@@ -171,6 +182,14 @@ private:
     bool restoreOld_ = false;
     bool activated_ = false;
     bool shown_ = false;
+    // The score label has shown a score; the layout keeps it from then on.
+    bool scoreShown_ = false;
+    // The client area the board was last fitted to.
+    QSize fittedClient_;
+    // The first activation waits until the window manager has given the
+    // window its final size; refits wait until a burst of resizes is over.
+    QTimer* activateTimer_ = nullptr;
+    QTimer* refitTimer_ = nullptr;
 };
 
 } // namespace morvane

@@ -73,7 +73,7 @@ void Game::IPuzzleMouseDown(MouseButton button, int32_t x, int32_t y)
             MoveDY = to.row - from.row;
             MoveOffset = pos - B.SelCell;
             if (Ini.GroupOn()) {
-                if (CanMoveGroup())
+                if (!GroupHasLocked() && CanMoveGroup())
                     MoveGroup();
             } else if (!B.Locked[B.SelCell]) {
                 SwapCells(B.SelCell, pos);
@@ -129,6 +129,15 @@ void Game::JoinNeighbour(int32_t c, int32_t step)
         view_->MarkSel(static_cast<uint32_t>(n), 0);
         GrowGroup(n);
     }
+}
+
+bool Game::GroupHasLocked() const
+{
+    const int32_t n = GridCells(PieceCount());
+    for (int32_t i = 0; i < n; ++i)
+        if (B.InGroup[i] && B.Locked[i])
+            return true;
+    return false;
 }
 
 bool Game::CanMoveGroup() const
@@ -222,7 +231,7 @@ bool Game::CheckOrder()
     return true;
 }
 
-bool Game::AdjPixSiz(const std::string& /*caller*/, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH)
+std::optional<FitResult> Game::Fit(int32_t picW, int32_t picH, int32_t clientW, int32_t clientH, bool keepGrid) const
 {
     FitInput in;
     in.picW = picW;
@@ -233,26 +242,57 @@ bool Game::AdjPixSiz(const std::string& /*caller*/, int32_t picW, int32_t picH, 
     in.panelW = Layout.PanelW;
     in.pieceCount = PieceCount();
     in.grid = {B.Cols, B.Rows};
-    in.keepGrid = !B.DoShuffle;
-    const auto fit = FitPicture(in);
-    if (!fit)
-        return false;
+    in.keepGrid = keepGrid;
+    return FitPicture(in);
+}
 
-    B.Cols = fit->grid.cols;
-    B.Rows = fit->grid.rows;
-    Ini.SetPieceCount(static_cast<int16_t>(fit->pieceCount));
-    B.CellW = fit->cellW;
-    B.CellH = fit->cellH;
-    B.PuzW = fit->puzW;
-    B.PuzH = fit->puzH;
-    view_->PlaceBoardImages({fit->puzLeft, fit->puzTop, fit->puzW, fit->puzH});
-    B.RefreshCellXY(fit->pieceCount);
+void Game::ApplyFit(const FitResult& fit, int32_t picW, int32_t picH)
+{
+    B.Cols = fit.grid.cols;
+    B.Rows = fit.grid.rows;
+    Ini.SetPieceCount(static_cast<int16_t>(fit.pieceCount));
+    B.CellW = fit.cellW;
+    B.CellH = fit.cellH;
+    B.PuzW = fit.puzW;
+    B.PuzH = fit.puzH;
+    view_->PlaceBoardImages({fit.puzLeft, fit.puzTop, fit.puzW, fit.puzH});
+    B.RefreshCellXY(fit.pieceCount);
     if (B.DoShuffle)
         ShuffleBoard();
-    view_->SetSizeTexts(SizeText(fit->pieceCount), SizeText2(fit->grid, picW, picH, fit->aspect, DecimalPoint));
+    view_->SetSizeTexts(SizeText(fit.pieceCount), SizeText2(fit.grid, picW, picH, fit.aspect, DecimalPoint));
+}
+
+bool Game::AdjPixSiz(const std::string& /*caller*/, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH)
+{
+    const auto fit = Fit(picW, picH, clientW, clientH, !B.DoShuffle);
+    if (!fit)
+        return false;
+    ApplyFit(*fit, picW, picH);
     Ini.SetMoves(0);
     ShowScore();
     return true;
+}
+
+bool Game::Refit(int32_t picW, int32_t picH, int32_t clientW, int32_t clientH)
+{
+    if (B.Cols < 1 || B.Rows < 1)
+        return false;
+    // Only a new client area: a board waiting to be dealt keeps waiting.
+    const bool deal = std::exchange(B.DoShuffle, false);
+    const auto fit = Fit(picW, picH, clientW, clientH, true);
+    if (fit)
+        ApplyFit(*fit, picW, picH);
+    B.DoShuffle = deal;
+    return fit.has_value();
+}
+
+void Game::RedrawBoard()
+{
+    view_->DrawBoard();
+    if (B.SelCell < 0 || B.SelCell >= GridCells(PieceCount()))
+        return;
+    view_->MarkSel(static_cast<uint32_t>(B.SelCell), 1);
+    view_->DrawGroupLinks();
 }
 
 void Game::SDownSMouseDown(bool up, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH)

@@ -13,6 +13,7 @@
 #include "core/view.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace morvane {
@@ -65,6 +66,13 @@ public:
     // Fits a picture of picW x picH to a client area; false (and nothing
     // changed) when the picture has fewer than 100 pixels.
     bool AdjPixSiz(const std::string& caller, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH);
+    // Fits the same picture to a new client area, keeping the grid, the
+    // arrangement, the selection and the move count; false (and nothing
+    // changed) when there is no grid or no usable picture.
+    bool Refit(int32_t picW, int32_t picH, int32_t clientW, int32_t clientH);
+    // Draws the whole board again, with the selection marker and the group's
+    // links when a move is under way.
+    void RedrawBoard();
     // The size selector: fewer (up = false) or more pieces, then a new deal.
     void SDownSMouseDown(bool up, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH);
 
@@ -73,6 +81,11 @@ public:
 
 private:
     void CountMove();
+    // A member of the selected group that has become locked since the first
+    // click (the lock option switched on mid-move) keeps the group home.
+    bool GroupHasLocked() const;
+    std::optional<FitResult> Fit(int32_t picW, int32_t picH, int32_t clientW, int32_t clientH, bool keepGrid) const;
+    void ApplyFit(const FitResult& fit, int32_t picW, int32_t picH);
 
     GameView* view_;
     RandomSource& random_;

@@ -146,6 +146,59 @@ TEST(Fit, ATooSmallPictureChangesNothing)
     EXPECT_EQ(f.game.B.Cols, 6);
 }
 
+TEST(Fit, ARefitToANewClientAreaKeepsTheBoardAndItsMove)
+{
+    GameFixture f;
+    f.Board(6, 4);
+    f.game.Layout.Margin = 10;
+    f.game.Layout.PanelW = 268;
+    std::swap(f.game.B.Order[0], f.game.B.Order[7]);
+    f.game.Ini.SetMoves(5);
+    f.Click(3); // a selection under way
+    const auto order = f.game.B.Order;
+    const auto group = f.game.B.InGroup;
+    f.view = RecordingView();
+
+    ASSERT_TRUE(f.game.Refit(1920, 1080, 1200, 760));
+    EXPECT_EQ((Grid{f.game.B.Cols, f.game.B.Rows}), (Grid{6, 4}));
+    EXPECT_EQ(f.game.B.Order, order);
+    EXPECT_EQ(f.game.B.InGroup, group);
+    EXPECT_EQ(f.game.B.SelCell, 3);
+    EXPECT_EQ(f.game.Ini.Moves(), 5);
+    EXPECT_TRUE(f.view.score.empty()); // the score stands as it was
+    // The picture's 16:9 on 1200 x 760: AvailW 1200 - 10 - 268 = 922.
+    EXPECT_EQ(f.game.B.CellW, 153);
+    EXPECT_EQ(f.game.B.CellH, 129);
+    EXPECT_EQ(f.view.boardBounds, (Rect{268 + (1200 - 268 - 918) / 2, 10, 918, 516}));
+    EXPECT_TRUE(f.random.bounds.empty());
+
+    f.game.RedrawBoard();
+    EXPECT_EQ(f.view.calls, (std::vector<std::string>{"PlaceBoardImages", "DrawBoard", "MarkSel 3 1", "DrawGroupLinks"}));
+
+    // Too small for any board: nothing shown, nothing lost; back again.
+    ASSERT_TRUE(f.game.Refit(1920, 1080, 250, 15));
+    EXPECT_EQ(f.view.boardBounds.width * f.view.boardBounds.height, 0);
+    EXPECT_EQ(f.game.B.CellAt(1, 1), -1);
+    ASSERT_TRUE(f.game.Refit(1920, 1080, 1200, 760));
+    EXPECT_EQ(f.game.B.CellW, 153);
+    EXPECT_EQ(f.game.B.Order, order);
+    EXPECT_EQ(f.game.Ini.Moves(), 5);
+}
+
+TEST(Fit, ARefitNeedsAGridAndAPictureAndNeverDeals)
+{
+    GameFixture f;
+    f.game.Ini = IniRec::NewBlock("/");
+    EXPECT_FALSE(f.game.Refit(1920, 1080, 1200, 760)); // nothing fitted yet
+    f.Board(6, 4);
+    EXPECT_FALSE(f.game.Refit(9, 10, 1200, 760));
+    // A deal asked for by a load that failed waits for the next load.
+    f.game.B.DoShuffle = true;
+    ASSERT_TRUE(f.game.Refit(1920, 1080, 1200, 760));
+    EXPECT_TRUE(f.random.bounds.empty());
+    EXPECT_TRUE(f.game.B.DoShuffle);
+}
+
 // Cases where the arithmetic alone would break the board's limits.
 
 TEST(FitLimits, AFirstGridAbove400CellsIsHeldToTheBoard)

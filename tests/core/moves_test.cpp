@@ -203,6 +203,21 @@ TEST(Moves, ASelectedCellLockedBeforeTheSecondClickIsNotExchanged)
     EXPECT_EQ(f.game.Ini.Moves(), 1);
 }
 
+TEST(Moves, AGroupLockedBeforeTheSecondClickStaysHome)
+{
+    Moves f;
+    f.Board(4, 4);
+    f.Swap(0, 15); // cells 1..14 in place: one group around cell 5
+    f.Click(5);
+    ASSERT_GT(f.Group().size(), 1u);
+    f.game.SetLockOn(true); // the whole group is home and now locked
+    const auto before = f.Order();
+    f.Click(0); // a shift by one to the left would fit on the board
+    EXPECT_EQ(f.Order(), before);
+    EXPECT_EQ(f.game.Ini.Moves(), 1);
+    EXPECT_EQ(f.game.B.SelCell, -1);
+}
+
 TEST(Moves, RightClickDropsTheSelectionAndSwitchesTheView)
 {
     Moves f;

@@ -96,12 +96,14 @@ TEST(Loading, EveryFailedLoadShowsItsMessageAndKeepsTheBoard)
     EXPECT_EQ(w.dialogs.errors.back(), "Picture Number wrong.  =7");
     w.ExpectUnchanged(before);
 
-    // A photo of 100 pixels: refused, though the picture itself is kept.
+    // A photo of 100 pixels: refused, and the board keeps its own picture.
     w.session.library.PixNum = 1;
     w.form->ShowPix();
     EXPECT_EQ(w.dialogs.errors.back(), "File Error with " + w.paths[1]);
     w.ExpectUnchanged(before);
-    EXPECT_EQ(w.session.picture.PixArea, 100);
+    EXPECT_EQ(w.session.picture.Pix, CoordinateImage(400, 300));
+    EXPECT_EQ(w.session.picture.PixArea, 120000);
+    EXPECT_EQ(w.session.picture.Name, "good.jpg");
 
     // A photo removed since the scan.
     QFile::remove(QFile::decodeName(QByteArray::fromStdString(w.paths[2])));
@@ -156,7 +158,7 @@ TEST(Loading, TheClipboard)
     w.form->BClipClick();
     EXPECT_EQ(w.dialogs.errors.back(), "File Error with ClipBoard");
     EXPECT_FALSE(w.game().B.DoShuffle);
-    EXPECT_EQ(w.session.picture.PixArea, 100);
+    EXPECT_EQ(w.session.picture.Pix, CoordinateImage(400, 300));
     EXPECT_EQ(w.Take().order, before.order);
     EXPECT_EQ(w.Take().preview, before.preview);
 
@@ -167,6 +169,7 @@ TEST(Loading, TheClipboard)
     EXPECT_EQ(w.dialogs.errors.size(), errors);
     EXPECT_EQ(w.form->LPixNum->text(), "Picture from\nClipboard");
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(640, 480));
+    EXPECT_EQ(w.session.picture.Name, "Clipboard");
     EXPECT_FALSE(w.game().B.DoShuffle);
     EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().B.PuzW, w.game().B.PuzH));
 }

@@ -8,11 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace morvane;
@@ -124,8 +126,7 @@ TEST(Persist, ClosingAnUnfinishedPuzzleSavesItAndTheNextStartContinuesIt)
         Window w(d.dir());
         w.form->FormCreate();
         w.PlayBoard(300, 200, 6, 5);
-        w.session.library.PhotoList = {"/photos/Trip/Beach.jpg"};
-        w.session.library.PixNum = 0;
+        w.session.picture.Name = "Beach.jpg";
         std::swap(w.game().B.Order[7], w.game().B.Order[12]);
         w.form->FormClose();
         IniRec onDisk;
@@ -186,9 +187,62 @@ TEST(Persist, ASavedGridTheBoardCannotHoldIsNotRestored)
         w.form->FormCreate();
         w.Resize(1920, 1017);
         w.form->FormActivate();
-        EXPECT_EQ(w.dialogs.errors.back(), "Old file not loaded") << c.what;
+        ASSERT_GE(w.dialogs.errors.size(), 2u) << c.what;
+        // The start then goes on from photo 0, which an empty list lacks.
+        EXPECT_EQ(w.dialogs.errors[w.dialogs.errors.size() - 2], "Old file not loaded") << c.what;
+        EXPECT_EQ(w.dialogs.errors.back(), "Picture Number wrong.  =0") << c.what;
         EXPECT_TRUE(w.game().B.SetupMode) << c.what;
         EXPECT_EQ(w.game().B.Cols, 0) << c.what;
+    }
+}
+
+// A start whose saved puzzle cannot be continued, with a photo folder of
+// two photos (their pictures come from the fake decoder).
+struct FailedRestore : Window {
+    QTemporaryDir photos;
+    explicit FailedRestore(const DataDir& d, const std::function<void()>& spoil) : Window(d.dir())
+    {
+        const std::string dir = QFile::encodeName(photos.path()).toStdString();
+        IniRec r = SavedPuzzle(6, 5, 300, 200);
+        r.SetPhotoDir(dir);
+        r.Seal();
+        Store(d, r);
+        SaveBmp(CoordinateImage(300, 200), d.bmp());
+        for (const char* name : {"a.jpg", "b.jpg"}) {
+            const std::string path = dir + "/" + name;
+            WriteAll(path, {0});
+            decoder.pictures[path] = CoordinateImage(name[0] == 'a' ? 400 : 500, 300);
+        }
+        form->FormCreate();
+        spoil();
+        Resize(1920, 1017);
+        form->Guarded([&] { form->FormActivate(); });
+    }
+};
+
+TEST(Persist, ASavedPuzzleThatCannotBeContinuedStartsFromTheFirstPhoto)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> spoil;
+        bool reported; // the reader's own error, rather than "Old file not loaded"
+    };
+    for (const Case& c : {Case{"gone since the start", [](const std::string& p) { QFile::remove(QString::fromStdString(p)); }, false},
+                          {"too small", [](const std::string& p) { SaveBmp(CoordinateImage(10, 10), p); }, false},
+                          {"unreadable", [](const std::string& p) { WriteAll(p, {'B', 'M', 1}); }, true}}) {
+        SCOPED_TRACE(c.what);
+        DataDir d;
+        FailedRestore w(d, [&] { c.spoil(d.bmp()); });
+        ASSERT_TRUE(w.form->RestoreOld());
+        EXPECT_EQ(w.dialogs.reports.size(), c.reported ? 1u : 0u);
+        EXPECT_EQ(w.dialogs.errors, c.reported ? std::vector<std::string>{} : std::vector<std::string>{"Old file not loaded"});
+        // Photo 0 in setup, as a start without a saved puzzle shows it.
+        EXPECT_TRUE(w.game().B.SetupMode);
+        ASSERT_EQ(w.session.library.Count(), 2);
+        EXPECT_EQ(w.session.picture.Pix, w.decoder.pictures[w.session.library.PhotoList[0]]);
+        EXPECT_EQ(w.game().PieceCount(), 16);
+        EXPECT_TRUE(w.form->LPixNum->text().startsWith("Picture 1/2")) << w.form->LPixNum->text().toStdString();
+        EXPECT_FALSE(w.form->MDebug->isVisibleTo(w.form.get()));
     }
 }
 
@@ -204,22 +258,77 @@ TEST(Persist, ADamagedSavedPictureIsReportedWithoutACrash)
     ASSERT_EQ(w.dialogs.reports.size(), 1u);
     EXPECT_NE(w.dialogs.reports[0].find("Last.Bmp"), std::string::npos) << w.dialogs.reports[0];
     EXPECT_TRUE(w.game().B.SetupMode);
+    EXPECT_FALSE(w.form->MDebug->isVisibleTo(w.form.get()));
 }
 
-TEST(Persist, ASavedPuzzleWithoutAPhotoNameSavesAnEmptyName)
+TEST(Persist, APuzzleIsSavedUnderTheNameOfThePictureOnShow)
 {
+    // A clipboard picture, while the photo list's current entry is a photo.
     DataDir d;
+    {
+        Window w(d.dir());
+        w.form->FormCreate();
+        w.Resize(1920, 1017);
+        w.session.library.PhotoList = {"/photos/Beach.jpg"};
+        w.session.library.PixNum = 0;
+        w.clipboard.image = CoordinateImage(300, 200);
+        w.form->BClipClick();
+        w.form->BSelectClick();
+        std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+        w.form->FormClose();
+        IniRec onDisk;
+        ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+        EXPECT_TRUE(onDisk.HaveSaved());
+        EXPECT_EQ(onDisk.SavedPixName(), "Clipboard");
+    }
+    // Restored and closed again: still the clipboard's, not photo 0's.
     Window w(d.dir());
     w.form->FormCreate();
-    w.PlayBoard(300, 200, 4, 4);
-    w.session.library.PhotoList.clear();
-    w.session.library.PixNum = 3;
-    std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+    w.Resize(1920, 1017);
+    w.session.library.PhotoList = {"/photos/Beach.jpg"};
+    w.form->FormActivate();
+    EXPECT_EQ(w.form->LPixNum->text(), "Restored Picture= Clipboard");
     w.form->FormClose();
     IniRec onDisk;
     ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
     EXPECT_TRUE(onDisk.HaveSaved());
-    EXPECT_EQ(onDisk.SavedPixName(), "");
+    EXPECT_EQ(onDisk.SavedPixName(), "Clipboard");
+}
+
+TEST(Persist, ARefusedTinyPhotoLeavesTheBoardsPictureToBeSaved)
+{
+    DataDir d;
+    QTemporaryDir photos;
+    const std::string good = QFile::encodeName(photos.path()).toStdString() + "/Good.jpg";
+    const std::string tiny = QFile::encodeName(photos.path()).toStdString() + "/Tiny.jpg";
+    {
+        Window w(d.dir());
+        w.form->FormCreate();
+        w.Resize(1920, 1017);
+        for (const auto& [path, size] : {std::pair{good, QSize(300, 200)}, std::pair{tiny, QSize(10, 10)}}) {
+            WriteAll(path, {0});
+            w.decoder.pictures[path] = CoordinateImage(size.width(), size.height());
+        }
+        w.session.library.PhotoList = {good, tiny};
+        w.form->ShowPix();
+        w.form->StepPix(true); // refused
+        ASSERT_EQ(w.dialogs.errors.back(), "File Error with " + tiny);
+        w.form->BSelectClick();
+        std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+        w.form->FormClose();
+        IniRec onDisk;
+        ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+        EXPECT_TRUE(onDisk.HaveSaved());
+        EXPECT_EQ(onDisk.SavedPixName(), "Good.jpg");
+        EXPECT_EQ(onDisk.SavedPixW(), 300);
+    }
+    Window w(d.dir());
+    w.form->FormCreate();
+    w.Resize(1920, 1017);
+    w.form->FormActivate();
+    EXPECT_FALSE(w.game().B.SetupMode);
+    EXPECT_EQ(w.session.picture.Pix, CoordinateImage(300, 200));
+    EXPECT_EQ(w.form->LPixNum->text(), "Restored Picture= Good.jpg");
 }
 
 TEST(Persist, APictureThatCannotBeWrittenLeavesNoPromiseOfASavedPuzzle)

@@ -283,8 +283,8 @@ TEST(Robustness, ASavedPictureThatCannotBeReadIsReportedAndTheGameStartsInSetup)
     cut.resize(good.size() / 2);
     const std::string text = "Last saved on Monday\n";
 
-    // How the start ends: the general error report with the reader's message,
-    // the error box "Old file not loaded", or no restore tried at all.
+    // How the restore ends: the general error report with the reader's
+    // message, the error box "Old file not loaded", or no restore tried at all.
     enum class Outcome { Report, NotLoaded, NotOffered };
     const struct {
         const char* what;
@@ -324,7 +324,8 @@ TEST(Robustness, ASavedPictureThatCannotBeReadIsReportedAndTheGameStartsInSetup)
             EXPECT_EQ(w.dialogs.reports, std::vector<std::string>{c.report});
             break;
         case Outcome::NotLoaded:
-            EXPECT_EQ(w.dialogs.errors, std::vector<std::string>{"Old file not loaded"});
+            // The start goes on from photo 0, which the empty list lacks.
+            EXPECT_EQ(w.dialogs.errors, (std::vector<std::string>{"Old file not loaded", "Picture Number wrong.  =0"}));
             EXPECT_TRUE(w.dialogs.reports.empty());
             break;
         case Outcome::NotOffered:
