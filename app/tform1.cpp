@@ -496,6 +496,12 @@ void TForm1::FormResize()
     LSize->move(L.LSize.left, L.LSize.top);
     LSize2->move(L.LSize2.left, L.LSize2.top);
     LPuzSiz->move(L.LPuzSiz.left, L.LPuzSiz.top);
+    // On a small screen the panel's title and size line may be wider than
+    // the panel: a smaller font shows them whole.
+    if (ShrinkToFit(LPuzSiz, L.PW - 2 * PSSel->frameWidth()))
+        LPuzSiz->move((L.PW - LPuzSiz->width()) / 2, L.LPuzSiz.top);
+    if (ShrinkToFit(LSize2, L.PW - 2 * (PSSel->frameWidth() + v.Margin)))
+        PlaceSizeTexts();
     Place(SLine, L.SLine);
     SetPointSize(LCount, L.LCountFont);
     Place(LCount, L.LCount);
@@ -531,6 +537,19 @@ void TForm1::FormResize()
     // Once the game has started, the board follows the client area.
     if (activated_ && size() != fittedClient_)
         refitTimer_->start();
+}
+
+bool TForm1::ShrinkToFit(QLabel* label, int room)
+{
+    bool shrunk = false;
+    QFont font = label->font();
+    while (label->width() > room && font.pointSize() > 4) {
+        font.setPointSize(font.pointSize() - 1);
+        label->setFont(font);
+        label->adjustSize();
+        shrunk = true;
+    }
+    return shrunk;
 }
 
 void TForm1::ShowWholeCaption(QLabel* label, int panelW)
@@ -588,6 +607,7 @@ void TForm1::PlaceSizeTexts()
 {
     LSize->adjustSize();
     LSize2->adjustSize();
+    ShrinkToFit(LSize2, PSSel->width() - 2 * (PSSel->frameWidth() + game_.Layout.Margin));
     const int margin = game_.Layout.Margin;
     const int pw = PSSel->width();
     const int ph = PSSel->height();

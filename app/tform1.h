@@ -165,6 +165,9 @@ private:
     // The whole caption of a text placed in the panel, widened or in a
     // smaller font where the panel is narrow.
     void ShowWholeCaption(QLabel* label, int panelW);
+    // A smaller font until the self-sizing label is at most `room` wide;
+    // true when it had to shrink.
+    static bool ShrinkToFit(QLabel* label, int room);
     // The first activation's two ways in.
     bool ContinueSavedPuzzle();
     void StartFromPhoto();

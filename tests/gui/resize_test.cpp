@@ -180,7 +180,7 @@ TEST(Resize, TheFirstActivationWaitsForTheWindowsFinalSize)
     EXPECT_FALSE(w.form->MDebug->isVisible());
 }
 
-TEST(Resize, TheHelpCaptionShowsWholeOnSmallScreens)
+TEST(Resize, ThePanelsTextsShowWholeOnSmallScreens)
 {
     for (const auto& [cw, ch] : {std::pair{1024, 768}, {1280, 800}, {1024, 741}, {1920, 1017}}) {
         SCOPED_TRACE(testing::Message() << cw << " x " << ch);
@@ -193,5 +193,11 @@ TEST(Resize, TheHelpCaptionShowsWholeOnSmallScreens)
             EXPECT_LE(label->geometry().right(), w.game().Layout.PanelW);
         }
         EXPECT_EQ(w.form->STHelp->text(), "Click For Help Page");
+        // So do the size panel's title and size line, inside their panel.
+        w.form->SetSizeTexts("16 pieces", "4 X 4  11.444 MB R=  0.75");
+        for (QLabel* label : {w.form->LPuzSiz, w.form->LSize2}) {
+            EXPECT_GE(label->x(), 0) << label->text().toStdString();
+            EXPECT_LE(label->geometry().right(), w.form->PSSel->width()) << label->text().toStdString();
+        }
     }
 }
