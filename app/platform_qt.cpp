@@ -82,7 +82,9 @@ QWidget* QtDialogs::Owner() const
         return active;
     if (QWidget* active = QApplication::activeWindow())
         return active;
-    return main_;
+    // Before the main window is on screen a box is centred on the screen,
+    // not over where the hidden window would be.
+    return main_ && main_->isVisible() ? main_.data() : nullptr;
 }
 
 void QtDialogs::ShowErr(const std::string& text)

@@ -366,7 +366,7 @@ void TForm1::FormActivate()
         ~HideMemo() { memo->hide(); }
     } hideMemo{MDebug};
     LPrev->setText(Caption("Click Here\r\nFor Preview"));
-    LPrev->setFixedHeight(std::max(LPrev->heightForWidth(LPrev->width()), Design(57)));
+    FitPreviewLabel();
     // A saved puzzle that cannot be continued leaves the player the first
     // photo, as a start without one does.
     if (restoreOld_ && ContinueSavedPuzzle())
@@ -523,6 +523,11 @@ void TForm1::FormResize()
     Place(LProg, L.LProg);
     ShowWholeCaption(LProg, v.PanelW);
     Place(ISmall, L.ISmall);
+    // The preview label keeps its designed place but stays in the panel: at
+    // its designed width it would reach over the board of a narrow window.
+    LPrev->setGeometry(Design(72), Design(140), std::min(Design(434), std::max(v.PanelW - Design(72) - v.Margin, 0)),
+                       LPrev->height());
+    FitPreviewLabel();
     PPSel->lower();
     PSSel->lower();
     LScore->move(L.LScore.left, L.LScore.top);
@@ -537,6 +542,25 @@ void TForm1::FormResize()
     // Once the game has started, the board follows the client area.
     if (activated_ && size() != fittedClient_)
         refitTimer_->start();
+}
+
+void TForm1::FitPreviewLabel()
+{
+    // Each line of the caption on a line of its own, in the designed font
+    // where the panel is wide enough.
+    QFont font = LPrev->font();
+    font.setPointSize(21);
+    const QStringList lines = LPrev->text().split('\n');
+    auto widest = [&](const QFont& f) {
+        int w = 0;
+        for (const QString& line : lines)
+            w = std::max(w, QFontMetrics(f).horizontalAdvance(line));
+        return w;
+    };
+    while (widest(font) > LPrev->width() && font.pointSize() > 6)
+        font.setPointSize(font.pointSize() - 1);
+    LPrev->setFont(font);
+    LPrev->resize(LPrev->width(), std::max(LPrev->heightForWidth(LPrev->width()), Design(57)));
 }
 
 bool TForm1::ShrinkToFit(QLabel* label, int room)

@@ -168,6 +168,7 @@ private:
     // A smaller font until the self-sizing label is at most `room` wide;
     // true when it had to shrink.
     static bool ShrinkToFit(QLabel* label, int room);
+    void FitPreviewLabel();
     // The first activation's two ways in.
     bool ContinueSavedPuzzle();
     void StartFromPhoto();

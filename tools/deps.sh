@@ -9,6 +9,7 @@ packages=(
   libturbojpeg0-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils fonts-liberation
+  openbox wmctrl
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
 )

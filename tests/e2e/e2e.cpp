@@ -52,6 +52,7 @@ QString EndToEnd::FirstStart(Player& player)
     if (box.isEmpty())
         return {};
     player.Shot("new-ini-file");
+    EXPECT_EQ(player.WindowName(box), "New Ini File");
     player.Key("Return", box);
     if (!player.WindowGone("New Ini File"))
         return {};
@@ -63,6 +64,7 @@ QString EndToEnd::MainWindow(Player& player)
     const QString window = player.WaitWindow("Found");
     if (window.isEmpty())
         return {};
+    player.FollowWindow(window);
     const Layout layout = player.Expected();
     // The first picture is on screen once the board area is no longer empty.
     Player::WaitUntil([&] { return FindBoard(player.Screen(), layout).width() > 100; }, 15000);
@@ -140,11 +142,12 @@ QString EndToEnd::StartAgain(Player& player)
     return MainWindow(player);
 }
 
-QPoint EndToEnd::ExitButton(const Layout& L)
+QPoint EndToEnd::ExitButton(const Player& player)
 {
     // The button sizes itself to its caption in the bottom right corner.
-    const QSize screen = Player::ScreenSize();
-    return {screen.width() - L.values.Margin - 8, screen.height() - L.values.Margin - 8};
+    const QSize client = player.Client().size();
+    const int margin = player.Expected().values.Margin;
+    return {client.width() - margin - 8, client.height() - margin - 8};
 }
 
 namespace {
@@ -164,7 +167,7 @@ QPoint EndToEnd::RightTriangle(const QImage& screen, const Rect& panel)
 
 bool EndToEnd::Exit(Player& player)
 {
-    const QPoint exit = ExitButton(player.Expected());
+    const QPoint exit = ExitButton(player);
     player.Click(exit.x(), exit.y());
     return player.WaitForExit();
 }

@@ -50,10 +50,10 @@ protected:
     // Starts the program on settings written beforehand.
     QString StartAgain(Player& player);
 
-    // The controls, where the window places them on this screen.
+    // The controls, where the window places them in its client area.
     static QPoint Centre(const Rect& r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
     static QPoint ModeButton(const Layout& L) { return {L.PX + L.PW / 2, L.PPSel.top + L.AT + L.AH / 2}; }
-    static QPoint ExitButton(const Layout& L);
+    static QPoint ExitButton(const Player& player);
     // The two triangles of a selector panel (the picture's or the size's),
     // found by their fill since the size panel's depend on its text.
     static QPoint LeftTriangle(const QImage& screen, const Rect& panel);
@@ -87,3 +87,21 @@ struct Simulation {
 };
 
 } // namespace morvane::e2e
+
+// Readable values in the tests' failure messages.
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << "(" << r.x() << ", " << r.y() << ") " << r.width() << " x " << r.height();
+}
+inline void PrintTo(const QSize& s, std::ostream* os)
+{
+    *os << s.width() << " x " << s.height();
+}
+inline void PrintTo(const QPoint& p, std::ostream* os)
+{
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
+inline void PrintTo(const QImage& image, std::ostream* os)
+{
+    *os << "an image of " << image.width() << " x " << image.height();
+}

@@ -17,6 +17,7 @@ namespace morvane::e2e {
 Player::Player(QString program, QString appData, QString artifacts)
     : program_(std::move(program)), appData_(std::move(appData)), artifacts_(std::move(artifacts))
 {
+    client_ = QRect(QPoint(0, 0), ScreenSize());
     QDir().mkpath(artifacts_);
 }
 
@@ -112,7 +113,7 @@ bool Player::WindowGone(const QString& titlePattern, int ms)
 void Player::Click(int x, int y, int button)
 {
     // "--sync" would wait forever when the pointer is already there.
-    Xdotool({"mousemove", QString::number(x), QString::number(y)});
+    Xdotool({"mousemove", QString::number(client_.x() + x), QString::number(client_.y() + y)});
     QThread::msleep(50);
     Xdotool({"click", QString::number(button)});
     QThread::msleep(150);
@@ -120,10 +121,14 @@ void Player::Click(int x, int y, int button)
 
 void Player::Key(const QString& key, const QString& window)
 {
-    // Without a window manager "--sync" would wait for a focus event that
-    // may never come; the focus is set at once anyway.
+    // A window manager decides about the focus: it is asked to activate the
+    // window, and "--sync" waits until it has. Without one "--sync" would
+    // wait for an event that may never come; the focus is set at once anyway.
     if (!window.isEmpty()) {
-        Xdotool({"windowfocus", window});
+        if (UnderWindowManager())
+            Xdotool({"windowactivate", "--sync", window});
+        else
+            Xdotool({"windowfocus", window});
         QThread::msleep(100);
     }
     Xdotool({"key", key});
@@ -142,21 +147,82 @@ QString Player::WindowName(const QString& window)
     return lines.isEmpty() ? QString() : lines.first();
 }
 
+QRect Player::RootGeometry(const QString& window)
+{
+    QProcess x;
+    x.start("xwininfo", {"-id", window});
+    x.waitForFinished(10000);
+    int left = 0, top = 0, w = 0, h = 0;
+    for (const QString& text : QString::fromLocal8Bit(x.readAllStandardOutput()).split('\n')) {
+        const QString line = text.trimmed();
+        const int value = line.section(':', 1).trimmed().toInt();
+        if (line.startsWith("Absolute upper-left X:"))
+            left = value;
+        else if (line.startsWith("Absolute upper-left Y:"))
+            top = value;
+        else if (line.startsWith("Width:"))
+            w = value;
+        else if (line.startsWith("Height:"))
+            h = value;
+    }
+    return QRect(left, top, w, h);
+}
+
 QRect Player::WindowGeometry(const QString& window)
 {
-    int x = 0, y = 0, w = 0, h = 0;
-    for (const QString& line : Xdotool({"getwindowgeometry", "--shell", window})) {
-        const QString value = line.section('=', 1);
-        if (line.startsWith("X="))
-            x = value.toInt();
-        else if (line.startsWith("Y="))
-            y = value.toInt();
-        else if (line.startsWith("WIDTH="))
-            w = value.toInt();
-        else if (line.startsWith("HEIGHT="))
-            h = value.toInt();
-    }
-    return QRect(x, y, w, h);
+    return RootGeometry(window).translated(-client_.topLeft());
+}
+
+void Player::FollowWindow(const QString& window)
+{
+    window_ = window;
+    RefreshClient();
+}
+
+QRect Player::RefreshClient()
+{
+    if (window_.isEmpty())
+        return client_;
+    // A window manager may place and size the window in several steps.
+    QRect last;
+    int same = 0;
+    WaitUntil(
+        [&] {
+            const QRect now = RootGeometry(window_);
+            same = !now.isEmpty() && now == last ? same + 1 : 0;
+            last = now;
+            return same >= 5;
+        },
+        10000);
+    if (!last.isEmpty())
+        client_ = last;
+    return client_;
+}
+
+bool Player::UnderWindowManager()
+{
+    return !qEnvironmentVariableIsEmpty("MORVANE_WM");
+}
+
+bool Player::Maximized(const QString& window)
+{
+    QProcess x;
+    x.start("xprop", {"-id", window, "_NET_WM_STATE"});
+    x.waitForFinished(10000);
+    const QString state = QString::fromLocal8Bit(x.readAllStandardOutput());
+    return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
+void Player::ResizeWindow(const QString& window, QSize client)
+{
+    // A maximized window keeps its size against any request.
+    const QString id = "0x" + QString::number(window.toULongLong(), 16);
+    QProcess::execute("wmctrl", {"-i", "-r", id, "-b", "remove,maximized_vert,maximized_horz"});
+    WaitUntil([&] { return !Maximized(window); }, 5000);
+    Xdotool({"windowsize", window, QString::number(client.width()), QString::number(client.height())});
+    WaitUntil([&] { return RootGeometry(window).size() == client; }, 5000);
+    if (window == window_)
+        RefreshClient();
 }
 
 QSize Player::ScreenSize()
@@ -166,7 +232,10 @@ QSize Player::ScreenSize()
 
 QImage Player::Screen()
 {
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, client_.x(), client_.y(), client_.width(), client_.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage Player::Shot(const QString& name)
@@ -193,10 +262,24 @@ QImage Player::ScreenChangedFrom(const QImage& before, int ms)
     return Screen();
 }
 
+QImage Player::SettledScreen(int ms)
+{
+    QImage last = Screen();
+    WaitUntil(
+        [&] {
+            QThread::msleep(250);
+            QImage now = Screen();
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        ms);
+    return last;
+}
+
 Layout Player::Expected() const
 {
-    const QSize size = QGuiApplication::primaryScreen()->geometry().size();
-    return ComputeLayout(size.width(), size.height(), MeasuredTexts{});
+    return ComputeLayout(client_.width(), client_.height(), MeasuredTexts{});
 }
 
 namespace {
@@ -215,8 +298,10 @@ QRect FindBoard(const QImage& screen, const Layout& layout)
     while (bottom + 1 < screen.height() && !Background(screen.pixel(mid, bottom + 1)))
         ++bottom;
     const int y = top + 2;
+    // The panel's separator starts at its width with a dark edge; a board
+    // that fills the width of a small window reaches three pixels past it.
     int left = mid;
-    while (left - 1 > panel + 4 && !Background(screen.pixel(left - 1, y)))
+    while (left - 1 > panel && !Background(screen.pixel(left - 1, y)))
         --left;
     int right = mid;
     while (right + 1 < screen.width() && !Background(screen.pixel(right + 1, y)))

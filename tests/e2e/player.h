@@ -1,6 +1,10 @@
 #pragma once
 // Plays the real program under an X server as a person would: starts it,
 // clicks and types through xdotool, and looks at the screen.
+//
+// Positions are in the client coordinates of the main window once it is
+// followed (FollowWindow), and of the whole screen before: under a window
+// manager the window has a title bar and need not cover the screen.
 
 #include "core/layout.h"
 
@@ -38,29 +42,52 @@ public:
     QString WaitWindow(const QString& titlePattern, int ms = 15000);
     bool WindowGone(const QString& titlePattern, int ms = 15000);
     void Click(int x, int y, int button = 1);
+    // Gives the window the keyboard focus first when one is named.
     void Key(const QString& key, const QString& window = QString());
     // Types text into the window with the keyboard focus.
     void Type(const QString& text);
     QString WindowName(const QString& window);
-    // Where a window lies on the screen.
+    // Where a window's client area lies, in the coordinates of Click.
     QRect WindowGeometry(const QString& window);
 
+    // From now on positions and screenshots are those of this window's
+    // client area; waits until the window manager has placed it.
+    void FollowWindow(const QString& window);
+    // Learns the followed window's client area again, after it was resized
+    // or moved, once it holds still.
+    QRect RefreshClient();
+    // The followed window's client area on the screen.
+    QRect Client() const { return client_; }
+    // Whether a window manager runs: MORVANE_WM names it.
+    static bool UnderWindowManager();
+    bool Maximized(const QString& window);
+    // Takes the window out of its maximized state and gives its client area
+    // this size, then follows it there.
+    void ResizeWindow(const QString& window, QSize client);
+
+    // The client area as it is on screen now.
     QImage Screen();
     static QSize ScreenSize();
-    // Keeps a screenshot as an artifact of the test run, numbered in order.
+    // Keeps a screenshot (of the client area) as an artifact of the test
+    // run, numbered in order.
     QImage Shot(const QString& name);
     void SetPrefix(const QString& prefix) { prefix_ = prefix; }
     // Polls the screen until it differs from `before`; the new screen.
     QImage ScreenChangedFrom(const QImage& before, int ms = 5000);
+    // Polls the screen until it stops changing; the last screen.
+    QImage SettledScreen(int ms = 10000);
     // Polls until the predicate holds.
     static bool WaitUntil(const std::function<bool()>& done, int ms);
 
-    // The layout the window has on this screen (client = the whole screen).
+    // The layout the window has for its client size.
     Layout Expected() const;
     QString Output() const;
 
 private:
     QStringList Xdotool(const QStringList& args);
+    // Where a window's client area lies on the screen (xdotool counts the
+    // offset inside a window manager's frame twice).
+    static QRect RootGeometry(const QString& window);
     QString program_;
     QString appData_;
     QString artifacts_;
@@ -69,6 +96,8 @@ private:
     QStringList path_;
     QString prefix_;
     int shots_ = 0;
+    QString window_;
+    QRect client_; // the whole screen until a window is followed
 };
 
 // The board's rectangle on a screen in play: the puzzle is centred in the

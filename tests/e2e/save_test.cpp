@@ -77,8 +77,7 @@ TEST_F(EndToEnd, AnUnfinishedPuzzleIsThereAtTheNextStart)
     first->Shot("moved");
 
     // Exit saves the puzzle.
-    first->Click(1920 - L.values.Margin - 8, 1080 - L.values.Margin - 8);
-    ASSERT_TRUE(first->WaitForExit());
+    ASSERT_TRUE(Exit(*first));
     const IniRec saved = ReadIni();
     ASSERT_TRUE(saved.IsValid());
     EXPECT_TRUE(saved.HaveSaved());
@@ -94,11 +93,10 @@ TEST_F(EndToEnd, AnUnfinishedPuzzleIsThereAtTheNextStart)
     second->Start();
     ASSERT_FALSE(MainWindow(*second).isEmpty()) << second->Output().toStdString();
     const QImage restored = second->Shot("restored");
-    const QRect board2 = FindBoard(restored, L);
+    const QRect board2 = FindBoard(restored, second->Expected());
     EXPECT_EQ(board2, board);
     second->Click(board2.center().x(), board2.center().y(), 3);
     const QImage whole2 = second->ScreenChangedFrom(restored);
     EXPECT_EQ(ReadArrangement(restored, whole2, board2, cols, rows), expected);
-    second->Click(1920 - L.values.Margin - 8, 1080 - L.values.Margin - 8);
-    EXPECT_TRUE(second->WaitForExit());
+    EXPECT_TRUE(Exit(*second));
 }

@@ -30,6 +30,7 @@ TEST_F(EndToEnd, TheSettingsDialogChangesOptionsAndThePhotoDirectory)
     player->Click(gear.x(), gear.y());
     const QString dialog = player->WaitWindow("FSettings");
     ASSERT_FALSE(dialog.isEmpty());
+    EXPECT_EQ(player->WindowName(dialog), "FSettings");
     QImage screen = player->ScreenChangedFrom(setup);
     player->Shot("settings");
     const QRect at = player->WindowGeometry(dialog);

@@ -193,6 +193,11 @@ TEST(Resize, ThePanelsTextsShowWholeOnSmallScreens)
             EXPECT_LE(label->geometry().right(), w.game().Layout.PanelW);
         }
         EXPECT_EQ(w.form->STHelp->text(), "Click For Help Page");
+        // The preview label stays in the panel, a line for each line of its caption.
+        w.form->FormActivate();
+        EXPECT_LE(w.form->LPrev->geometry().right(), w.game().Layout.PanelW);
+        for (const QString& line : w.form->LPrev->text().split('\n'))
+            EXPECT_LE(QFontMetrics(w.form->LPrev->font()).horizontalAdvance(line), w.form->LPrev->width());
         // So do the size panel's title and size line, inside their panel.
         w.form->SetSizeTexts("16 pieces", "4 X 4  11.444 MB R=  0.75");
         for (QLabel* label : {w.form->LPuzSiz, w.form->LSize2}) {
