@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 namespace morvane {
 
@@ -38,6 +39,18 @@ struct Picture {
     int32_t Area() const { return PixelArea(Pix.width(), Pix.height()); }
     // PixArea follows Pix at the moments the game takes its measure.
     void Measure() { PixArea = Area(); }
+    // Takes a loaded picture in place of the one on show, with the name it
+    // is saved under, when it has more than 100 pixels; a smaller one is
+    // refused and changes nothing.
+    bool Take(QImage picture, std::string name)
+    {
+        if (PixelArea(picture.width(), picture.height()) <= 100)
+            return false;
+        Pix = std::move(picture);
+        Measure();
+        Name = std::move(name);
+        return true;
+    }
 };
 
 // A clipboard picture is saved under this name; no photo has it, since

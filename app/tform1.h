@@ -1,32 +1,26 @@
 #pragma once
-// The main window: the control panel on the left, the board on the right.
-// Its handlers translate the player's actions into calls of the game's
-// rules; as the game's view it paints the board and sets the labels.
+// The main window. Its handlers translate the player's actions into calls of
+// the game's rules and of the window's parts: the controls (ControlPanel),
+// the board on screen (BoardView) and the two files (GameFiles). As the
+// game's view it hands what the rules draw and say to those parts.
 
+#include "app/board_view.h"
+#include "app/control_panel.h"
+#include "app/game_files.h"
 #include "app/platform.h"
 #include "app/session.h"
-#include "core/layout.h"
 #include "core/view.h"
 
-#include <QFont>
 #include <QImage>
 #include <QWidget>
 
 #include <functional>
 #include <string>
-#include <vector>
 
-class QFrame;
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
 class QTimer;
 
 namespace morvane {
 
-class ClickLabel;
-class ImageControl;
-class ShapeControl;
 class TFSettings;
 
 // The platform pieces the window uses.
@@ -38,44 +32,11 @@ struct Services {
     Dialogs& dialogs;
 };
 
-class TForm1 : public QWidget, public GameView {
+class TForm1 : public QWidget, public ControlPanel, public GameView {
     Q_OBJECT
 public:
     TForm1(Session& session, Services services);
     ~TForm1() override;
-
-    // Controls, owned by the window.
-    QLabel* LCount;
-    QLabel* LPixNum;
-    QLabel* LShuf;
-    QLabel* LProg;
-    ClickLabel* STHelp;
-    ImageControl* IPreview;
-    ShapeControl* SLine;
-    ImageControl* IPuzzle;
-    ImageControl* ISmall;
-    QFrame* PPSel;
-    ShapeControl* SDown;
-    ShapeControl* SUp;
-    ClickLabel* BSelect;
-    ClickLabel* BClip;
-    QFrame* PSSel;
-    QLabel* LPuzSiz;
-    ShapeControl* SDownS;
-    ShapeControl* SUpS;
-    QLabel* LSize;
-    QLabel* LSize2;
-    ImageControl* ISndOn;
-    ImageControl* ISndOff;
-    ImageControl* SBSettings;
-    ImageControl* INum;
-    ImageControl* INOff;
-    ClickLabel* LPrev;
-    QPushButton* BExit;
-    QPushButton* BShowGood;
-    ShapeControl* GoodBorder;
-    QLabel* LScore;
-    QPlainTextEdit* MDebug;
 
     // The settings dialog, created hidden with the window.
     TFSettings* FSettings = nullptr;
@@ -113,31 +74,30 @@ public:
     void DrawPreview();
     void StepPix(bool forward);
     bool ClipHasBitmap();
+    // Fits the picture on show to the client area the window has now,
+    // keeping the board as it is, and draws preview and board again.
+    void RefitBoard();
 
     // Settings file and the saved puzzle.
     void LoadIni();
     void SaveIni();
     bool RestoreGame();
 
-    // Fits the picture on show to the client area the window has now,
-    // keeping the board as it is, and draws preview and board again.
-    void RefitBoard();
-
     void InitPuzCanvas();
     bool RestoreOld() const { return restoreOld_; }
     bool Activated() const { return activated_; }
 
     // The two bitmaps of the board.
-    const QImage& PuzzleBitmap() const { return puzzle_; }
-    const QImage& PreviewBitmap() const { return preview_; }
+    const QImage& PuzzleBitmap() const { return board_.PuzzleBitmap(); }
+    const QImage& PreviewBitmap() const { return board_.PreviewBitmap(); }
     // Puts a picture into the preview as if a load had drawn it.
-    void SetPreviewBitmap(const QImage& image);
+    void SetPreviewBitmap(const QImage& image) { board_.SetPreviewBitmap(image); }
 
     // GameView.
-    void DrawCell(int32_t cell) override;
-    void DrawBoard() override;
-    void MarkSel(uint32_t cell, uint8_t colourIndex) override;
-    void DrawGroupLinks() override;
+    void DrawCell(const CellDrawing& cell) override;
+    void DrawBoard(const BoardDrawing& board) override;
+    void MarkSel(const Marker& marker) override;
+    void DrawGroupLinks(const GroupLinks& links) override;
     void RepaintPuzzle() override;
     void PlaceBoardImages(const Rect& bounds) override;
     void SetScoreText(const std::string& text) override;
@@ -159,35 +119,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildControls();
-    void ShowCtrls(const std::vector<QWidget*>& show, const std::vector<QWidget*>& hide);
-    void PlaceSizeTexts();
-    // The whole caption of a text placed in the panel, widened or in a
-    // smaller font where the panel is narrow.
-    void ShowWholeCaption(QLabel* label, int panelW);
-    // A smaller font until the self-sizing label is at most `room` wide;
-    // true when it had to shrink.
-    static bool ShrinkToFit(QLabel* label, int room);
-    void FitPreviewLabel();
+    void ConnectControls();
+    void ShowFoundMsg();
+    // The client area as the fit sees it.
+    FitArea Area() const;
     // The first activation's two ways in.
     bool ContinueSavedPuzzle();
     void StartFromPhoto();
-    void ShowFoundMsg();
-    void PlaceSelectorLabels(const Layout& layout);
-    static void FitCaption(QLabel* label, int points);
 
     Session& session_;
     Game& game_;
     Services services_;
-    QImage puzzle_;
-    QImage preview_;
-    QFont numberFont_;
+    BoardView board_;
+    GameFiles files_;
     std::string loadErr_;
     bool restoreOld_ = false;
     bool activated_ = false;
     bool shown_ = false;
-    // The score label has shown a score; the layout keeps it from then on.
-    bool scoreShown_ = false;
     // The client area the board was last fitted to.
     QSize fittedClient_;
     // The first activation waits until the window manager has given the

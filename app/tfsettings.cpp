@@ -105,7 +105,7 @@ void TFSettings::showEvent(QShowEvent* event)
 
 void TFSettings::FormActivate()
 {
-    const IniRec& ini = session_.game.Ini;
+    const IniRec& ini = session_.game.ini();
     CBLock->setChecked(ini.LockOn());
     CBRandom->setChecked(ini.RandomOn());
     CBMovGrp->setChecked(ini.GroupOn());
@@ -116,11 +116,12 @@ void TFSettings::FormActivate()
 
 void TFSettings::BDirSelClick()
 {
-    IniRec& ini = session_.game.Ini;
-    const auto chosen = dialogs_.ChooseDirectory(ini.PhotoDir());
+    Game& game = session_.game;
+    const auto chosen = dialogs_.ChooseDirectory(game.ini().PhotoDir());
     if (!chosen)
         return;
-    ini.SetPhotoDir(*chosen);
+    game.SetPhotoDir(*chosen);
+    const IniRec& ini = game.ini();
     const std::string dir = ini.PhotoDir();
     const auto error = session_.library.ScanPhotos(dir, dir, ini.DeepOn(), ini.RandomOn(), session_.random,
                                                    session_.clock);
@@ -132,25 +133,25 @@ void TFSettings::BDirSelClick()
 
 void TFSettings::CBDeepChange()
 {
-    session_.game.Ini.SetDeepOn(CBDeep->isChecked());
+    session_.game.SetOption(Option::Deep, CBDeep->isChecked());
 }
 
 void TFSettings::CBLockChange()
 {
-    session_.game.SetLockOn(CBLock->isChecked());
+    session_.game.SetOption(Option::Lock, CBLock->isChecked());
     // The frames that show locked pieces follow the option once the dialog closes.
     NeedRedraw = true;
 }
 
 void TFSettings::CBMovGrpChange()
 {
-    session_.game.Ini.SetGroupOn(CBMovGrp->isChecked());
+    session_.game.SetOption(Option::Group, CBMovGrp->isChecked());
 }
 
 void TFSettings::CBRandomChange()
 {
-    session_.game.Ini.SetRandomOn(CBRandom->isChecked());
-    if (session_.game.Ini.RandomOn())
+    session_.game.SetOption(Option::Random, CBRandom->isChecked());
+    if (session_.game.ini().RandomOn())
         session_.library.MixPhotos(session_.random, session_.clock);
 }
 

@@ -54,24 +54,17 @@ double MsSince(Clock::time_point start)
 // The board as the window paints it: every cell copied from the preview.
 class BoardPainting final : public NullView {
 public:
-    explicit BoardPainting(const Game& game) : game_(game) {}
     QImage puzzle;
     QImage preview;
     QFont numbers{"Liberation Sans", 13, QFont::Bold};
 
-    void DrawCell(int32_t cell) override
+    void DrawCell(const CellDrawing& cell) override { PaintCell(puzzle, preview, cell, numbers); }
+    void DrawBoard(const BoardDrawing& board) override
     {
-        PaintCell(puzzle, preview, DescribeCell(game_.B, game_.Ini, cell), numbers);
-    }
-    void DrawBoard() override
-    {
-        for (int i = 0; i < game_.PieceCount(); ++i)
-            DrawCell(i);
+        for (const CellDrawing& cell : board.cells)
+            DrawCell(cell);
     }
     void PlaceBoardImages(const Rect& r) override { puzzle = BlankBitmap(r.width, r.height); }
-
-private:
-    const Game& game_;
 };
 
 class Ticks final : public TickClock {
@@ -96,18 +89,19 @@ PipelineTimes RunLoadPipeline(const std::string& path)
     const Clock::time_point rest = Clock::now();
     Xoshiro256 random;
     Ticks clock;
-    Game game(random, clock);
-    BoardPainting view(game);
-    game.SetView(&view);
-    game.Ini = IniRec::NewBlock("/");
-    game.Layout = ComputeLayoutValues(kClientWidth, kClientHeight);
-    if (!game.AdjPixSiz("ShowPix", picture.width(), picture.height(), kClientWidth, kClientHeight))
+    BoardPainting view;
+    Game game(view, random, clock);
+    game.LoadSettings(IniRec::NewBlock("/"));
+    const LayoutValues layout = ComputeLayoutValues(kClientWidth, kClientHeight);
+    const FitArea area{kClientWidth, kClientHeight, layout.Margin, layout.PanelW};
+    if (!game.AdjPixSiz("ShowPix", picture.width(), picture.height(), area))
         throw std::runtime_error("the picture was not fitted");
-    view.preview = ScalePicture(picture, game.B.PuzW, game.B.PuzH).convertToFormat(QImage::Format_RGB32);
-    game.B.ShowMixed = true;
-    view.DrawBoard();
+    const Geometry& g = game.geometry();
+    view.preview = ScalePicture(picture, g.PuzW, g.PuzH).convertToFormat(QImage::Format_RGB32);
+    game.SetMode(false);
+    game.DrawBoard();
     times.scaleMs = MsSince(rest);
-    if (view.preview.size() != QSize(game.B.PuzW, game.B.PuzH) || view.puzzle.size() != view.preview.size())
+    if (view.preview.size() != QSize(g.PuzW, g.PuzH) || view.puzzle.size() != view.preview.size())
         throw std::runtime_error("the preview or the board has the wrong size");
     return times;
 }

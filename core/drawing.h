@@ -24,6 +24,7 @@ struct Outline {
 };
 
 struct CellDrawing {
+    int32_t cell = 0;
     Rect dest;                         // on the puzzle bitmap
     int32_t sourceX = 0, sourceY = 0;  // top-left of the piece on the preview
     std::optional<Outline> frame;      // blue on a movable cell, coral red on a locked one
@@ -33,16 +34,26 @@ struct CellDrawing {
 // Marker colours by colour index; 0 draws no marker.
 inline constexpr Rgb MarkColors[2] = {0, colours::Lime};
 
-// cell must lie on the grid.
-CellDrawing DescribeCell(const Board& board, const IniRec& ini, int32_t cell);
+// cell must lie on the grid. With showMixed the cell shows the piece that
+// lies in it, otherwise its own part of the picture.
+CellDrawing DescribeCell(const Board& board, const Geometry& geometry, const IniRec& ini, bool showMixed,
+                         int32_t cell);
+
+// The whole board: every cell, or (the picture view) the picture as it is.
+struct BoardDrawing {
+    std::optional<Rect> whole;      // copied from the preview without frames or numbers
+    std::vector<CellDrawing> cells; // in ascending cell order
+};
 
 // The selection marker: a bold outline in the middle half of the cell and a
-// thin one near its edge.
+// thin one near its edge. Colour index 0 draws nothing.
 struct Marker {
+    int32_t cell = 0;
+    uint8_t colourIndex = 0;
     Outline bold;
     Outline thin;
 };
-Marker DescribeMarker(const Board& board, int32_t cell, uint8_t colourIndex);
+Marker DescribeMarker(const Geometry& geometry, int32_t cell, uint8_t colourIndex);
 
 struct GroupDot {
     int32_t cx = 0, cy = 0;

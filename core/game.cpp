@@ -8,134 +8,234 @@
 
 namespace morvane {
 
-namespace {
-// Cells 0..n-1 of a grid, never past the board's capacity.
-int32_t GridCells(int32_t pieceCount) { return std::clamp(pieceCount, 0, MaxCells); }
-
-NullView nullView;
-} // namespace
-
-Game::Game(RandomSource& random, TickClock& clock) : view_(&nullView), random_(random), clock_(clock) {}
+Game::Game(RandomSource& random, TickClock& clock) : view_(&nullView_), random_(random), clock_(clock) {}
 
 Game::Game(GameView& view, RandomSource& random, TickClock& clock) : view_(&view), random_(random), clock_(clock) {}
 
 void Game::SetView(GameView* view)
 {
-    view_ = view ? view : &nullView;
+    view_ = view ? view : &nullView_;
 }
+
+// Cells 0..n-1 of the grid, never past the board's capacity.
+int32_t Game::GridCells() const
+{
+    return std::clamp<int32_t>(PieceCount(), 0, MaxCells);
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+void Game::LoadSettings(const IniRec& block)
+{
+    ini_ = block;
+}
+
+void Game::SetOption(Option option, bool on)
+{
+    switch (option) {
+    case Option::Sound:
+        ini_.SetSoundOn(on);
+        break;
+    case Option::Deep:
+        ini_.SetDeepOn(on);
+        break;
+    case Option::Lock:
+        // The locks follow the option at once, for every cell of the grid.
+        ini_.SetLockOn(on);
+        board_.RelockAll(on, GridCells());
+        break;
+    case Option::Group:
+        ini_.SetGroupOn(on);
+        break;
+    case Option::Random:
+        ini_.SetRandomOn(on);
+        break;
+    case Option::Nums:
+        ini_.SetNumsOn(on);
+        break;
+    case Option::Good:
+        ini_.SetGoodOn(on);
+        break;
+    }
+}
+
+void Game::SetPhotoDir(std::string_view dir)
+{
+    ini_.SetPhotoDir(dir);
+}
+
+// ---------------------------------------------------------------------------
+// Modes and toggles
+
+void Game::SetMode(bool setup)
+{
+    setupMode_ = setup;
+    showMixed_ = !setup;
+}
+
+void Game::BSelect()
+{
+    ini_.SetNumsOn(false);
+    SetMode(!setupMode_);
+    move_.SelCell = -1;
+    ini_.SetMoves(0);
+    BShowGood();
+    DrawBoard();
+    view_->SetShufText(MixText[showMixed_ ? 1 : 0]);
+}
+
+void Game::BShowGood()
+{
+    if (setupMode_) {
+        ini_.SetGoodOn(false);
+    } else {
+        ini_.SetGoodOn(!ini_.GoodOn());
+        DrawBoard();
+    }
+}
+
+void Game::ToggleSound()
+{
+    ini_.SetSoundOn(!ini_.SoundOn());
+}
+
+void Game::ToggleNumbers()
+{
+    ini_.SetNumsOn(!ini_.NumsOn());
+    DrawBoard();
+}
+
+bool Game::StepPix(PhotoLibrary& library, bool forward)
+{
+    if (!setupMode_)
+        return false;
+    library.Step(forward);
+    ini_.SetMoves(0);
+    doShuffle_ = true;
+    ShowScore();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Dealing
 
 void Game::ShuffleBoard()
 {
-    const int32_t n = GridCells(PieceCount());
+    const int32_t n = GridCells();
     random_.Seed(clock_.TickCount());
+    std::array<int16_t, MaxCells> order{};
     for (int32_t i = 0; i < n; ++i)
-        B.Order[i] = static_cast<int16_t>(i);
-    for (int32_t i = 0; i <= n - 2; ++i) {
-        const int32_t j = i + random_.Random(n - i);
-        std::swap(B.Order[i], B.Order[j]);
-    }
-    B.RelockAll(Ini.LockOn(), n);
-    B.SelCell = -1;
-    Ini.SetMoves(0);
-    view_->DrawBoard();
-    B.DoShuffle = false;
-    Ini.SetMoves(0);
+        order[i] = static_cast<int16_t>(i);
+    board_.Arrange(std::span<const int16_t>(order.data(), static_cast<std::size_t>(n)));
+    for (int32_t i = 0; i <= n - 2; ++i)
+        board_.Swap(i, i + random_.Random(n - i));
+    board_.RelockAll(ini_.LockOn(), n);
+    move_.SelCell = -1;
+    ini_.SetMoves(0);
+    DrawBoard();
+    doShuffle_ = false;
+    ini_.SetMoves(0);
 }
+
+// ---------------------------------------------------------------------------
+// Moves and groups
 
 void Game::CountMove()
 {
-    Ini.SetMoves(static_cast<int16_t>(Ini.Moves() + 1));
+    ini_.SetMoves(static_cast<int16_t>(ini_.Moves() + 1));
 }
 
 void Game::IPuzzleMouseDown(MouseButton button, int32_t x, int32_t y)
 {
-    if (B.SetupMode)
+    if (setupMode_)
         return;
-    const int32_t n = GridCells(PieceCount());
+    const int32_t n = GridCells();
     if (button == MouseButton::Left) {
-        const int32_t pos = B.CellAt(x, y);
+        const int32_t pos = geometry_.CellAt(board_, x, y);
         if (pos < 0 || pos >= n)
             return;
-        if (B.Locked[pos])
+        if (board_.Locked()[pos])
             return;
-        if (B.SelCell == -1) {
-            B.SelCell = pos;
-            B.StartGroup(pos, n);
-            view_->MarkSel(static_cast<uint32_t>(pos), 1);
+        if (move_.SelCell == -1) {
+            move_.SelCell = pos;
+            move_.StartGroup(pos, n);
+            view_->MarkSel(DescribeMarker(geometry_, pos, 1));
             GrowGroup(pos);
-            view_->DrawGroupLinks();
+            view_->DrawGroupLinks(DescribeGroupLinks());
         } else {
-            if (pos != B.SelCell)
+            const int32_t sel = move_.SelCell;
+            if (pos != sel)
                 CountMove();
-            const CellPos to = B.CellToXY(pos);
-            const CellPos from = B.CellToXY(B.SelCell);
-            MoveDX = to.col - from.col;
-            MoveDY = to.row - from.row;
-            MoveOffset = pos - B.SelCell;
-            if (Ini.GroupOn()) {
+            const CellPos to = board_.CellToXY(pos);
+            const CellPos from = board_.CellToXY(sel);
+            move_.MoveDX = to.col - from.col;
+            move_.MoveDY = to.row - from.row;
+            move_.MoveOffset = pos - sel;
+            if (ini_.GroupOn()) {
                 if (!GroupHasLocked() && CanMoveGroup())
                     MoveGroup();
-            } else if (!B.Locked[B.SelCell]) {
-                SwapCells(B.SelCell, pos);
+            } else if (!board_.Locked()[sel]) {
+                SwapCells(sel, pos);
             }
             for (int32_t i = 0; i < n; ++i)
-                if (B.InGroup[i])
-                    view_->DrawCell(i);
+                if (move_.InGroup[i])
+                    DrawCell(i);
             CheckDone();
-            B.SelCell = -1;
+            move_.SelCell = -1;
         }
         view_->RepaintPuzzle();
         ShowScore();
     } else if (button == MouseButton::Right) {
-        B.SelCell = -1;
-        B.ShowMixed = !B.ShowMixed;
-        view_->SetShufText(MixText[B.ShowMixed ? 1 : 0]);
-        view_->DrawBoard();
+        move_.SelCell = -1;
+        showMixed_ = !showMixed_;
+        view_->SetShufText(MixText[showMixed_ ? 1 : 0]);
+        DrawBoard();
     }
 }
 
 void Game::SwapCells(int32_t a, int32_t b)
 {
-    std::swap(B.Order[a], B.Order[b]);
-    if (Ini.LockOn()) {
-        B.Locked[a] = B.Order[a] == a;
-        B.Locked[b] = B.Order[b] == b;
+    board_.Swap(a, b);
+    if (ini_.LockOn()) {
+        board_.SetLocked(a, board_.Order()[a] == a);
+        board_.SetLocked(b, board_.Order()[b] == b);
     }
-    view_->DrawCell(a);
-    view_->DrawCell(b);
+    DrawCell(a);
+    DrawCell(b);
 }
 
 void Game::GrowGroup(int32_t c)
 {
-    const CellPos home = B.CellToXY(B.Order[c]);
-    const CellPos cell = B.CellXY[c];
-    if (home.col < B.Cols - 1 && cell.col < B.Cols - 1)
+    const CellPos home = board_.CellToXY(board_.Order()[c]);
+    const CellPos cell = geometry_.CellXY[c];
+    const int32_t cols = board_.Cols();
+    if (home.col < cols - 1 && cell.col < cols - 1)
         JoinNeighbour(c, +1);
     if (home.col > 0 && cell.col > 0)
         JoinNeighbour(c, -1);
     if (home.row > 0 && cell.row > 0)
-        JoinNeighbour(c, -B.Cols);
-    if (home.row < B.Rows - 1 && cell.row < B.Rows - 1)
-        JoinNeighbour(c, +B.Cols);
+        JoinNeighbour(c, -cols);
+    if (home.row < board_.Rows() - 1 && cell.row < board_.Rows() - 1)
+        JoinNeighbour(c, +cols);
 }
 
 void Game::JoinNeighbour(int32_t c, int32_t step)
 {
     const int32_t n = c + step;
-    if (B.InGroup[n])
+    if (move_.InGroup[n])
         return;
-    if (B.Order[n] == B.Order[c] + step) {
-        B.InGroup[n] = true;
-        view_->MarkSel(static_cast<uint32_t>(n), 0);
+    if (board_.Order()[n] == board_.Order()[c] + step) {
+        move_.InGroup[n] = true;
+        view_->MarkSel(DescribeMarker(geometry_, n, 0));
         GrowGroup(n);
     }
 }
 
 bool Game::GroupHasLocked() const
 {
-    const int32_t n = GridCells(PieceCount());
-    for (int32_t i = 0; i < n; ++i)
-        if (B.InGroup[i] && B.Locked[i])
+    for (int32_t i = 0; i < GridCells(); ++i)
+        if (move_.InGroup[i] && board_.Locked()[i])
             return true;
     return false;
 }
@@ -143,42 +243,43 @@ bool Game::GroupHasLocked() const
 bool Game::CanMoveGroup() const
 {
     bool ok = true;
-    const int32_t n = GridCells(PieceCount());
-    for (int32_t i = 0; i < n; ++i) {
-        if (!B.InGroup[i])
+    for (int32_t i = 0; i < GridCells(); ++i) {
+        if (!move_.InGroup[i])
             continue;
-        const CellPos p = B.CellToXY(i);
-        const int32_t t = B.XYToCell(p.col + MoveDX, p.row + MoveDY);
-        ok = ok && t >= 0 && !B.Locked[t];
+        const CellPos p = board_.CellToXY(i);
+        const int32_t t = board_.XYToCell(p.col + move_.MoveDX, p.row + move_.MoveDY);
+        ok = ok && t >= 0 && !board_.Locked()[t];
     }
     return ok;
 }
 
 void Game::MoveGroup()
 {
-    const int32_t n = GridCells(PieceCount());
-    if (MoveOffset < 0) {
+    const int32_t n = GridCells();
+    const int32_t offset = move_.MoveOffset;
+    if (offset < 0) {
         for (int32_t i = 0; i < n; ++i)
-            if (B.InGroup[i])
-                SwapCells(i, i + MoveOffset);
+            if (move_.InGroup[i])
+                SwapCells(i, i + offset);
     } else {
         for (int32_t i = n - 1; i >= 0; --i)
-            if (B.InGroup[i])
-                SwapCells(i, i + MoveOffset);
+            if (move_.InGroup[i])
+                SwapCells(i, i + offset);
     }
 }
 
 uint8_t Game::GroupLinkBits(int32_t i) const
 {
-    const CellPos p = B.CellToXY(i);
+    const CellPos p = board_.CellToXY(i);
+    const int32_t cols = board_.Cols();
     uint8_t bits = 0;
-    if (p.col > 0 && B.InGroup[i - 1])
+    if (p.col > 0 && move_.InGroup[i - 1])
         bits |= 1;
-    if (p.row > 0 && B.InGroup[i - B.Cols])
+    if (p.row > 0 && move_.InGroup[i - cols])
         bits |= 2;
-    if (p.col < B.Cols - 1 && B.InGroup[i + 1])
+    if (p.col < cols - 1 && move_.InGroup[i + 1])
         bits |= 4;
-    if (p.row < B.Rows - 1 && B.InGroup[i + B.Cols])
+    if (p.row < board_.Rows() - 1 && move_.InGroup[i + cols])
         bits |= 8;
     return bits;
 }
@@ -186,132 +287,198 @@ uint8_t Game::GroupLinkBits(int32_t i) const
 GroupLinks Game::DescribeGroupLinks() const
 {
     GroupLinks g;
-    g.penWidth = RoundToInt(static_cast<double>(B.CellH) * 0.07) + 1;
-    g.halfW = B.CellW / 2;
-    g.halfH = B.CellH / 2;
-    const int32_t n = GridCells(PieceCount());
-    for (int32_t i = 0; i < n; ++i) {
-        if (!B.InGroup[i])
+    g.penWidth = RoundToInt(static_cast<double>(geometry_.CellH) * 0.07) + 1;
+    g.halfW = geometry_.CellW / 2;
+    g.halfH = geometry_.CellH / 2;
+    for (int32_t i = 0; i < GridCells(); ++i) {
+        if (!move_.InGroup[i])
             continue;
-        const CellPos at = B.CellXY[i];
-        g.dots.push_back({at.col * B.CellW + g.halfW, at.row * B.CellH + g.halfH, GroupLinkBits(i)});
+        const CellPos at = geometry_.CellXY[i];
+        g.dots.push_back({at.col * geometry_.CellW + g.halfW, at.row * geometry_.CellH + g.halfH, GroupLinkBits(i)});
     }
     return g;
 }
 
+// ---------------------------------------------------------------------------
+// Drawing
+
+void Game::DrawCell(int32_t cell)
+{
+    if (cell < 0 || cell >= MaxCells)
+        return;
+    view_->DrawCell(DescribeCell(board_, geometry_, ini_, showMixed_, cell));
+}
+
+void Game::DrawBoard()
+{
+    BoardDrawing d;
+    if (showMixed_) {
+        for (int32_t i = 0; i < GridCells(); ++i)
+            d.cells.push_back(DescribeCell(board_, geometry_, ini_, showMixed_, i));
+    } else {
+        d.whole = Rect{0, 0, geometry_.PuzW, geometry_.PuzH};
+    }
+    view_->DrawBoard(d);
+}
+
+void Game::RedrawBoard()
+{
+    DrawBoard();
+    if (move_.SelCell < 0 || move_.SelCell >= GridCells())
+        return;
+    view_->MarkSel(DescribeMarker(geometry_, move_.SelCell, 1));
+    view_->DrawGroupLinks(DescribeGroupLinks());
+}
+
+// ---------------------------------------------------------------------------
+// Progress
+
 void Game::ShowScore()
 {
-    view_->SetScoreText(ScoreText(Ini.Moves(), PieceCount()));
+    view_->SetScoreText(ScoreText(ini_.Moves(), PieceCount()));
 }
 
 bool Game::CheckDone()
 {
     CheckOrder();
-    if (!B.ShowMixed) {
+    if (!showMixed_) {
         view_->HideCount();
         return false;
     }
-    const int32_t wrong = B.CountWrong(GridCells(PieceCount()));
+    const int32_t wrong = board_.CountWrong(GridCells());
     if (wrong != 0) {
-        view_->ShowCount(PiecesLeftLabel(wrong, Layout.FontMd));
+        view_->ShowCount(PiecesLeftLabel(wrong));
         return false;
     }
-    view_->ShowCount(SolvedLabel(Layout.FontLg));
-    if (Ini.SoundOn())
+    view_->ShowCount(SolvedLabel());
+    if (ini_.SoundOn())
         view_->PlaySound(SolvedSoundFile);
     return true;
 }
 
 bool Game::CheckOrder()
 {
-    const auto report = CheckOrderReport(B.Order, PieceCount());
+    const auto report = CheckOrderReport(board_.Order(), PieceCount());
     if (!report)
         return false;
     view_->ShowErr(*report);
     return true;
 }
 
-std::optional<FitResult> Game::Fit(int32_t picW, int32_t picH, int32_t clientW, int32_t clientH, bool keepGrid) const
+// ---------------------------------------------------------------------------
+// Fitting
+
+std::optional<FitResult> Game::Fit(int32_t picW, int32_t picH, const FitArea& area, bool keepGrid) const
 {
     FitInput in;
     in.picW = picW;
     in.picH = picH;
-    in.clientW = clientW;
-    in.clientH = clientH;
-    in.margin = Layout.Margin;
-    in.panelW = Layout.PanelW;
+    in.clientW = area.clientW;
+    in.clientH = area.clientH;
+    in.margin = area.margin;
+    in.panelW = area.panelW;
     in.pieceCount = PieceCount();
-    in.grid = {B.Cols, B.Rows};
+    in.grid = {board_.Cols(), board_.Rows()};
     in.keepGrid = keepGrid;
     return FitPicture(in);
 }
 
 void Game::ApplyFit(const FitResult& fit, int32_t picW, int32_t picH)
 {
-    B.Cols = fit.grid.cols;
-    B.Rows = fit.grid.rows;
-    Ini.SetPieceCount(static_cast<int16_t>(fit.pieceCount));
-    B.CellW = fit.cellW;
-    B.CellH = fit.cellH;
-    B.PuzW = fit.puzW;
-    B.PuzH = fit.puzH;
+    board_.SetGrid(fit.grid.cols, fit.grid.rows);
+    ini_.SetPieceCount(static_cast<int16_t>(fit.pieceCount));
+    geometry_.CellW = fit.cellW;
+    geometry_.CellH = fit.cellH;
+    geometry_.PuzW = fit.puzW;
+    geometry_.PuzH = fit.puzH;
     view_->PlaceBoardImages({fit.puzLeft, fit.puzTop, fit.puzW, fit.puzH});
-    B.RefreshCellXY(fit.pieceCount);
-    if (B.DoShuffle)
+    geometry_.RefreshCellXY(board_, fit.pieceCount);
+    if (doShuffle_)
         ShuffleBoard();
-    view_->SetSizeTexts(SizeText(fit.pieceCount), SizeText2(fit.grid, picW, picH, fit.aspect, DecimalPoint));
+    view_->SetSizeTexts(SizeText(fit.pieceCount), SizeText2(fit.grid, picW, picH, fit.aspect, decimalPoint_));
 }
 
-bool Game::AdjPixSiz(const std::string& /*caller*/, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH)
+bool Game::AdjPixSiz(const std::string& /*caller*/, int32_t picW, int32_t picH, const FitArea& area)
 {
-    const auto fit = Fit(picW, picH, clientW, clientH, !B.DoShuffle);
+    const auto fit = Fit(picW, picH, area, !doShuffle_);
     if (!fit)
         return false;
     ApplyFit(*fit, picW, picH);
-    Ini.SetMoves(0);
+    ini_.SetMoves(0);
     ShowScore();
     return true;
 }
 
-bool Game::Refit(int32_t picW, int32_t picH, int32_t clientW, int32_t clientH)
+bool Game::Refit(int32_t picW, int32_t picH, const FitArea& area)
 {
-    if (B.Cols < 1 || B.Rows < 1)
+    if (board_.Cols() < 1 || board_.Rows() < 1)
         return false;
     // Only a new client area: a board waiting to be dealt keeps waiting.
-    const bool deal = std::exchange(B.DoShuffle, false);
-    const auto fit = Fit(picW, picH, clientW, clientH, true);
+    const bool deal = std::exchange(doShuffle_, false);
+    const auto fit = Fit(picW, picH, area, true);
     if (fit)
         ApplyFit(*fit, picW, picH);
-    B.DoShuffle = deal;
+    doShuffle_ = deal;
     return fit.has_value();
 }
 
-void Game::RedrawBoard()
+void Game::SDownSMouseDown(bool up, int32_t picW, int32_t picH, const FitArea& area)
 {
-    view_->DrawBoard();
-    if (B.SelCell < 0 || B.SelCell >= GridCells(PieceCount()))
-        return;
-    view_->MarkSel(static_cast<uint32_t>(B.SelCell), 1);
-    view_->DrawGroupLinks();
-}
-
-void Game::SDownSMouseDown(bool up, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH)
-{
-    const auto grid = NextGrid(picW, picH, {B.Cols, B.Rows}, PieceCount(), up);
+    const auto grid = NextGrid(picW, picH, {board_.Cols(), board_.Rows()}, PieceCount(), up);
     if (!grid)
         return;
-    B.Cols = grid->cols;
-    B.Rows = grid->rows;
-    B.DoShuffle = true;
+    board_.SetGrid(grid->cols, grid->rows);
+    doShuffle_ = true;
     const int32_t cells = std::clamp(grid->cols * grid->rows, 0, 32767);
-    Ini.SetPieceCount(static_cast<int16_t>(cells));
-    AdjPixSiz("Sel Size", picW, picH, clientW, clientH);
+    ini_.SetPieceCount(static_cast<int16_t>(cells));
+    AdjPixSiz("Sel Size", picW, picH, area);
 }
 
-void Game::SetLockOn(bool on)
+// ---------------------------------------------------------------------------
+// The saved puzzle
+
+bool Game::Unfinished() const
 {
-    Ini.SetLockOn(on);
-    B.RelockAll(on, GridCells(PieceCount()));
+    return !setupMode_ && board_.Cols() >= 1 && board_.Rows() >= 1 && board_.CountWrong(GridCells()) >= 1;
+}
+
+void Game::RecordSavedPuzzle(bool saved, int32_t picW, int32_t picH, std::string_view name)
+{
+    ini_.SetHaveSaved(saved);
+    if (!saved)
+        return; // the fields of the last saved puzzle stay as they are
+    for (int i = 0; i < IniRec::SavedOrderCount; ++i)
+        ini_.SetSavedOrder(i, board_.Order()[static_cast<std::size_t>(i)]);
+    ini_.SetSavedRows(static_cast<int16_t>(board_.Rows()));
+    ini_.SetSavedCols(static_cast<int16_t>(board_.Cols()));
+    ini_.SetSavedPixW(static_cast<int16_t>(picW));
+    ini_.SetSavedPixH(static_cast<int16_t>(picH));
+    ini_.SetSavedPixName(name);
+}
+
+const IniRec& Game::SealIni()
+{
+    ini_.Seal();
+    return ini_;
+}
+
+void Game::RestorePuzzle(int32_t cols, int32_t rows, std::span<const int16_t> order)
+{
+    board_.Arrange(order);
+    ini_.SetPieceCount(static_cast<int16_t>(cols * rows));
+    board_.SetGrid(cols, rows);
+    board_.RelockAll(ini_.LockOn(), GridCells());
+}
+
+bool Game::RestoreSavedPuzzle()
+{
+    if (!ini_.SavedPuzzleFits())
+        return false;
+    std::array<int16_t, IniRec::SavedOrderCount> order{};
+    for (int i = 0; i < IniRec::SavedOrderCount; ++i)
+        order[static_cast<std::size_t>(i)] = ini_.SavedOrder(i);
+    RestorePuzzle(ini_.SavedCols(), ini_.SavedRows(), order);
+    return true;
 }
 
 } // namespace morvane

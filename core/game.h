@@ -1,47 +1,84 @@
 #pragma once
-// The rules of play: dealing a board, the two-click move with its groups,
-// progress and the solved test, and fitting picture and grid to the window.
-// The game owns the settings block and the board; it draws and reports only
-// through its view.
+// The rules of the game: the settings block, dealing, the two-click move
+// with its groups, progress and the solved test, fitting picture and grid to
+// the window, the modes and toggles, stepping through the photos, and what is
+// saved of an unfinished puzzle. The game owns its state and hands it out
+// read-only; it draws and reports only through its view.
 
 #include "core/board.h"
 #include "core/drawing.h"
 #include "core/fit.h"
 #include "core/inirec.h"
-#include "core/layout.h"
+#include "core/library.h"
 #include "core/random.h"
 #include "core/view.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
 enum class MouseButton { Left, Right, Other };
 
+// The options of the settings block that the player switches.
+enum class Option { Sound, Deep, Lock, Group, Random, Nums, Good };
+
+// The client area a fit works in, with the two layout values it reads: the
+// gap above the board and the width of the control panel.
+struct FitArea {
+    int32_t clientW = 0;
+    int32_t clientH = 0;
+    int32_t margin = 0;
+    int32_t panelW = 0;
+};
+
 class Game {
 public:
     Game(RandomSource& random, TickClock& clock);
     Game(GameView& view, RandomSource& random, TickClock& clock);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
 
     // The window that draws the board; until one is attached nothing is drawn.
     void SetView(GameView* view);
+    // The decimal separator of the player's locale, for the size label.
+    void SetDecimalPoint(char point) { decimalPoint_ = point; }
 
-    IniRec Ini;
-    Board B;
-    // The last layout of the window; the fit reads Margin and PanelW, the
-    // solved label FontMd and FontLg.
-    LayoutValues Layout;
-    // The locale's decimal separator for the size label.
-    char DecimalPoint = '.';
+    // The state, read-only: the settings block (with the piece count and the
+    // move counter), the board, the move under way and the drawn geometry.
+    const IniRec& ini() const { return ini_; }
+    const Board& board() const { return board_; }
+    const MoveState& move() const { return move_; }
+    const Geometry& geometry() const { return geometry_; }
+    int32_t PieceCount() const { return ini_.PieceCount(); }
+    bool SetupMode() const { return setupMode_; }
+    bool ShowMixed() const { return showMixed_; }
+    bool DoShuffle() const { return doShuffle_; }
 
-    // Offsets fixed by the second click of a move.
-    int32_t MoveDX = 0;
-    int32_t MoveDY = 0;
-    int32_t MoveOffset = 0;
+    // Settings: the block read from the file (or a new one), and the player's
+    // changes to it.
+    void LoadSettings(const IniRec& block);
+    void SetOption(Option option, bool on);
+    void SetPhotoDir(std::string_view dir);
 
-    int32_t PieceCount() const { return Ini.PieceCount(); }
+    // Modes and toggles.
+    void SetMode(bool setup);
+    // The mode button: numbers off, the other mode, no move under way, the
+    // good pieces' highlighting as that mode has it, and the board drawn.
+    void BSelect();
+    // The good-pieces button: cleared in setup, switched and drawn in play.
+    void BShowGood();
+    void ToggleSound();
+    void ToggleNumbers();
+    // Asks for a new deal at the next fit (true) or keeps the arrangement.
+    void SetDoShuffle(bool deal) { doShuffle_ = deal; }
+
+    // Stepping to the next or previous photo; true when it must be loaded
+    // now (only in setup).
+    bool StepPix(PhotoLibrary& library, bool forward);
 
     // Dealing.
     void ShuffleBoard();
@@ -58,6 +95,13 @@ public:
     // The dots and links of the group, as DrawGroupLinks paints them.
     GroupLinks DescribeGroupLinks() const;
 
+    // Drawing. A negative cell draws nothing.
+    void DrawCell(int32_t cell);
+    void DrawBoard();
+    // The whole board again, with the selection marker and the group's links
+    // when a move is under way.
+    void RedrawBoard();
+
     // Progress.
     void ShowScore();
     bool CheckDone();
@@ -65,31 +109,53 @@ public:
 
     // Fits a picture of picW x picH to a client area; false (and nothing
     // changed) when the picture has fewer than 100 pixels.
-    bool AdjPixSiz(const std::string& caller, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH);
+    bool AdjPixSiz(const std::string& caller, int32_t picW, int32_t picH, const FitArea& area);
     // Fits the same picture to a new client area, keeping the grid, the
     // arrangement, the selection and the move count; false (and nothing
     // changed) when there is no grid or no usable picture.
-    bool Refit(int32_t picW, int32_t picH, int32_t clientW, int32_t clientH);
-    // Draws the whole board again, with the selection marker and the group's
-    // links when a move is under way.
-    void RedrawBoard();
+    bool Refit(int32_t picW, int32_t picH, const FitArea& area);
     // The size selector: fewer (up = false) or more pieces, then a new deal.
-    void SDownSMouseDown(bool up, int32_t picW, int32_t picH, int32_t clientW, int32_t clientH);
+    void SDownSMouseDown(bool up, int32_t picW, int32_t picH, const FitArea& area);
 
-    // The lock option changed: lock exactly the pieces in place, or none.
-    void SetLockOn(bool on);
+    // The saved puzzle. A puzzle is unfinished in play with a grid and at
+    // least one piece out of place.
+    bool Unfinished() const;
+    // What closing writes into the block: whether a puzzle is saved and, if
+    // so, its arrangement, grid, picture size and the picture's name.
+    void RecordSavedPuzzle(bool saved, int32_t picW, int32_t picH, std::string_view name);
+    // Stamps the block's checksum, as every write of the file does; the
+    // block as the file holds it.
+    const IniRec& SealIni();
+    // A board laid out as given (a restored puzzle): grid, pieces and locks;
+    // the piece count follows. The caller checks the limits.
+    void RestorePuzzle(int32_t cols, int32_t rows, std::span<const int16_t> order);
+    // The saved puzzle of the block, when it fits the board; false otherwise,
+    // and nothing changed.
+    bool RestoreSavedPuzzle();
 
 private:
     void CountMove();
     // A member of the selected group that has become locked since the first
     // click (the lock option switched on mid-move) keeps the group home.
     bool GroupHasLocked() const;
-    std::optional<FitResult> Fit(int32_t picW, int32_t picH, int32_t clientW, int32_t clientH, bool keepGrid) const;
+    std::optional<FitResult> Fit(int32_t picW, int32_t picH, const FitArea& area, bool keepGrid) const;
     void ApplyFit(const FitResult& fit, int32_t picW, int32_t picH);
+    int32_t GridCells() const;
 
+    NullView nullView_;
     GameView* view_;
     RandomSource& random_;
     TickClock& clock_;
+
+    IniRec ini_;
+    Board board_;
+    MoveState move_;
+    Geometry geometry_;
+    bool showMixed_ = false;
+    // A new program deals its first board at the first fit.
+    bool doShuffle_ = true;
+    bool setupMode_ = false;
+    char decimalPoint_ = '.';
 };
 
 } // namespace morvane

@@ -16,14 +16,14 @@ std::string ScoreText(int32_t moves, int32_t pieceCount)
     return std::to_string(moves) + " Moves\r\n" + std::to_string(percent) + " %  " + std::to_string(rest);
 }
 
-CountLabel PiecesLeftLabel(int32_t wrong, int32_t fontMd)
+CountLabel PiecesLeftLabel(int32_t wrong)
 {
-    return {fontMd, colours::Blue, colours::SkyBlue, std::to_string(wrong) + " Left"};
+    return {FontSize::Medium, colours::Blue, colours::SkyBlue, std::to_string(wrong) + " Left"};
 }
 
-CountLabel SolvedLabel(int32_t fontLg)
+CountLabel SolvedLabel()
 {
-    return {fontLg, colours::Red, colours::Yellow, "Solved!"};
+    return {FontSize::Large, colours::Red, colours::Yellow, "Solved!"};
 }
 
 std::optional<std::string> CheckOrderReport(std::span<const int16_t> order, int32_t pieceCount)

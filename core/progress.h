@@ -29,17 +29,20 @@ inline const std::string SolvedSoundFile = "Vibraphone.wav";
 // piece count (halves to even) and the piece count minus the moves.
 std::string ScoreText(int32_t moves, int32_t pieceCount);
 
+// The window's medium and large font sizes, which its layout chooses.
+enum class FontSize { Medium, Large };
+
 // What LCount shows after a completed move while the pieces are on show.
 struct CountLabel {
-    int32_t fontSize = 0;
+    FontSize fontSize = FontSize::Medium;
     Rgb color = 0;
     Rgb background = 0;
     std::string caption;
     bool operator==(const CountLabel&) const = default;
 };
 
-CountLabel PiecesLeftLabel(int32_t wrong, int32_t fontMd);
-CountLabel SolvedLabel(int32_t fontLg);
+CountLabel PiecesLeftLabel(int32_t wrong);
+CountLabel SolvedLabel();
 
 // The integrity report of an arrangement: nothing when cells 0..pieceCount-1
 // hold every piece exactly once, otherwise the text that lists the piece

@@ -1,7 +1,9 @@
 #pragma once
-// What the rules ask of the window: drawing the board, and the labels, the
-// sound and the error box. The Qt window paints pixels; tests record calls.
+// What the rules ask of the window: drawing the board, told what to draw,
+// and the labels, the sound and the error box. The Qt window paints pixels;
+// tests record the calls and their values.
 
+#include "core/drawing.h"
 #include "core/layout.h"
 #include "core/progress.h"
 
@@ -15,11 +17,11 @@ public:
     virtual ~GameView() = default;
 
     // Drawing into the puzzle bitmap. DrawCell does not repaint; DrawBoard,
-    // MarkSel and DrawGroupLinks do.
-    virtual void DrawCell(int32_t cell) = 0;
-    virtual void DrawBoard() = 0;
-    virtual void MarkSel(uint32_t cell, uint8_t colourIndex) = 0;
-    virtual void DrawGroupLinks() = 0;
+    // MarkSel and DrawGroupLinks do. A marker of colour index 0 only repaints.
+    virtual void DrawCell(const CellDrawing& cell) = 0;
+    virtual void DrawBoard(const BoardDrawing& board) = 0;
+    virtual void MarkSel(const Marker& marker) = 0;
+    virtual void DrawGroupLinks(const GroupLinks& links) = 0;
     virtual void RepaintPuzzle() = 0;
     // The fit gives the puzzle bitmap a new, blank size and places both board
     // images on the same rectangle.
@@ -42,10 +44,10 @@ public:
 // a base for views that need only some of the calls.
 class NullView : public GameView {
 public:
-    void DrawCell(int32_t) override {}
-    void DrawBoard() override {}
-    void MarkSel(uint32_t, uint8_t) override {}
-    void DrawGroupLinks() override {}
+    void DrawCell(const CellDrawing&) override {}
+    void DrawBoard(const BoardDrawing&) override {}
+    void MarkSel(const Marker&) override {}
+    void DrawGroupLinks(const GroupLinks&) override {}
     void RepaintPuzzle() override {}
     void PlaceBoardImages(const Rect&) override {}
     void SetScoreText(const std::string&) override {}

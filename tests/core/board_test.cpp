@@ -2,16 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace morvane;
 
 namespace {
 Board Grid(int32_t cols, int32_t rows)
 {
     Board b;
-    b.Cols = cols;
-    b.Rows = rows;
+    b.SetGrid(cols, rows);
+    std::vector<int16_t> order(static_cast<std::size_t>(cols * rows));
     for (int i = 0; i < cols * rows; ++i)
-        b.Order[i] = static_cast<int16_t>(i);
+        order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
+    b.Arrange(order);
     return b;
 }
 } // namespace
@@ -28,54 +31,56 @@ TEST(Board, CellsAndPositionsConvertWithoutWrapping)
 
 TEST(Board, CellAtFindsThePixelsCellAndIgnoresPositionsOffTheGrid)
 {
-    Board b = Grid(5, 4);
-    b.CellW = 50;
-    b.CellH = 40;
-    EXPECT_EQ(b.CellAt(149, 79), 7);
-    EXPECT_EQ(b.CellAt(0, 0), 0);
-    EXPECT_EQ(b.CellAt(249, 159), 19);
+    const Board b = Grid(5, 4);
+    Geometry g;
+    g.CellW = 50;
+    g.CellH = 40;
+    EXPECT_EQ(g.CellAt(b, 149, 79), 7);
+    EXPECT_EQ(g.CellAt(b, 0, 0), 0);
+    EXPECT_EQ(g.CellAt(b, 249, 159), 19);
     struct Case { int32_t x, y; };
     for (const Case c : {Case{250, 0}, {0, 160}, {-1, 5}, {5, -1}})
-        EXPECT_EQ(b.CellAt(c.x, c.y), -1) << c.x << "," << c.y;
+        EXPECT_EQ(g.CellAt(b, c.x, c.y), -1) << c.x << "," << c.y;
 
-    Board unfitted;
-    EXPECT_EQ(unfitted.CellAt(10, 10), -1);
+    EXPECT_EQ(Geometry().CellAt(Board(), 10, 10), -1);
 }
 
 TEST(Board, CountWrongCountsPiecesOutOfPlace)
 {
     Board b = Grid(4, 4);
     EXPECT_EQ(b.CountWrong(16), 0);
-    std::swap(b.Order[3], b.Order[9]);
+    b.Swap(3, 9);
     EXPECT_EQ(b.CountWrong(16), 2);
+    std::vector<int16_t> rotated(16);
     for (int i = 0; i < 16; ++i)
-        b.Order[i] = static_cast<int16_t>((i + 1) % 16);
+        rotated[static_cast<std::size_t>(i)] = static_cast<int16_t>((i + 1) % 16);
+    b.Arrange(rotated);
     EXPECT_EQ(b.CountWrong(16), 16);
 }
 
 TEST(Board, StartGroupTouchesOnlyTheGrid)
 {
-    Board b = Grid(4, 4);
-    b.InGroup.fill(true);
-    b.StartGroup(3, 16);
+    MoveState m;
+    m.InGroup.fill(true);
+    m.StartGroup(3, 16);
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(b.InGroup[i], i == 3) << i;
+        EXPECT_EQ(m.InGroup[i], i == 3) << i;
     for (int i = 16; i < MaxCells; ++i)
-        EXPECT_TRUE(b.InGroup[i]) << i;
+        EXPECT_TRUE(m.InGroup[i]) << i;
 }
 
 TEST(Board, RelockFollowsTheLockOption)
 {
     Board b = Grid(4, 4);
-    std::swap(b.Order[0], b.Order[1]);
+    b.Swap(0, 1);
     b.RelockAll(true, 16);
-    EXPECT_FALSE(b.Locked[0]);
-    EXPECT_FALSE(b.Locked[1]);
+    EXPECT_FALSE(b.Locked()[0]);
+    EXPECT_FALSE(b.Locked()[1]);
     for (int i = 2; i < 16; ++i)
-        EXPECT_TRUE(b.Locked[i]) << i;
+        EXPECT_TRUE(b.Locked()[i]) << i;
     b.RelockAll(false, 16);
     for (int i = 0; i < 16; ++i)
-        EXPECT_FALSE(b.Locked[i]) << i;
+        EXPECT_FALSE(b.Locked()[i]) << i;
 }
 
 TEST(Board, MixTextNamesTheView)

@@ -78,57 +78,52 @@ TEST(Fit, SizeSelectorWalksTheGridsOfTheProportionsUpAndDown)
     ScriptedRandom random;
     FixedClock clock;
     Game game(view, random, clock);
-    game.Ini = IniRec::NewBlock("/");
-    game.Layout.Margin = 10;
-    game.Layout.PanelW = 268;
-    ASSERT_TRUE(game.AdjPixSiz("Activate", 4000, 3000, 1920, 1000));
-    ASSERT_EQ((Grid{game.B.Cols, game.B.Rows}), upward.front());
+    game.LoadSettings(IniRec::NewBlock("/"));
+    ASSERT_TRUE(game.AdjPixSiz("Activate", 4000, 3000, {1920, 1000, 10, 268}));
+    ASSERT_EQ((Grid{game.board().Cols(), game.board().Rows()}), upward.front());
 
     for (std::size_t i = 1; i < upward.size(); ++i) {
-        game.SDownSMouseDown(true, 4000, 3000, 1920, 1000);
-        ASSERT_EQ((Grid{game.B.Cols, game.B.Rows}), upward[i]) << "click up " << i;
+        game.SDownSMouseDown(true, 4000, 3000, {1920, 1000, 10, 268});
+        ASSERT_EQ((Grid{game.board().Cols(), game.board().Rows()}), upward[i]) << "click up " << i;
         EXPECT_EQ(game.PieceCount(), upward[i].cols * upward[i].rows);
     }
-    game.SDownSMouseDown(true, 4000, 3000, 1920, 1000);
-    EXPECT_EQ((Grid{game.B.Cols, game.B.Rows}), (Grid{23, 17}));
+    game.SDownSMouseDown(true, 4000, 3000, {1920, 1000, 10, 268});
+    EXPECT_EQ((Grid{game.board().Cols(), game.board().Rows()}), (Grid{23, 17}));
 
     // From 20 x 20 the first click down gives 23 x 17, then the same way back.
-    game.B.Cols = 20;
-    game.B.Rows = 20;
-    game.Ini.SetPieceCount(400);
-    game.SDownSMouseDown(false, 4000, 3000, 1920, 1000);
-    ASSERT_EQ((Grid{game.B.Cols, game.B.Rows}), (Grid{23, 17}));
+    game.RestorePuzzle(20, 20, {});
+    game.SDownSMouseDown(false, 4000, 3000, {1920, 1000, 10, 268});
+    ASSERT_EQ((Grid{game.board().Cols(), game.board().Rows()}), (Grid{23, 17}));
     for (std::size_t i = upward.size() - 1; i-- > 0;) {
-        game.SDownSMouseDown(false, 4000, 3000, 1920, 1000);
-        ASSERT_EQ((Grid{game.B.Cols, game.B.Rows}), upward[i]) << "click down to " << i;
+        game.SDownSMouseDown(false, 4000, 3000, {1920, 1000, 10, 268});
+        ASSERT_EQ((Grid{game.board().Cols(), game.board().Rows()}), upward[i]) << "click down to " << i;
     }
-    game.SDownSMouseDown(false, 4000, 3000, 1920, 1000);
-    EXPECT_EQ((Grid{game.B.Cols, game.B.Rows}), (Grid{4, 4}));
+    game.SDownSMouseDown(false, 4000, 3000, {1920, 1000, 10, 268});
+    EXPECT_EQ((Grid{game.board().Cols(), game.board().Rows()}), (Grid{4, 4}));
     // Every click dealt a new board.
-    EXPECT_FALSE(game.B.DoShuffle);
+    EXPECT_FALSE(game.DoShuffle());
     EXPECT_EQ(view.size, "16 pieces");
 }
 
 TEST(Fit, FitDealsWhenAskedAndResetsTheMoves)
 {
     GameFixture f;
-    f.game.Ini = IniRec::NewBlock("/");
-    f.game.Layout.Margin = 10;
-    f.game.Layout.PanelW = 268;
-    f.game.Ini.SetMoves(7);
-    ASSERT_TRUE(f.game.AdjPixSiz("ShowPix", 4000, 3000, 1920, 1000));
+    IniRec ini = IniRec::NewBlock("/");
+    ini.SetMoves(7);
+    f.game.LoadSettings(ini);
+    ASSERT_TRUE(f.game.AdjPixSiz("ShowPix", 4000, 3000, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"PlaceBoardImages", "DrawBoard"}));
     EXPECT_EQ(f.view.boardBounds, (Rect{442, 10, 1304, 980}));
     EXPECT_EQ(f.view.size, "16 pieces");
     EXPECT_EQ(f.view.size2, "4 X 4  11.444 MB R=  0.75");
     EXPECT_EQ(f.view.score, "0 Moves\r\n0 %  16");
-    EXPECT_EQ(f.game.Ini.Moves(), 0);
-    EXPECT_EQ(f.game.B.PuzW, 1304);
+    EXPECT_EQ(f.game.ini().Moves(), 0);
+    EXPECT_EQ(f.game.geometry().PuzW, 1304);
 
     // A second fit of the same picture keeps the board.
     f.view.calls.clear();
     f.random.bounds.clear();
-    ASSERT_TRUE(f.game.AdjPixSiz("Activate", 4000, 3000, 1920, 1000));
+    ASSERT_TRUE(f.game.AdjPixSiz("Activate", 4000, 3000, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.view.calls, std::vector<std::string>{"PlaceBoardImages"});
     EXPECT_TRUE(f.random.bounds.empty());
 }
@@ -137,38 +132,34 @@ TEST(Fit, ATooSmallPictureChangesNothing)
 {
     GameFixture f;
     f.Board(6, 4);
-    f.game.Layout.Margin = 10;
-    f.game.Layout.PanelW = 268;
-    f.game.Ini.SetMoves(3);
-    EXPECT_FALSE(f.game.AdjPixSiz("ShowPix", 9, 10, 1920, 1000));
+    f.SetMoves(3);
+    EXPECT_FALSE(f.game.AdjPixSiz("ShowPix", 9, 10, {1920, 1000, 10, 268}));
     EXPECT_TRUE(f.view.calls.empty());
-    EXPECT_EQ(f.game.Ini.Moves(), 3);
-    EXPECT_EQ(f.game.B.Cols, 6);
+    EXPECT_EQ(f.game.ini().Moves(), 3);
+    EXPECT_EQ(f.game.board().Cols(), 6);
 }
 
 TEST(Fit, ARefitToANewClientAreaKeepsTheBoardAndItsMove)
 {
     GameFixture f;
     f.Board(6, 4);
-    f.game.Layout.Margin = 10;
-    f.game.Layout.PanelW = 268;
-    std::swap(f.game.B.Order[0], f.game.B.Order[7]);
-    f.game.Ini.SetMoves(5);
+    f.Swap(0, 7);
+    f.SetMoves(5);
     f.Click(3); // a selection under way
-    const auto order = f.game.B.Order;
-    const auto group = f.game.B.InGroup;
+    const auto order = f.game.board().Order();
+    const auto group = f.game.move().InGroup;
     f.view = RecordingView();
 
-    ASSERT_TRUE(f.game.Refit(1920, 1080, 1200, 760));
-    EXPECT_EQ((Grid{f.game.B.Cols, f.game.B.Rows}), (Grid{6, 4}));
-    EXPECT_EQ(f.game.B.Order, order);
-    EXPECT_EQ(f.game.B.InGroup, group);
-    EXPECT_EQ(f.game.B.SelCell, 3);
-    EXPECT_EQ(f.game.Ini.Moves(), 5);
+    ASSERT_TRUE(f.game.Refit(1920, 1080, {1200, 760, 10, 268}));
+    EXPECT_EQ((Grid{f.game.board().Cols(), f.game.board().Rows()}), (Grid{6, 4}));
+    EXPECT_EQ(f.game.board().Order(), order);
+    EXPECT_EQ(f.game.move().InGroup, group);
+    EXPECT_EQ(f.game.move().SelCell, 3);
+    EXPECT_EQ(f.game.ini().Moves(), 5);
     EXPECT_TRUE(f.view.score.empty()); // the score stands as it was
     // The picture's 16:9 on 1200 x 760: AvailW 1200 - 10 - 268 = 922.
-    EXPECT_EQ(f.game.B.CellW, 153);
-    EXPECT_EQ(f.game.B.CellH, 129);
+    EXPECT_EQ(f.game.geometry().CellW, 153);
+    EXPECT_EQ(f.game.geometry().CellH, 129);
     EXPECT_EQ(f.view.boardBounds, (Rect{268 + (1200 - 268 - 918) / 2, 10, 918, 516}));
     EXPECT_TRUE(f.random.bounds.empty());
 
@@ -176,27 +167,27 @@ TEST(Fit, ARefitToANewClientAreaKeepsTheBoardAndItsMove)
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"PlaceBoardImages", "DrawBoard", "MarkSel 3 1", "DrawGroupLinks"}));
 
     // Too small for any board: nothing shown, nothing lost; back again.
-    ASSERT_TRUE(f.game.Refit(1920, 1080, 250, 15));
+    ASSERT_TRUE(f.game.Refit(1920, 1080, {250, 15, 10, 268}));
     EXPECT_EQ(f.view.boardBounds.width * f.view.boardBounds.height, 0);
-    EXPECT_EQ(f.game.B.CellAt(1, 1), -1);
-    ASSERT_TRUE(f.game.Refit(1920, 1080, 1200, 760));
-    EXPECT_EQ(f.game.B.CellW, 153);
-    EXPECT_EQ(f.game.B.Order, order);
-    EXPECT_EQ(f.game.Ini.Moves(), 5);
+    EXPECT_EQ(f.game.geometry().CellAt(f.game.board(), 1, 1), -1);
+    ASSERT_TRUE(f.game.Refit(1920, 1080, {1200, 760, 10, 268}));
+    EXPECT_EQ(f.game.geometry().CellW, 153);
+    EXPECT_EQ(f.game.board().Order(), order);
+    EXPECT_EQ(f.game.ini().Moves(), 5);
 }
 
 TEST(Fit, ARefitNeedsAGridAndAPictureAndNeverDeals)
 {
     GameFixture f;
-    f.game.Ini = IniRec::NewBlock("/");
-    EXPECT_FALSE(f.game.Refit(1920, 1080, 1200, 760)); // nothing fitted yet
+    f.game.LoadSettings(IniRec::NewBlock("/"));
+    EXPECT_FALSE(f.game.Refit(1920, 1080, {1200, 760, 10, 268})); // nothing fitted yet
     f.Board(6, 4);
-    EXPECT_FALSE(f.game.Refit(9, 10, 1200, 760));
+    EXPECT_FALSE(f.game.Refit(9, 10, {1200, 760, 10, 268}));
     // A deal asked for by a load that failed waits for the next load.
-    f.game.B.DoShuffle = true;
-    ASSERT_TRUE(f.game.Refit(1920, 1080, 1200, 760));
+    f.game.SetDoShuffle(true);
+    ASSERT_TRUE(f.game.Refit(1920, 1080, {1200, 760, 10, 268}));
     EXPECT_TRUE(f.random.bounds.empty());
-    EXPECT_TRUE(f.game.B.DoShuffle);
+    EXPECT_TRUE(f.game.DoShuffle());
 }
 
 // Cases where the arithmetic alone would break the board's limits.
@@ -254,30 +245,25 @@ TEST(FitLimits, ARestoredSmallGridStaysConsistentAfterItsFit)
 {
     GameFixture f;
     f.Board(5, 3); // as restored: 15 cells, a permutation, no new deal
-    f.game.Layout.Margin = 10;
-    f.game.Layout.PanelW = 268;
-    for (int i = 0; i < 15; ++i)
-        f.game.B.Order[i] = static_cast<int16_t>(14 - i);
-    ASSERT_TRUE(f.game.AdjPixSiz("Old", 1920, 1080, 1920, 1000));
-    EXPECT_EQ(f.game.B.Cols, 5);
-    EXPECT_EQ(f.game.B.Rows, 3);
+    f.Arrange({14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
+    ASSERT_TRUE(f.game.AdjPixSiz("Old", 1920, 1080, {1920, 1000, 10, 268}));
+    EXPECT_EQ(f.game.board().Cols(), 5);
+    EXPECT_EQ(f.game.board().Rows(), 3);
     EXPECT_EQ(f.game.PieceCount(), 15);
-    EXPECT_FALSE(CheckOrderReport(f.game.B.Order, f.game.PieceCount()));
+    EXPECT_FALSE(CheckOrderReport(f.game.board().Order(), f.game.PieceCount()));
 
     // A grid of fewer than 9 cells restored from an edited file stays too.
     GameFixture g;
     g.Board(2, 2);
-    g.game.Layout.Margin = 10;
-    g.game.Layout.PanelW = 268;
-    ASSERT_TRUE(g.game.AdjPixSiz("Old", 1920, 1080, 1920, 1000));
+    ASSERT_TRUE(g.game.AdjPixSiz("Old", 1920, 1080, {1920, 1000, 10, 268}));
     EXPECT_EQ(g.game.PieceCount(), 4);
-    EXPECT_EQ(g.game.B.Cols * g.game.B.Rows, 4);
+    EXPECT_EQ(g.game.board().Cols() * g.game.board().Rows(), 4);
 
     // The next new deal applies the limits again.
-    f.game.B.DoShuffle = true;
-    ASSERT_TRUE(f.game.AdjPixSiz("ShowPix", 1920, 1080, 1920, 1000));
+    f.game.SetDoShuffle(true);
+    ASSERT_TRUE(f.game.AdjPixSiz("ShowPix", 1920, 1080, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.game.PieceCount(), 16);
-    EXPECT_FALSE(CheckOrderReport(f.game.B.Order, f.game.PieceCount()));
+    EXPECT_FALSE(CheckOrderReport(f.game.board().Order(), f.game.PieceCount()));
 }
 
 TEST(FitLimits, ASecondFitOfAFirstGridBelow16KeepsItsBoard)
@@ -285,13 +271,12 @@ TEST(FitLimits, ASecondFitOfAFirstGridBelow16KeepsItsBoard)
     // First fit of a wanted 16 on 16:9 deals 5 x 3; the fit that follows at
     // activation must not turn it into 4 x 4 under the same arrangement.
     GameFixture f;
-    f.game.Ini = IniRec::NewBlock("/");
-    f.game.Ini.SetPieceCount(16);
-    f.game.Layout.Margin = 10;
-    f.game.Layout.PanelW = 268;
-    ASSERT_TRUE(f.game.AdjPixSiz("ShowPix", 1920, 1080, 1920, 1000));
+    IniRec ini = IniRec::NewBlock("/");
+    ini.SetPieceCount(16);
+    f.game.LoadSettings(ini);
+    ASSERT_TRUE(f.game.AdjPixSiz("ShowPix", 1920, 1080, {1920, 1000, 10, 268}));
     ASSERT_EQ(f.game.PieceCount(), 15);
-    ASSERT_TRUE(f.game.AdjPixSiz("Activate", 1920, 1080, 1920, 1000));
+    ASSERT_TRUE(f.game.AdjPixSiz("Activate", 1920, 1080, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.game.PieceCount(), 15);
-    EXPECT_FALSE(CheckOrderReport(f.game.B.Order, f.game.PieceCount()));
+    EXPECT_FALSE(CheckOrderReport(f.game.board().Order(), f.game.PieceCount()));
 }

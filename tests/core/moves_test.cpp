@@ -10,24 +10,18 @@ using namespace morvane::test;
 namespace {
 
 struct Moves : GameFixture {
-    void SetOrder(std::initializer_list<int> order)
-    {
-        int i = 0;
-        for (int p : order)
-            game.B.Order[i++] = static_cast<int16_t>(p);
-    }
-    void Swap(int a, int b) { std::swap(game.B.Order[a], game.B.Order[b]); }
+    void SetOrder(std::initializer_list<int16_t> order) { Arrange(std::vector<int16_t>(order)); }
     std::vector<int> Group() const
     {
         std::vector<int> g;
         for (int i = 0; i < game.PieceCount(); ++i)
-            if (game.B.InGroup[i])
+            if (game.move().InGroup[i])
                 g.push_back(i);
         return g;
     }
     std::vector<int> Order() const
     {
-        return std::vector<int>(game.B.Order.begin(), game.B.Order.begin() + game.PieceCount());
+        return std::vector<int>(game.board().Order().begin(), game.board().Order().begin() + game.PieceCount());
     }
 };
 
@@ -47,7 +41,7 @@ TEST(Moves, FirstClickGrowsAndDrawsTheGroupRightLeftUpDown)
     EXPECT_EQ(f.game.GroupLinkBits(5), 4);
     EXPECT_EQ(f.game.GroupLinkBits(6), 1 | 4);
     EXPECT_EQ(f.game.GroupLinkBits(7), 1);
-    EXPECT_EQ(f.game.B.SelCell, 5);
+    EXPECT_EQ(f.game.move().SelCell, 5);
     EXPECT_EQ(f.view.score, "0 Moves\r\n0 %  16");
 }
 
@@ -88,8 +82,8 @@ TEST(Moves, SecondClickOnTheSelectedCellEndsTheMoveUncounted)
     f.Click(0);
     f.view.calls.clear();
     f.Click(0);
-    EXPECT_EQ(f.game.Ini.Moves(), 0);
-    EXPECT_EQ(f.game.B.SelCell, -1);
+    EXPECT_EQ(f.game.ini().Moves(), 0);
+    EXPECT_EQ(f.game.move().SelCell, -1);
     // The swap of the cell with itself draws it twice, then the group is redrawn.
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"DrawCell 0", "DrawCell 0", "DrawCell 0", "Repaint"}));
 }
@@ -98,14 +92,14 @@ TEST(Moves, WithoutGroupMovesOnlyTheSelectedPieceIsExchanged)
 {
     Moves f;
     f.Board(4, 4);
-    f.game.Ini.SetGroupOn(false);
+    f.game.SetOption(Option::Group, false);
     f.SetOrder({0, 5, 6, 7, 4, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15});
     f.Click(2);
     EXPECT_EQ(f.Group(), (std::vector<int>{1, 2, 3}));
     f.view.calls.clear();
     f.Click(1);
     EXPECT_EQ(f.Order(), (std::vector<int>{0, 6, 5, 7, 4, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(f.game.Ini.Moves(), 1);
+    EXPECT_EQ(f.game.ini().Moves(), 1);
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"DrawCell 2", "DrawCell 1", "DrawCell 1", "DrawCell 2",
                                                       "DrawCell 3", "Repaint"}));
     EXPECT_EQ(f.view.score, "1 Moves\r\n3 %  15");
@@ -119,10 +113,10 @@ TEST(Moves, AGroupShiftedOverItselfLeavesTheDisplacedPieceWhereTheGroupWas)
     f.Click(2);
     f.Click(1);
     EXPECT_EQ(f.Order(), (std::vector<int>{5, 6, 7, 0, 4, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(f.game.MoveDX, -1);
-    EXPECT_EQ(f.game.MoveDY, 0);
-    EXPECT_EQ(f.game.MoveOffset, -1);
-    EXPECT_EQ(f.game.Ini.Moves(), 1);
+    EXPECT_EQ(f.game.move().MoveDX, -1);
+    EXPECT_EQ(f.game.move().MoveDY, 0);
+    EXPECT_EQ(f.game.move().MoveOffset, -1);
+    EXPECT_EQ(f.game.ini().Moves(), 1);
 }
 
 TEST(Moves, AGroupShiftedDownWalksAgainstTheShift)
@@ -147,60 +141,58 @@ TEST(Moves, AGroupThatWouldLeaveTheBoardIsRefusedButTheMoveCounts)
     const auto before = f.Order();
     f.Click(3);
     EXPECT_EQ(f.Order(), before);
-    EXPECT_EQ(f.game.Ini.Moves(), 1);
-    EXPECT_EQ(f.game.B.SelCell, -1);
+    EXPECT_EQ(f.game.ini().Moves(), 1);
+    EXPECT_EQ(f.game.move().SelCell, -1);
 }
 
 TEST(Moves, AGroupThatWouldLandOnALockedCellIsRefused)
 {
     Moves f;
     f.Board(4, 4);
-    f.game.Ini.SetLockOn(true);
-    f.SetOrder({0, 5, 6, 7, 4, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15});
-    f.game.B.RelockAll(true, 16); // cell 0 holds piece 0 and is locked
+    f.game.SetOption(Option::Lock, true);
+    f.SetOrder({0, 5, 6, 7, 4, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15}); // cell 0 holds piece 0 and is locked
     f.Click(2);
     const auto before = f.Order();
     f.Click(1);
     EXPECT_EQ(f.Order(), before);
-    EXPECT_EQ(f.game.Ini.Moves(), 1);
+    EXPECT_EQ(f.game.ini().Moves(), 1);
 }
 
 TEST(Moves, LockedCellsAreIgnoredAndKeepASelectionUnderWay)
 {
     Moves f;
     f.Board(4, 4);
-    f.game.Ini.SetLockOn(true);
+    f.game.SetOption(Option::Lock, true);
     f.Swap(0, 1);
-    f.game.B.RelockAll(true, 16);
     f.Click(5); // locked: nothing at all
     EXPECT_TRUE(f.view.calls.empty());
-    EXPECT_EQ(f.game.B.SelCell, -1);
+    EXPECT_EQ(f.game.move().SelCell, -1);
     f.Click(0);
     f.view.calls.clear();
     f.Click(5);
     EXPECT_TRUE(f.view.calls.empty());
-    EXPECT_EQ(f.game.B.SelCell, 0);
-    EXPECT_EQ(f.game.Ini.Moves(), 0);
+    EXPECT_EQ(f.game.move().SelCell, 0);
+    EXPECT_EQ(f.game.ini().Moves(), 0);
     f.Click(1);
-    EXPECT_EQ(f.game.B.Order[0], 0);
-    EXPECT_EQ(f.game.B.Order[1], 1);
-    EXPECT_TRUE(f.game.B.Locked[0]);
-    EXPECT_TRUE(f.game.B.Locked[1]);
+    EXPECT_EQ(f.game.board().Order()[0], 0);
+    EXPECT_EQ(f.game.board().Order()[1], 1);
+    EXPECT_TRUE(f.game.board().Locked()[0]);
+    EXPECT_TRUE(f.game.board().Locked()[1]);
 }
 
 TEST(Moves, ASelectedCellLockedBeforeTheSecondClickIsNotExchanged)
 {
     Moves f;
     f.Board(4, 4);
-    f.game.Ini.SetGroupOn(false);
+    f.game.SetOption(Option::Group, false);
     f.Swap(8, 9);
     f.Click(5); // in place, but not locked while the option is off
-    f.game.SetLockOn(true);
-    ASSERT_TRUE(f.game.B.Locked[5]);
+    f.game.SetOption(Option::Lock, true);
+    ASSERT_TRUE(f.game.board().Locked()[5]);
     f.Click(8);
-    EXPECT_EQ(f.game.B.Order[5], 5);
-    EXPECT_EQ(f.game.B.Order[8], 9);
-    EXPECT_EQ(f.game.Ini.Moves(), 1);
+    EXPECT_EQ(f.game.board().Order()[5], 5);
+    EXPECT_EQ(f.game.board().Order()[8], 9);
+    EXPECT_EQ(f.game.ini().Moves(), 1);
 }
 
 TEST(Moves, AGroupLockedBeforeTheSecondClickStaysHome)
@@ -210,12 +202,12 @@ TEST(Moves, AGroupLockedBeforeTheSecondClickStaysHome)
     f.Swap(0, 15); // cells 1..14 in place: one group around cell 5
     f.Click(5);
     ASSERT_GT(f.Group().size(), 1u);
-    f.game.SetLockOn(true); // the whole group is home and now locked
+    f.game.SetOption(Option::Lock, true); // the whole group is home and now locked
     const auto before = f.Order();
     f.Click(0); // a shift by one to the left would fit on the board
     EXPECT_EQ(f.Order(), before);
-    EXPECT_EQ(f.game.Ini.Moves(), 1);
-    EXPECT_EQ(f.game.B.SelCell, -1);
+    EXPECT_EQ(f.game.ini().Moves(), 1);
+    EXPECT_EQ(f.game.move().SelCell, -1);
 }
 
 TEST(Moves, RightClickDropsTheSelectionAndSwitchesTheView)
@@ -226,39 +218,39 @@ TEST(Moves, RightClickDropsTheSelectionAndSwitchesTheView)
     f.Click(0);
     f.view.calls.clear();
     f.Click(3, MouseButton::Right);
-    EXPECT_EQ(f.game.B.SelCell, -1);
-    EXPECT_FALSE(f.game.B.ShowMixed);
+    EXPECT_EQ(f.game.move().SelCell, -1);
+    EXPECT_FALSE(f.game.ShowMixed());
     EXPECT_EQ(f.view.shuf, "Ordered");
     EXPECT_EQ(f.view.calls, std::vector<std::string>{"DrawBoard"});
     f.Click(3, MouseButton::Right);
-    EXPECT_TRUE(f.game.B.ShowMixed);
+    EXPECT_TRUE(f.game.ShowMixed());
     EXPECT_EQ(f.view.shuf, "Mixed");
     f.Click(15);
-    EXPECT_EQ(f.game.B.SelCell, 15);
+    EXPECT_EQ(f.game.move().SelCell, 15);
 }
 
 TEST(Moves, SetupModeOtherButtonsAndPositionsOffTheGridDoNothing)
 {
     Moves f;
     f.Board(4, 4);
-    f.game.B.SetupMode = true;
+    f.game.SetMode(true);
     f.Click(3);
     f.Click(3, MouseButton::Right);
-    f.game.B.SetupMode = false;
+    f.game.SetMode(false);
     f.Click(3, MouseButton::Other);
     f.game.IPuzzleMouseDown(MouseButton::Left, 4 * 50, 10);
     f.game.IPuzzleMouseDown(MouseButton::Left, -1, 10);
     f.game.IPuzzleMouseDown(MouseButton::Left, 10, 4 * 40 + 3);
     EXPECT_TRUE(f.view.calls.empty());
-    EXPECT_EQ(f.game.B.SelCell, -1);
-    EXPECT_TRUE(f.game.B.ShowMixed);
+    EXPECT_EQ(f.game.move().SelCell, -1);
+    EXPECT_TRUE(f.game.ShowMixed());
 }
 
 TEST(Moves, TheMoveThatSolvesThePuzzleAnnouncesIt)
 {
     Moves f;
     f.Board(4, 4);
-    f.game.Ini.SetGroupOn(false);
+    f.game.SetOption(Option::Group, false);
     f.Swap(0, 1);
     f.Click(0);
     f.Click(1);

@@ -64,7 +64,7 @@ TEST(Progress, CheckDoneHidesTheCountWhileTheWholePictureIsShown)
 {
     GameFixture f;
     f.Board(4, 4); // solved
-    f.game.B.ShowMixed = false;
+    f.Click(0, MouseButton::Right); // the whole picture
     f.view.countVisible = true;
     EXPECT_FALSE(f.game.CheckDone());
     EXPECT_FALSE(f.view.countVisible);
@@ -75,17 +75,17 @@ TEST(Progress, CheckDoneShowsPiecesLeftOrSolved)
 {
     GameFixture f;
     f.Board(4, 4);
-    std::swap(f.game.B.Order[4], f.game.B.Order[11]);
+    f.Swap(4, 11);
     EXPECT_FALSE(f.game.CheckDone());
     EXPECT_TRUE(f.view.countVisible);
-    EXPECT_EQ(f.view.count, (CountLabel{16, 0x0000FF, 0xA6CAF0, "2 Left"}));
+    EXPECT_EQ(f.view.count, (CountLabel{FontSize::Medium, 0x0000FF, 0xA6CAF0, "2 Left"}));
 
-    std::swap(f.game.B.Order[4], f.game.B.Order[11]);
+    f.Swap(4, 11);
     EXPECT_TRUE(f.game.CheckDone());
-    EXPECT_EQ(f.view.count, (CountLabel{26, 0xFF0000, 0xFFFF00, "Solved!"}));
+    EXPECT_EQ(f.view.count, (CountLabel{FontSize::Large, 0xFF0000, 0xFFFF00, "Solved!"}));
     EXPECT_EQ(f.view.sounds, std::vector<std::string>{"Vibraphone.wav"});
 
-    f.game.Ini.SetSoundOn(false);
+    f.game.SetOption(Option::Sound, false);
     EXPECT_TRUE(f.game.CheckDone());
     EXPECT_EQ(f.view.sounds.size(), 1u);
     EXPECT_TRUE(f.view.errors.empty());
@@ -95,7 +95,9 @@ TEST(Progress, ADamagedArrangementIsReportedOncePerCheck)
 {
     GameFixture f;
     f.Board(4, 4);
-    f.game.B.Order[7] = 3;
+    std::vector<int16_t> damaged = f.Order();
+    damaged[7] = 3;
+    f.Arrange(damaged);
     EXPECT_FALSE(f.game.CheckDone());
     EXPECT_EQ(f.view.errors, std::vector<std::string>{"Pieces= 16  3=2  7=0\r\n2"});
     EXPECT_EQ(f.view.count.caption, "1 Left");

@@ -6,6 +6,7 @@
 #include "core/game.h"
 
 #include <deque>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,13 +24,32 @@ public:
     std::vector<std::string> sounds;
     std::vector<std::string> errors;
 
-    void DrawCell(int32_t cell) override { calls.push_back("DrawCell " + std::to_string(cell)); }
-    void DrawBoard() override { calls.push_back("DrawBoard"); }
-    void MarkSel(uint32_t cell, uint8_t colour) override
+    // What the last calls were told to draw.
+    std::vector<CellDrawing> cells;
+    BoardDrawing board;
+    std::vector<Marker> markers;
+    GroupLinks links;
+
+    void DrawCell(const CellDrawing& cell) override
     {
-        calls.push_back("MarkSel " + std::to_string(cell) + " " + std::to_string(colour));
+        cells.push_back(cell);
+        calls.push_back("DrawCell " + std::to_string(cell.cell));
     }
-    void DrawGroupLinks() override { calls.push_back("DrawGroupLinks"); }
+    void DrawBoard(const BoardDrawing& b) override
+    {
+        board = b;
+        calls.push_back("DrawBoard");
+    }
+    void MarkSel(const Marker& m) override
+    {
+        markers.push_back(m);
+        calls.push_back("MarkSel " + std::to_string(m.cell) + " " + std::to_string(m.colourIndex));
+    }
+    void DrawGroupLinks(const GroupLinks& l) override
+    {
+        links = l;
+        calls.push_back("DrawGroupLinks");
+    }
     void RepaintPuzzle() override { calls.push_back("Repaint"); }
     void PlaceBoardImages(const Rect& r) override
     {
@@ -78,7 +98,7 @@ public:
 };
 
 // A game with a board already fitted: cols x rows cells of cellW x cellH,
-// in play, every piece in place and nothing locked.
+// in play, every piece in place and nothing locked, the view's record empty.
 struct GameFixture {
     RecordingView view;
     ScriptedRandom random;
@@ -87,29 +107,53 @@ struct GameFixture {
 
     void Board(int32_t cols, int32_t rows, int32_t cellW = 50, int32_t cellH = 40)
     {
-        game.Ini = IniRec::NewBlock("/games/");
-        game.Ini.SetLockOn(false);
-        game.B.Cols = cols;
-        game.B.Rows = rows;
-        game.Ini.SetPieceCount(static_cast<int16_t>(cols * rows));
-        game.B.CellW = cellW;
-        game.B.CellH = cellH;
-        game.B.PuzW = cellW * cols;
-        game.B.PuzH = cellH * rows;
-        game.B.RefreshCellXY(cols * rows);
+        IniRec ini = IniRec::NewBlock("/games/");
+        ini.SetLockOn(false);
+        game.LoadSettings(ini);
+        std::vector<int16_t> order(static_cast<std::size_t>(cols * rows));
         for (int i = 0; i < cols * rows; ++i)
-            game.B.Order[i] = static_cast<int16_t>(i);
-        game.B.SetupMode = false;
-        game.B.ShowMixed = true;
-        game.B.DoShuffle = false;
-        game.Layout.FontMd = 16;
-        game.Layout.FontLg = 26;
+            order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
+        Arrange(cols, rows, order);
+        game.SetMode(false);
+        // A picture of exactly the board's size in a client area of the same
+        // size and no panel or margin: the fit gives these cells.
+        const int32_t w = cols * cellW;
+        const int32_t h = rows * cellH;
+        game.SetDoShuffle(false);
+        game.AdjPixSiz("Test", w, h, {w, h, 0, 0});
+        view = RecordingView();
+    }
+    // Lays the pieces out as given, on the grid as it is or a new one.
+    void Arrange(int32_t cols, int32_t rows, const std::vector<int16_t>& order)
+    {
+        game.RestorePuzzle(cols, rows, order);
+    }
+    void Arrange(const std::vector<int16_t>& order) { Arrange(game.board().Cols(), game.board().Rows(), order); }
+    std::vector<int16_t> Order() const
+    {
+        return std::vector<int16_t>(game.board().Order().begin(), game.board().Order().begin() + game.PieceCount());
+    }
+    // Exchanges the pieces of two cells without a move.
+    void Swap(int32_t a, int32_t b)
+    {
+        std::vector<int16_t> order = Order();
+        std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
+        Arrange(order);
+    }
+    // The settings block as it is with another move count, as a settings
+    // file could hold it; the board stays.
+    void SetMoves(int16_t moves)
+    {
+        IniRec ini = game.ini();
+        ini.SetMoves(moves);
+        game.LoadSettings(ini);
     }
     // The pixel centre of a cell.
     void Click(int32_t cell, MouseButton b = MouseButton::Left)
     {
-        const CellPos p = game.B.CellToXY(cell);
-        game.IPuzzleMouseDown(b, p.col * game.B.CellW + game.B.CellW / 2, p.row * game.B.CellH + game.B.CellH / 2);
+        const CellPos p = game.board().CellToXY(cell);
+        const Geometry& g = game.geometry();
+        game.IPuzzleMouseDown(b, p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
     }
 };
 

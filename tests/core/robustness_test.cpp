@@ -34,17 +34,17 @@ constexpr Window kWindows[] = {{1920, 1017}, {320, 200}, {0, 0}};
 
 std::string Describe(const Game& game)
 {
-    return std::to_string(game.B.Cols) + " x " + std::to_string(game.B.Rows) + ", " +
+    return std::to_string(game.board().Cols()) + " x " + std::to_string(game.board().Rows()) + ", " +
            std::to_string(game.PieceCount()) + " pieces";
 }
 
 void ExpectBoardTheGameCanHold(const Game& game)
 {
-    EXPECT_GE(game.B.Cols, 1) << Describe(game);
-    EXPECT_GE(game.B.Rows, 1) << Describe(game);
-    EXPECT_EQ(game.B.Cols * game.B.Rows, game.PieceCount()) << Describe(game);
+    EXPECT_GE(game.board().Cols(), 1) << Describe(game);
+    EXPECT_GE(game.board().Rows(), 1) << Describe(game);
+    EXPECT_EQ(game.board().Cols() * game.board().Rows(), game.PieceCount()) << Describe(game);
     EXPECT_LE(game.PieceCount(), MaxCells) << Describe(game);
-    EXPECT_FALSE(CheckOrderReport(game.B.Order, game.PieceCount())) << Describe(game);
+    EXPECT_FALSE(CheckOrderReport(game.board().Order(), game.PieceCount())) << Describe(game);
 }
 
 } // namespace
@@ -57,11 +57,12 @@ TEST(Robustness, AnyPieceCountInTheSettingsDealsABoardTheGameCanHold)
             Xoshiro256 random(7);
             FixedClock clock;
             Game game(random, clock);
-            game.Ini = IniRec::NewBlock("/p/");
-            game.Ini.SetPieceCount(static_cast<int16_t>(count));
-            game.Layout = ComputeLayoutValues(1920, 1017);
-            game.B.DoShuffle = true;
-            ASSERT_TRUE(game.AdjPixSiz("Activate", p.w, p.h, 1920, 1017));
+            IniRec ini = IniRec::NewBlock("/p/");
+            ini.SetPieceCount(static_cast<int16_t>(count));
+            game.LoadSettings(ini);
+            const LayoutValues v = ComputeLayoutValues(1920, 1017);
+            game.SetDoShuffle(true);
+            ASSERT_TRUE(game.AdjPixSiz("Activate", p.w, p.h, {1920, 1017, v.Margin, v.PanelW}));
             ExpectBoardTheGameCanHold(game);
         }
     }
@@ -83,24 +84,24 @@ TEST(Robustness, ASavedGridAtTheLimitsIsRestoredAsItIsWhateverThePictureAndWindo
                 Game game(random, clock);
                 // As the window restores: the saved arrangement, reversed, and no new deal.
                 const int32_t n = g.cols * g.rows;
+                std::vector<int16_t> order(static_cast<std::size_t>(n));
                 for (int32_t i = 0; i < n; ++i)
-                    game.B.Order[static_cast<std::size_t>(i)] = static_cast<int16_t>(n - 1 - i);
-                game.Ini = IniRec::NewBlock("/p/");
-                game.Ini.SetPieceCount(static_cast<int16_t>(n));
-                game.B.Cols = g.cols;
-                game.B.Rows = g.rows;
-                game.B.DoShuffle = false;
-                game.Layout = ComputeLayoutValues(win.w, win.h);
-                ASSERT_TRUE(game.AdjPixSiz("Old", p.w, p.h, win.w, win.h));
-                EXPECT_EQ(game.B.Cols, g.cols);
-                EXPECT_EQ(game.B.Rows, g.rows);
+                    order[static_cast<std::size_t>(i)] = static_cast<int16_t>(n - 1 - i);
+                game.LoadSettings(IniRec::NewBlock("/p/"));
+                game.RestorePuzzle(g.cols, g.rows, order);
+                game.SetDoShuffle(false);
+                const LayoutValues v = ComputeLayoutValues(win.w, win.h);
+                ASSERT_TRUE(game.AdjPixSiz("Old", p.w, p.h, {win.w, win.h, v.Margin, v.PanelW}));
+                EXPECT_EQ(game.board().Cols(), g.cols);
+                EXPECT_EQ(game.board().Rows(), g.rows);
                 ExpectBoardTheGameCanHold(game);
                 // Every pixel of the board lies in one of its cells.
-                if (game.B.PuzW > 0 && game.B.PuzH > 0) {
-                    const int32_t last = game.B.CellAt(game.B.PuzW - 1, game.B.PuzH - 1);
+                if (game.geometry().PuzW > 0 && game.geometry().PuzH > 0) {
+                    const int32_t last =
+                        game.geometry().CellAt(game.board(), game.geometry().PuzW - 1, game.geometry().PuzH - 1);
                     EXPECT_TRUE(last >= 0 && last < n) << last;
                 }
-                EXPECT_EQ(game.B.CellAt(game.B.PuzW, 0), -1);
+                EXPECT_EQ(game.geometry().CellAt(game.board(), game.geometry().PuzW, 0), -1);
             }
         }
     }

@@ -183,32 +183,28 @@ QImage EndToEnd::WholePicture(Player& player, const QImage& mixed, const QRect& 
 
 Simulation::Simulation(const IniRec& ini, const std::vector<int>& order, int cols, int rows, int cellW, int cellH)
 {
-    game.Ini = ini;
-    Board& b = game.B;
-    b.Cols = cols;
-    b.Rows = rows;
-    game.Ini.SetPieceCount(static_cast<int16_t>(cols * rows));
-    b.CellW = cellW;
-    b.CellH = cellH;
-    b.RefreshCellXY(cols * rows);
-    for (std::size_t i = 0; i < order.size(); ++i)
-        b.Order[i] = static_cast<int16_t>(order[i]);
-    b.RelockAll(ini.LockOn(), cols * rows);
-    b.SetupMode = false;
-    b.ShowMixed = true;
-    b.SelCell = -1;
+    // As a restore starts a saved puzzle, on a picture whose fit gives
+    // exactly these cells.
+    game.LoadSettings(ini);
+    game.RestorePuzzle(cols, rows, std::vector<int16_t>(order.begin(), order.end()));
+    game.SetMode(false);
+    game.SetDoShuffle(false);
+    const int w = cols * cellW;
+    const int h = rows * cellH;
+    game.AdjPixSiz("Simulation", w, h, {w, h, 0, 0});
 }
 
 void Simulation::Click(int cell, MouseButton button)
 {
-    const CellPos p = game.B.CellToXY(cell);
-    game.IPuzzleMouseDown(button, p.col * game.B.CellW + game.B.CellW / 2, p.row * game.B.CellH + game.B.CellH / 2);
+    const CellPos p = game.board().CellToXY(cell);
+    const Geometry& g = game.geometry();
+    game.IPuzzleMouseDown(button, p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
 }
 
 std::vector<int> Simulation::Order() const
 {
     const int n = game.PieceCount();
-    return std::vector<int>(game.B.Order.begin(), game.B.Order.begin() + n);
+    return std::vector<int>(game.board().Order().begin(), game.board().Order().begin() + n);
 }
 
 } // namespace morvane::e2e

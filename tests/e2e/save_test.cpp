@@ -54,10 +54,10 @@ TEST_F(EndToEnd, AnUnfinishedPuzzleIsThereAtTheNextStart)
 
     // Two cells out of place: exchange them (or shift the first one's group).
     Simulation sim(created, dealt, cols, rows, board.width() / cols, board.height() / rows);
-    sim.game.Ini.SetGoodOn(true);
+    sim.game.SetOption(Option::Good, true);
     int a = -1, b = -1;
     for (int i = 0; i < cols * rows; ++i)
-        if (!sim.game.B.Locked[static_cast<std::size_t>(i)]) {
+        if (!sim.game.board().Locked()[static_cast<std::size_t>(i)]) {
             if (a < 0)
                 a = i;
             else if (b < 0)

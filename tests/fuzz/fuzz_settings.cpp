@@ -1,7 +1,7 @@
 // Morvane.ini from outside: the bytes as the settings file, and when they make
 // a block with a saved puzzle that passes the restore checks, that puzzle
-// restored and played on the rules as the window does it; any other block
-// deals a new board with its options and piece count, and that is played.
+// restored by the rules and played; any other block deals a new board with
+// its options and piece count, and that is played.
 //
 // Input: the file's bytes; when there are more than a block's worth, the
 // first 4096 are the file and the rest chooses picture and window sizes and
@@ -30,17 +30,24 @@ public:
     uint64_t TickCount() const override { return 12345; }
 };
 
+// A client area of the given size with the layout values it gives.
+FitArea Area(int32_t clientW, int32_t clientH)
+{
+    const LayoutValues v = ComputeLayoutValues(clientW, clientH);
+    return {clientW, clientH, v.Margin, v.PanelW};
+}
+
 // What the board must hold after anything a player does to the game. Once
 // play began nothing here deals anew, so the grid stays as it was.
 void CheckBoard(const Game& game, int32_t cols, int32_t rows)
 {
-    const Board& b = game.B;
-    FUZZ_CHECK(b.Cols >= 1 && b.Rows >= 1);
-    FUZZ_CHECK(b.Cols * b.Rows == game.PieceCount());
+    const Board& b = game.board();
+    FUZZ_CHECK(b.Cols() >= 1 && b.Rows() >= 1);
+    FUZZ_CHECK(b.Cols() * b.Rows() == game.PieceCount());
     FUZZ_CHECK(game.PieceCount() <= MaxCells);
-    FUZZ_CHECK(b.Cols == cols && b.Rows == rows);
-    FUZZ_CHECK(!CheckOrderReport(b.Order, game.PieceCount()));
-    FUZZ_CHECK(b.SelCell >= -1 && b.SelCell < game.PieceCount());
+    FUZZ_CHECK(b.Cols() == cols && b.Rows() == rows);
+    FUZZ_CHECK(!CheckOrderReport(b.Order(), game.PieceCount()));
+    FUZZ_CHECK(game.move().SelCell >= -1 && game.move().SelCell < game.PieceCount());
 }
 
 // Window resizes with the same picture, then clicks mostly on the board,
@@ -48,89 +55,77 @@ void CheckBoard(const Game& game, int32_t cols, int32_t rows)
 // settings dialog changes them. The board is checked after every step.
 void Play(Game& game, fuzz::Bytes& in, int32_t picW, int32_t picH)
 {
-    const int32_t cols = game.B.Cols;
-    const int32_t rows = game.B.Rows;
+    const int32_t cols = game.board().Cols();
+    const int32_t rows = game.board().Rows();
     CheckBoard(game, cols, rows);
     const int resizes = in.U8() % 3;
     for (int r = 0; r < resizes; ++r) {
         const int32_t clientW = in.U16();
         const int32_t clientH = in.U16();
-        game.Layout = ComputeLayoutValues(clientW, clientH);
-        game.AdjPixSiz("Resize", picW, picH, clientW, clientH);
+        game.Refit(picW, picH, Area(clientW, clientH));
         CheckBoard(game, cols, rows);
     }
     for (int click = 0; click < 64 && !in.Empty(); ++click) {
         const uint8_t op = in.U8();
         if (op % 16 == 15) {
-            game.SetLockOn(!game.Ini.LockOn());
+            game.SetOption(Option::Lock, !game.ini().LockOn());
         } else if (op % 16 == 14) {
-            game.Ini.SetGroupOn(!game.Ini.GroupOn());
+            game.SetOption(Option::Group, !game.ini().GroupOn());
         } else {
             const MouseButton button = op % 8 == 7 ? MouseButton::Right : MouseButton::Left;
-            const int32_t x = in.U16() % (std::max(game.B.PuzW, 0) + 16) - 8;
-            const int32_t y = in.U16() % (std::max(game.B.PuzH, 0) + 16) - 8;
+            const int32_t x = in.U16() % (std::max(game.geometry().PuzW, 0) + 16) - 8;
+            const int32_t y = in.U16() % (std::max(game.geometry().PuzH, 0) + 16) - 8;
             game.IPuzzleMouseDown(button, x, y);
         }
         CheckBoard(game, cols, rows);
     }
 }
 
-// As the window restores a saved puzzle: the saved arrangement and grid, then
-// the fit without a new deal.
+// The saved puzzle restored as a start continues it: the rules' own restore,
+// play mode, then the fit without a new deal.
 void Restore(const IniRec& ini, fuzz::Bytes& in)
 {
     Xoshiro256 random(1);
     FixedClock clock;
     Game game(random, clock);
-    game.Ini = ini;
-
+    game.LoadSettings(ini);
+    FUZZ_CHECK(game.RestoreSavedPuzzle());
     const int32_t cols = ini.SavedCols();
     const int32_t rows = ini.SavedRows();
-    const int32_t n = cols * rows;
-    for (int i = 0; i < IniRec::SavedOrderCount; ++i)
-        game.B.Order[static_cast<std::size_t>(i)] = ini.SavedOrder(i);
-    game.Ini.SetPieceCount(static_cast<int16_t>(n));
-    game.B.Cols = cols;
-    game.B.Rows = rows;
-    game.B.RelockAll(ini.LockOn(), n);
-    game.B.SetupMode = false;
-    game.B.ShowMixed = true;
-    game.B.DoShuffle = false;
+    game.SetMode(false);
+    game.SetDoShuffle(false);
 
     const int32_t picW = in.U16();
     const int32_t picH = in.U16();
     const int32_t clientW = in.U16();
     const int32_t clientH = in.U16();
-    game.Layout = ComputeLayoutValues(clientW, clientH);
-    game.AdjPixSiz("Old", picW, picH, clientW, clientH);
+    game.AdjPixSiz("Old", picW, picH, Area(clientW, clientH));
     // A picture too small to fit leaves the restored board as it was.
     CheckBoard(game, cols, rows);
     Play(game, in, picW, picH);
 }
 
-// As the window starts without a saved puzzle: a new deal for the picture
-// with the block's piece count, then play.
+// A start without a saved puzzle: a new deal for the picture with the
+// block's piece count, then play.
 void Deal(const IniRec& ini, fuzz::Bytes& in)
 {
     Xoshiro256 random(1);
     FixedClock clock;
     Game game(random, clock);
-    game.Ini = ini;
-    game.B.SetupMode = true;
-    game.B.DoShuffle = true;
+    game.LoadSettings(ini);
+    game.SetMode(true);
+    game.SetDoShuffle(true);
 
     const int32_t picW = in.U16();
     const int32_t picH = in.U16();
     const int32_t clientW = in.U16();
     const int32_t clientH = in.U16();
-    game.Layout = ComputeLayoutValues(clientW, clientH);
-    if (!game.AdjPixSiz("Activate", picW, picH, clientW, clientH)) {
-        FUZZ_CHECK(game.B.Cols == 0 && game.B.Rows == 0);
+    if (!game.AdjPixSiz("Activate", picW, picH, Area(clientW, clientH))) {
+        FUZZ_CHECK(game.board().Cols() == 0 && game.board().Rows() == 0);
         return;
     }
-    FUZZ_CHECK(!game.B.DoShuffle);
-    game.B.SetupMode = false;
-    game.B.ShowMixed = true;
+    FUZZ_CHECK(!game.DoShuffle());
+    game.BSelect(); // into play
     Play(game, in, picW, picH);
 }
 

@@ -122,7 +122,7 @@ struct Window {
     {
         session.paths = MakePaths("/opt/morvane/morvane", dataDir);
         form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
-        session.game.Ini = IniRec::NewBlock("/p/");
+        session.game.LoadSettings(IniRec::NewBlock("/p/"));
     }
     Game& game() { return session.game; }
     void Resize(int w, int h)
@@ -134,17 +134,43 @@ struct Window {
     void PlayBoard(int picW, int picH, int cols, int rows)
     {
         Resize(1920, 1017);
-        game().Ini.SetLockOn(false);
-        game().B.Cols = cols;
-        game().B.Rows = rows;
-        game().Ini.SetPieceCount(static_cast<int16_t>(cols * rows));
-        game().B.DoShuffle = false;
+        game().SetOption(Option::Lock, false);
+        HomeBoard(cols, rows);
+        game().SetDoShuffle(false);
         session.picture.Pix = CoordinateImage(picW, picH);
         form->AdjPixSiz("Test");
         form->DrawPreview();
-        for (int i = 0; i < cols * rows; ++i)
-            game().B.Order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
         form->SetMode(false);
+    }
+    // Every piece home on a grid of cols x rows.
+    void HomeBoard(int cols, int rows)
+    {
+        std::vector<int16_t> order(static_cast<std::size_t>(cols * rows));
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<int16_t>(i);
+        game().RestorePuzzle(cols, rows, order);
+    }
+    // The settings block as it is with another move count or piece count,
+    // as a settings file could hold it; the board stays.
+    void SetMoves(int16_t moves)
+    {
+        IniRec ini = game().ini();
+        ini.SetMoves(moves);
+        game().LoadSettings(ini);
+    }
+    void SetPieceCount(int16_t count)
+    {
+        IniRec ini = game().ini();
+        ini.SetPieceCount(count);
+        game().LoadSettings(ini);
+    }
+    // Exchanges the pieces of two cells without a move.
+    void Swap(int a, int b)
+    {
+        const Board& board = game().board();
+        std::vector<int16_t> order(board.Order().begin(), board.Order().begin() + game().PieceCount());
+        std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
+        game().RestorePuzzle(board.Cols(), board.Rows(), order);
     }
 };
 

@@ -27,9 +27,9 @@ struct Photos : Window {
     explicit Photos(const std::vector<std::pair<std::string, QSize>>& photos)
     {
         Resize(1920, 1017);
-        game().Ini.SetPhotoDir(QFile::encodeName(dir.path()).toStdString());
+        game().SetPhotoDir(QFile::encodeName(dir.path()).toStdString());
         for (const auto& [name, size] : photos) {
-            const std::string path = game().Ini.PhotoDir() + "/" + name;
+            const std::string path = game().ini().PhotoDir() + "/" + name;
             QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
             file.open(QIODevice::WriteOnly);
             paths.push_back(path);
@@ -49,9 +49,9 @@ struct Photos : Window {
     };
     Snapshot Take()
     {
-        const Board& b = game().B;
-        return {std::vector<int16_t>(b.Order.begin(), b.Order.end()), b.Cols, b.Rows, game().PieceCount(),
-                form->PreviewBitmap(), form->LPixNum->text(), b.DoShuffle};
+        const Board& b = game().board();
+        return {std::vector<int16_t>(b.Order().begin(), b.Order().end()), b.Cols(), b.Rows(), game().PieceCount(),
+                form->PreviewBitmap(), form->LPixNum->text(), game().DoShuffle()};
     }
     void ExpectUnchanged(const Snapshot& s)
     {
@@ -75,11 +75,11 @@ TEST(Loading, ASuccessfulLoadFitsDealsAndDrawsThePreview)
     EXPECT_TRUE(w.dialogs.errors.empty());
     EXPECT_EQ(w.session.picture.PixArea, 120000);
     EXPECT_EQ(w.game().PieceCount(), 16);
-    EXPECT_FALSE(w.game().B.DoShuffle); // the fit dealt
-    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().B.PuzW, w.game().B.PuzH));
+    EXPECT_FALSE(w.game().DoShuffle()); // the fit dealt
+    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
     EXPECT_EQ(*w.form->ISmall->Image(), w.form->PreviewBitmap());
     EXPECT_EQ(w.form->LPixNum->text().toStdString(),
-              "Picture 1/1\n\n" + w.game().Ini.PhotoDir() + "\n\nBeach.2020");
+              "Picture 1/1\n\n" + w.game().ini().PhotoDir() + "\n\nBeach.2020");
     EXPECT_EQ(w.form->LSize->text(), "16 pieces");
 }
 
@@ -130,7 +130,7 @@ TEST(Loading, AnEmptyListAtActivationReportsPictureNumberZero)
     ASSERT_EQ(w.dialogs.errors.size(), 1u);
     EXPECT_EQ(w.dialogs.errors[0], "Picture Number wrong.  =0");
     EXPECT_TRUE(w.session.picture.Pix.isNull());
-    EXPECT_TRUE(w.game().B.SetupMode);
+    EXPECT_TRUE(w.game().SetupMode());
 }
 
 TEST(Loading, TheClipboard)
@@ -153,11 +153,11 @@ TEST(Loading, TheClipboard)
 
     // A picture of 100 pixels: refused, no new deal asked for.
     w.clipboard.image = CoordinateImage(10, 10);
-    w.game().B.DoShuffle = true;
+    w.game().SetDoShuffle(true);
     before = w.Take();
     w.form->BClipClick();
     EXPECT_EQ(w.dialogs.errors.back(), "File Error with ClipBoard");
-    EXPECT_FALSE(w.game().B.DoShuffle);
+    EXPECT_FALSE(w.game().DoShuffle());
     EXPECT_EQ(w.session.picture.Pix, CoordinateImage(400, 300));
     EXPECT_EQ(w.Take().order, before.order);
     EXPECT_EQ(w.Take().preview, before.preview);
@@ -170,19 +170,19 @@ TEST(Loading, TheClipboard)
     EXPECT_EQ(w.form->LPixNum->text(), "Picture from\nClipboard");
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(640, 480));
     EXPECT_EQ(w.session.picture.Name, "Clipboard");
-    EXPECT_FALSE(w.game().B.DoShuffle);
-    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().B.PuzW, w.game().B.PuzH));
+    EXPECT_FALSE(w.game().DoShuffle());
+    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
 }
 
 TEST(Loading, SteppingWrapsAroundAndDealsAnew)
 {
     Photos w({{"a.jpg", {400, 300}}, {"b.jpg", {300, 400}}, {"c.jpg", {500, 300}}});
     w.form->ShowPix();
-    w.game().Ini.SetMoves(9);
+    w.SetMoves(9);
     w.form->StepPix(false); // back from the first: the last
     EXPECT_EQ(w.session.library.PixNum, 2);
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(500, 300));
-    EXPECT_EQ(w.game().Ini.Moves(), 0);
+    EXPECT_EQ(w.game().ini().Moves(), 0);
     EXPECT_EQ(w.form->LScore->text(), "0 Moves\n0 %  16");
     w.form->StepPix(true); // on from the last: the first
     EXPECT_EQ(w.session.library.PixNum, 0);
@@ -227,10 +227,10 @@ TEST(Loading, TheSizeSelectorDealsAndRedrawsThePreviewToTheNewSize)
     Photos w({{"a.jpg", {4000, 3000}}});
     w.form->ShowPix();
     w.form->SDownSMouseDown(w.form->SUpS);
-    EXPECT_EQ(w.game().B.Cols, 5);
-    EXPECT_EQ(w.game().B.Rows, 4);
+    EXPECT_EQ(w.game().board().Cols(), 5);
+    EXPECT_EQ(w.game().board().Rows(), 4);
     EXPECT_EQ(w.form->LSize->text(), "20 pieces");
-    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().B.PuzW, w.game().B.PuzH));
+    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
     w.form->SDownSMouseDown(w.form->SDownS);
     w.form->SDownSMouseDown(w.form->SDownS);
     EXPECT_EQ(w.game().PieceCount(), 16);

@@ -21,21 +21,15 @@ struct Board4 : Window {
     Board4(int cellW = 30, int cellH = 20)
     {
         Resize(1920, 1017);
-        game().Ini = IniRec::NewBlock("/p/");
-        game().Ini.SetLockOn(false);
-        Board& b = game().B;
-        b.Cols = 4;
-        b.Rows = 4;
-        game().Ini.SetPieceCount(16);
-        b.CellW = cellW;
-        b.CellH = cellH;
-        b.PuzW = 4 * cellW;
-        b.PuzH = 4 * cellH;
-        b.RefreshCellXY(16);
-        for (int i = 0; i < 16; ++i)
-            b.Order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
-        form->PlaceBoardImages({300, 10, b.PuzW, b.PuzH});
-        form->SetPreviewBitmap(CoordinateImage(b.PuzW, b.PuzH));
+        game().SetOption(Option::Lock, false);
+        HomeBoard(4, 4);
+        // A picture of the board's size in a client area of the same size,
+        // without panel or margin: the fit gives cells of exactly this size.
+        const int w = 4 * cellW;
+        const int h = 4 * cellH;
+        game().SetDoShuffle(false);
+        game().AdjPixSiz("Test", w, h, {w, h, 0, 0});
+        form->SetPreviewBitmap(CoordinateImage(w, h));
         form->SetMode(false);
     }
     QRgb At(int x, int y) const { return form->PuzzleBitmap().pixel(x, y); }
@@ -47,27 +41,27 @@ struct Board4 : Window {
 TEST(Painter, ACellIsCopiedFromItsPiecesPlaceOrItsOwn)
 {
     Board4 w;
-    std::swap(w.game().B.Order[1], w.game().B.Order[6]); // cell 1 (30, 0) holds piece 6 (60, 20)
-    w.form->DrawCell(1);
+    w.Swap(1, 6); // cell 1 (30, 0) holds piece 6 (60, 20)
+    w.game().DrawCell(1);
     for (const auto& [dx, dy] : {std::pair{0, 0}, {29, 19}, {12, 7}})
         EXPECT_EQ(w.At(30 + dx, dy), w.Preview(60 + dx, 20 + dy)) << dx << "," << dy;
 
-    w.game().B.ShowMixed = false;
-    w.form->DrawCell(1);
+    w.form->IPuzzleMouseDown(Qt::RightButton, 0, 0); // the whole picture
+    w.game().DrawCell(1);
     for (const auto& [dx, dy] : {std::pair{0, 0}, {29, 19}})
         EXPECT_EQ(w.At(30 + dx, dy), w.Preview(30 + dx, dy));
     // The whole-picture view is one copy of the preview.
-    w.form->DrawBoard();
+    w.game().DrawBoard();
     EXPECT_EQ(w.form->PuzzleBitmap(), w.form->PreviewBitmap());
 }
 
 TEST(Painter, FramesAreBlueOnMovableAndCoralOnLockedCells)
 {
     Board4 w;
-    w.game().Ini.SetGoodOn(true);
-    std::swap(w.game().B.Order[0], w.game().B.Order[1]);
-    w.game().SetLockOn(true);
-    w.form->DrawBoard();
+    w.game().SetOption(Option::Good, true);
+    w.Swap(0, 1);
+    w.game().SetOption(Option::Lock, true);
+    w.game().DrawBoard();
     struct Case { int cell; QRgb colour; };
     for (const Case c : {Case{0, Blue}, {1, Blue}, {5, Coral}, {15, Coral}}) {
         const int x = (c.cell % 4) * 30;
@@ -82,16 +76,16 @@ TEST(Painter, FramesAreBlueOnMovableAndCoralOnLockedCells)
     }
 
     // Without the lock option no cell has a frame, whatever the highlighting says.
-    w.game().SetLockOn(false);
-    w.form->DrawBoard();
+    w.game().SetOption(Option::Lock, false);
+    w.game().DrawBoard();
     EXPECT_EQ(w.At(4, 10), w.Preview(34, 10)); // cell 0 holds piece 1
 }
 
 TEST(Painter, PieceNumbersStandInNavyOnWhiteAtTheTopLeft)
 {
     Board4 w(60, 40);
-    w.game().Ini.SetNumsOn(true);
-    w.form->DrawCell(15);
+    w.game().SetOption(Option::Nums, true);
+    w.game().DrawCell(15);
     // The white box starts at (x + 4, y + 4) of the cell.
     EXPECT_EQ(w.At(180 + 4, 120 + 4), 0xFFFFFFFFu);
     EXPECT_NE(w.At(180 + 3, 120 + 4), 0xFFFFFFFFu);
@@ -106,7 +100,7 @@ TEST(Painter, MarkerEdgesRoundHalvesToEven)
 {
     for (const auto& [cellW, from, to] : {std::tuple{30, 7, 22}, {26, 6, 20}}) {
         Board4 w(cellW, cellW);
-        w.form->MarkSel(0, 1);
+        w.form->MarkSel(DescribeMarker(w.game().geometry(), 0, 1));
         const int mid = cellW / 2;
         EXPECT_EQ(w.At(from, mid), Lime) << cellW;
         EXPECT_EQ(w.At(from + 2, mid), Lime) << cellW;
@@ -125,9 +119,9 @@ TEST(Painter, MarkerEdgesRoundHalvesToEven)
 TEST(Painter, MarkWithColourZeroChangesNoPixel)
 {
     Board4 w;
-    w.form->DrawBoard();
+    w.game().DrawBoard();
     const QImage before = w.form->PuzzleBitmap().copy();
-    w.form->MarkSel(5, 0);
+    w.form->MarkSel(DescribeMarker(w.game().geometry(), 5, 0));
     EXPECT_EQ(w.form->PuzzleBitmap(), before);
 }
 
@@ -135,10 +129,11 @@ TEST(Painter, LinkPenWidthFollowsTheCellHeight)
 {
     for (const auto& [cellH, pen] : {std::pair{50, 5}, {30, 3}}) {
         Board4 w(60, cellH);
-        w.game().B.StartGroup(0, 16);
-        w.game().B.InGroup[1] = true;
-        w.form->DrawBoard();
-        w.form->DrawGroupLinks();
+        // Cells 0 and 1 hold pieces 4 and 5: a group of two.
+        w.Swap(0, 4);
+        w.Swap(1, 5);
+        w.game().DrawBoard();
+        w.form->IPuzzleMouseDown(Qt::LeftButton, 5, 5);
         // Across the link where the two cells meet.
         int thick = 0;
         for (int y = 0; y < cellH; ++y)
@@ -151,12 +146,12 @@ TEST(Painter, AGroupShowsDotsAtItsCentresAndLinksBetweenNeighbours)
 {
     Board4 w(60, 40);
     Game& g = w.game();
-    std::swap(g.B.Order[5], g.B.Order[9]);
-    std::swap(g.B.Order[6], g.B.Order[10]);
-    std::swap(g.B.Order[7], g.B.Order[11]);
-    w.form->DrawBoard();
+    w.Swap(5, 9);
+    w.Swap(6, 10);
+    w.Swap(7, 11);
+    w.game().DrawBoard();
     w.form->IPuzzleMouseDown(Qt::LeftButton, 60 + 30, 40 + 20); // select cell 5
-    ASSERT_EQ(g.B.SelCell, 5);
+    ASSERT_EQ(g.move().SelCell, 5);
     // Dots: yellow inside, at the centres of cells 5, 6 and 7 (row 1).
     for (int cx : {90, 150, 210})
         EXPECT_EQ(w.At(cx, 60 - 3), Yellow) << cx;

@@ -67,7 +67,7 @@ TEST(Persist, AMissingWrongSizedOrChangedFileGivesANewBlock)
         EXPECT_EQ(w.dialogs.messages[0].second, "New Ini File");
         IniRec fresh = IniRec::NewBlock("/opt/morvane/");
         fresh.Seal();
-        EXPECT_EQ(w.game().Ini, fresh);
+        EXPECT_EQ(w.game().ini(), fresh);
         // Written at once, and valid.
         IniRec onDisk;
         ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
@@ -87,7 +87,7 @@ TEST(Persist, AValidFileIsTakenAsItIs)
     Window w(d.dir());
     w.form->FormCreate();
     EXPECT_TRUE(w.dialogs.messages.empty());
-    EXPECT_EQ(w.game().Ini, r);
+    EXPECT_EQ(w.game().ini(), r);
     EXPECT_TRUE(w.form->ISndOff->isVisibleTo(w.form.get()));
     // The empty program directory reports its missing photos.
     ASSERT_EQ(w.dialogs.errors.size(), 1u);
@@ -104,7 +104,7 @@ TEST(Persist, ClosingInSetupOrSolvedSavesNoPuzzle)
         w.form->FormCreate();
         w.PlayBoard(400, 300, 4, 4);
         if (!solved) {
-            std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+            w.Swap(0, 1);
             w.form->SetMode(true);
         }
         w.form->FormClose();
@@ -127,7 +127,7 @@ TEST(Persist, ClosingAnUnfinishedPuzzleSavesItAndTheNextStartContinuesIt)
         w.form->FormCreate();
         w.PlayBoard(300, 200, 6, 5);
         w.session.picture.Name = "Beach.jpg";
-        std::swap(w.game().B.Order[7], w.game().B.Order[12]);
+        w.Swap(7, 12);
         w.form->FormClose();
         IniRec onDisk;
         ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
@@ -145,22 +145,22 @@ TEST(Persist, ClosingAnUnfinishedPuzzleSavesItAndTheNextStartContinuesIt)
     ASSERT_TRUE(w.form->RestoreOld());
     w.Resize(1920, 1017);
     w.form->FormActivate();
-    EXPECT_FALSE(w.game().B.SetupMode);
-    EXPECT_TRUE(w.game().B.ShowMixed);
+    EXPECT_FALSE(w.game().SetupMode());
+    EXPECT_TRUE(w.game().ShowMixed());
     EXPECT_FALSE(w.form->RestoreOld());
-    EXPECT_EQ(w.game().B.Cols, 6);
-    EXPECT_EQ(w.game().B.Rows, 5);
-    EXPECT_EQ(w.game().B.Order[7], 12);
-    EXPECT_EQ(w.game().B.Order[12], 7);
-    EXPECT_EQ(w.game().B.CellXY[7], (CellPos{1, 1}));
-    EXPECT_EQ(w.game().Ini.Moves(), 0);
+    EXPECT_EQ(w.game().board().Cols(), 6);
+    EXPECT_EQ(w.game().board().Rows(), 5);
+    EXPECT_EQ(w.game().board().Order()[7], 12);
+    EXPECT_EQ(w.game().board().Order()[12], 7);
+    EXPECT_EQ(w.game().geometry().CellXY[7], (CellPos{1, 1}));
+    EXPECT_EQ(w.game().ini().Moves(), 0);
     EXPECT_EQ(w.form->LShuf->text(), "Mixed");
     EXPECT_TRUE(w.form->IPuzzle->isVisibleTo(w.form.get()));
     EXPECT_EQ(w.form->LPixNum->text(), "Restored Picture= Beach.jpg");
     EXPECT_TRUE(w.dialogs.reports.empty());
     // The board shows the restored arrangement: cell 7 holds piece 12.
-    const int cw = w.game().B.CellW;
-    const int ch = w.game().B.CellH;
+    const int cw = w.game().geometry().CellW;
+    const int ch = w.game().geometry().CellH;
     EXPECT_EQ(w.form->PuzzleBitmap().pixel(cw * 1 + cw / 2, ch * 1 + ch / 2),
               w.form->PreviewBitmap().pixel(cw * 0 + cw / 2, ch * 2 + ch / 2));
 }
@@ -191,8 +191,8 @@ TEST(Persist, ASavedGridTheBoardCannotHoldIsNotRestored)
         // The start then goes on from photo 0, which an empty list lacks.
         EXPECT_EQ(w.dialogs.errors[w.dialogs.errors.size() - 2], "Old file not loaded") << c.what;
         EXPECT_EQ(w.dialogs.errors.back(), "Picture Number wrong.  =0") << c.what;
-        EXPECT_TRUE(w.game().B.SetupMode) << c.what;
-        EXPECT_EQ(w.game().B.Cols, 0) << c.what;
+        EXPECT_TRUE(w.game().SetupMode()) << c.what;
+        EXPECT_EQ(w.game().board().Cols(), 0) << c.what;
     }
 }
 
@@ -237,7 +237,7 @@ TEST(Persist, ASavedPuzzleThatCannotBeContinuedStartsFromTheFirstPhoto)
         EXPECT_EQ(w.dialogs.reports.size(), c.reported ? 1u : 0u);
         EXPECT_EQ(w.dialogs.errors, c.reported ? std::vector<std::string>{} : std::vector<std::string>{"Old file not loaded"});
         // Photo 0 in setup, as a start without a saved puzzle shows it.
-        EXPECT_TRUE(w.game().B.SetupMode);
+        EXPECT_TRUE(w.game().SetupMode());
         ASSERT_EQ(w.session.library.Count(), 2);
         EXPECT_EQ(w.session.picture.Pix, w.decoder.pictures[w.session.library.PhotoList[0]]);
         EXPECT_EQ(w.game().PieceCount(), 16);
@@ -257,7 +257,7 @@ TEST(Persist, ADamagedSavedPictureIsReportedWithoutACrash)
     w.form->Guarded([&] { w.form->FormActivate(); });
     ASSERT_EQ(w.dialogs.reports.size(), 1u);
     EXPECT_NE(w.dialogs.reports[0].find("Last.Bmp"), std::string::npos) << w.dialogs.reports[0];
-    EXPECT_TRUE(w.game().B.SetupMode);
+    EXPECT_TRUE(w.game().SetupMode());
     EXPECT_FALSE(w.form->MDebug->isVisibleTo(w.form.get()));
 }
 
@@ -274,7 +274,7 @@ TEST(Persist, APuzzleIsSavedUnderTheNameOfThePictureOnShow)
         w.clipboard.image = CoordinateImage(300, 200);
         w.form->BClipClick();
         w.form->BSelectClick();
-        std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+        w.Swap(0, 1);
         w.form->FormClose();
         IniRec onDisk;
         ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
@@ -314,7 +314,7 @@ TEST(Persist, ARefusedTinyPhotoLeavesTheBoardsPictureToBeSaved)
         w.form->StepPix(true); // refused
         ASSERT_EQ(w.dialogs.errors.back(), "File Error with " + tiny);
         w.form->BSelectClick();
-        std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+        w.Swap(0, 1);
         w.form->FormClose();
         IniRec onDisk;
         ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
@@ -326,7 +326,7 @@ TEST(Persist, ARefusedTinyPhotoLeavesTheBoardsPictureToBeSaved)
     w.form->FormCreate();
     w.Resize(1920, 1017);
     w.form->FormActivate();
-    EXPECT_FALSE(w.game().B.SetupMode);
+    EXPECT_FALSE(w.game().SetupMode());
     EXPECT_EQ(w.session.picture.Pix, CoordinateImage(300, 200));
     EXPECT_EQ(w.form->LPixNum->text(), "Restored Picture= Good.jpg");
 }
@@ -340,7 +340,7 @@ TEST(Persist, APictureThatCannotBeWrittenLeavesNoPromiseOfASavedPuzzle)
     // A directory in the picture's place makes its write fail.
     QDir().mkpath(QString::fromStdString(d.bmp()));
     w.PlayBoard(300, 200, 4, 4);
-    std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+    w.Swap(0, 1);
     w.form->FormClose();
     IniRec onDisk;
     ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
@@ -361,7 +361,7 @@ TEST(Persist, ASettingsFileThatCannotBeWrittenIsReported)
     w.form->FormCreate();
     ASSERT_FALSE(w.dialogs.errors.empty());
     EXPECT_EQ(w.dialogs.errors.front(), "Could not create Intialization File\r\n\r\n(" + blocker + "/Morvane.ini )");
-    EXPECT_EQ(w.game().Ini.PieceCount(), 9); // the run goes on with the settings in memory
+    EXPECT_EQ(w.game().ini().PieceCount(), 9); // the run goes on with the settings in memory
 }
 
 TEST(Persist, AStartClearsWhatASaveCutShortLeftBehind)

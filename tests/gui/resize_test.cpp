@@ -32,9 +32,9 @@ struct Started : Window {
         const std::string path = dir + "/Wide.jpg";
         WriteAll(path, {0});
         decoder.pictures[path] = CoordinateImage(1600, 900);
-        game().Ini.SetPhotoDir(dir);
-        game().Ini.SetLockOn(false);
-        game().Ini.SetPieceCount(24);
+        game().SetPhotoDir(dir);
+        game().SetOption(Option::Lock, false);
+        SetPieceCount(24);
         session.library.PhotoList = {path};
         Resize(1920, 1017);
         form->FormActivate();
@@ -56,8 +56,9 @@ struct Started : Window {
     };
     Kept Take()
     {
-        const Board& b = game().B;
-        return {b.Order, b.InGroup, b.Cols, b.Rows, b.SelCell, game().Ini.Moves(), b.SetupMode, b.ShowMixed};
+        const Game& g = game();
+        return {g.board().Order(), g.move().InGroup, g.board().Cols(), g.board().Rows(), g.move().SelCell,
+                g.ini().Moves(), g.SetupMode(), g.ShowMixed()};
     }
     // The board as the fit places it for a client area of w x h.
     FitResult Expected(int w, int h)
@@ -71,19 +72,19 @@ struct Started : Window {
         in.margin = v.Margin;
         in.panelW = v.PanelW;
         in.pieceCount = game().PieceCount();
-        in.grid = {game().B.Cols, game().B.Rows};
+        in.grid = {game().board().Cols(), game().board().Rows()};
         in.keepGrid = true;
         return *FitPicture(in);
     }
     // The puzzle bitmap shows cell `cell` holding the piece the board says.
     bool CellShowsItsPiece(int cell)
     {
-        const Board& b = game().B;
-        const CellPos at = b.CellXY[cell];
-        const CellPos home = b.CellToXY(b.Order[cell]);
-        const int dx = b.CellW / 2, dy = b.CellH / 2;
-        return form->PuzzleBitmap().pixel(at.col * b.CellW + dx, at.row * b.CellH + dy) ==
-               form->PreviewBitmap().pixel(home.col * b.CellW + dx, home.row * b.CellH + dy);
+        const Geometry& g = game().geometry();
+        const CellPos at = g.CellXY[cell];
+        const CellPos home = game().board().CellToXY(game().board().Order()[cell]);
+        const int dx = g.CellW / 2, dy = g.CellH / 2;
+        return form->PuzzleBitmap().pixel(at.col * g.CellW + dx, at.row * g.CellH + dy) ==
+               form->PreviewBitmap().pixel(home.col * g.CellW + dx, home.row * g.CellH + dy);
     }
 };
 
@@ -97,13 +98,13 @@ QRect Bounds(const FitResult& f)
 TEST(Resize, TheBoardFollowsTheClientAreaAndKeepsEverythingElse)
 {
     Started w;
-    ASSERT_FALSE(w.game().B.SetupMode);
+    ASSERT_FALSE(w.game().SetupMode());
     // A move, then the first click of the next one.
     w.form->IPuzzleMouseDown(Qt::LeftButton, 5, 5);
-    const int cw = w.game().B.CellW;
+    const int cw = w.game().geometry().CellW;
     w.form->IPuzzleMouseDown(Qt::LeftButton, cw * 2 + 5, 5);
     w.form->IPuzzleMouseDown(Qt::LeftButton, cw * 3 + 5, 5);
-    ASSERT_EQ(w.game().B.SelCell, 3);
+    ASSERT_EQ(w.game().move().SelCell, 3);
     const auto kept = w.Take();
     const QString score = w.form->LScore->text();
     ASSERT_EQ(score, "1 Moves\n2 %  27");
@@ -121,8 +122,8 @@ TEST(Resize, TheBoardFollowsTheClientAreaAndKeepsEverythingElse)
         for (int cell : {0, 2, 7, 23})
             EXPECT_TRUE(w.CellShowsItsPiece(cell)) << cell;
         // The selection marker is drawn again on the selected cell.
-        const Board& b = w.game().B;
-        EXPECT_EQ(w.form->PuzzleBitmap().pixel(3 * b.CellW + b.CellW / 4, b.CellH / 2), qRgb(0x00, 0xFF, 0x00));
+        const Geometry& g = w.game().geometry();
+        EXPECT_EQ(w.form->PuzzleBitmap().pixel(3 * g.CellW + g.CellW / 4, g.CellH / 2), qRgb(0x00, 0xFF, 0x00));
     }
 
     // Too small for any board: none shown, nothing lost; growing brings it back.
@@ -164,7 +165,7 @@ TEST(Resize, TheFirstActivationWaitsForTheWindowsFinalSize)
     Started probe; // only for the photo folder and decoder set-up
     Window w;
     w.decoder.pictures = probe.decoder.pictures;
-    w.game().Ini.SetPhotoDir(probe.game().Ini.PhotoDir());
+    w.game().SetPhotoDir(probe.game().ini().PhotoDir());
     w.session.library.PhotoList = probe.session.library.PhotoList;
     w.form->resize(1920, 1080);
     w.form->show();
@@ -175,8 +176,8 @@ TEST(Resize, TheFirstActivationWaitsForTheWindowsFinalSize)
     while (!w.form->Activated() && timer.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(w.form->Activated());
-    EXPECT_EQ(w.form->IPreview->geometry().bottom() + 1, w.game().Layout.Margin + w.game().B.PuzH);
-    EXPECT_LE(w.form->IPreview->geometry().bottom() + 1, 1041 - w.game().Layout.Margin);
+    EXPECT_EQ(w.form->IPreview->geometry().bottom() + 1, w.form->Values().Margin + w.game().geometry().PuzH);
+    EXPECT_LE(w.form->IPreview->geometry().bottom() + 1, 1041 - w.form->Values().Margin);
     EXPECT_FALSE(w.form->MDebug->isVisible());
 }
 
@@ -190,12 +191,12 @@ TEST(Resize, ThePanelsTextsShowWholeOnSmallScreens)
             const QFontMetrics metrics(label->font());
             EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
             EXPECT_GE(label->x(), 0);
-            EXPECT_LE(label->geometry().right(), w.game().Layout.PanelW);
+            EXPECT_LE(label->geometry().right(), w.form->Values().PanelW);
         }
         EXPECT_EQ(w.form->STHelp->text(), "Click For Help Page");
         // The preview label stays in the panel, a line for each line of its caption.
         w.form->FormActivate();
-        EXPECT_LE(w.form->LPrev->geometry().right(), w.game().Layout.PanelW);
+        EXPECT_LE(w.form->LPrev->geometry().right(), w.form->Values().PanelW);
         for (const QString& line : w.form->LPrev->text().split('\n'))
             EXPECT_LE(QFontMetrics(w.form->LPrev->font()).horizontalAdvance(line), w.form->LPrev->width());
         // So do the size panel's title and size line, inside their panel.

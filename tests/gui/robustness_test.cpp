@@ -234,7 +234,7 @@ TEST(Robustness, EveryPhotoOfAFolderOfOddFilesLoadsOrIsReported)
                 << w.form->LPixNum->text().toStdString();
         }
         EXPECT_TRUE(w.dialogs.errors.empty());
-        EXPECT_TRUE(w.session.game.B.SetupMode);
+        EXPECT_TRUE(w.session.game.SetupMode());
     }
 }
 
@@ -334,7 +334,7 @@ TEST(Robustness, ASavedPictureThatCannotBeReadIsReportedAndTheGameStartsInSetup)
             EXPECT_TRUE(w.dialogs.reports.empty());
             break;
         }
-        EXPECT_TRUE(w.game().B.SetupMode);
+        EXPECT_TRUE(w.game().SetupMode());
         EXPECT_FALSE(w.form->IPuzzle->isVisibleTo(w.form.get()));
     }
 }
@@ -363,7 +363,7 @@ TEST(Robustness, ASettingsFileOfTheWrongKindIsReplacedByANewBlock)
         w.form->FormCreate();
         ASSERT_EQ(w.dialogs.messages.size(), 1u);
         EXPECT_EQ(w.dialogs.messages[0].first, NewIniMessage(d.ini()));
-        EXPECT_EQ(w.game().Ini, FreshBlock());
+        EXPECT_EQ(w.game().ini(), FreshBlock());
         EXPECT_FALSE(w.form->RestoreOld());
         if (c.writable) {
             EXPECT_TRUE(ReadAll(d.ini()) == BytesOf(FreshBlock()));
@@ -437,10 +437,10 @@ TEST(Robustness, AReadOnlyDataDirectoryKeepsItsFilesAndTheGameGoesOn)
             EXPECT_EQ(w.dialogs.messages.size(), withFiles ? 0u : 1u);
             // An unfinished puzzle, to be saved at the close.
             w.PlayBoard(300, 200, 4, 4);
-            std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+            w.Swap(0, 1);
             w.form->FormClose();
             errors = w.dialogs.errors;
-            inMemory = w.game().Ini;
+            inMemory = w.game().ini();
         }
         ::chmod(d.dir().c_str(), 0755);
 

@@ -22,7 +22,7 @@ struct Dialog : Window {
 TEST(Settings, FirstShowingTicksTheStoredOptions)
 {
     Dialog w;
-    w.game().Ini = IniRec::NewBlock("/p/");
+    w.game().LoadSettings(IniRec::NewBlock("/p/"));
     w.session.library.FoundMsg = "/p\r\n\r\n   Found 3 files";
     w.s().FormActivate();
     EXPECT_TRUE(w.s().CBDeep->isChecked());
@@ -38,7 +38,7 @@ TEST(Settings, FirstShowingTicksTheStoredOptions)
 TEST(Settings, StoredRandomOrderMixesTheListAtTheFirstShowingOnly)
 {
     Dialog w;
-    w.game().Ini.SetRandomOn(true);
+    w.game().SetOption(Option::Random, true);
     for (int i = 0; i < 50; ++i)
         w.session.library.PhotoList.push_back("/p/" + std::to_string(i) + ".jpg");
     const auto before = w.session.library.PhotoList;
@@ -55,19 +55,19 @@ TEST(Settings, TheLockOptionRelocksAtOnceAndAsksForARedraw)
 {
     Dialog w;
     w.PlayBoard(400, 300, 4, 4);
-    std::swap(w.game().B.Order[0], w.game().B.Order[1]);
+    w.Swap(0, 1);
     w.s().FormActivate(); // lock stored off by the test board
     w.s().NeedRedraw = false;
     const QImage before = w.form->PuzzleBitmap().copy();
     w.s().CBLock->setChecked(true);
-    EXPECT_TRUE(w.game().Ini.LockOn());
-    EXPECT_FALSE(w.game().B.Locked[0]);
-    EXPECT_TRUE(w.game().B.Locked[2]);
+    EXPECT_TRUE(w.game().ini().LockOn());
+    EXPECT_FALSE(w.game().board().Locked()[0]);
+    EXPECT_TRUE(w.game().board().Locked()[2]);
     EXPECT_TRUE(w.s().NeedRedraw);
     EXPECT_EQ(w.form->PuzzleBitmap(), before); // nothing drawn yet
     w.s().CBLock->setChecked(false);
     for (int i = 0; i < 16; ++i)
-        EXPECT_FALSE(w.game().B.Locked[static_cast<std::size_t>(i)]);
+        EXPECT_FALSE(w.game().board().Locked()[static_cast<std::size_t>(i)]);
 }
 
 TEST(Settings, OtherOptionsChangeOnlyTheirField)
@@ -76,10 +76,10 @@ TEST(Settings, OtherOptionsChangeOnlyTheirField)
     w.session.library.FoundMsg = "None Found";
     w.s().FormActivate();
     w.s().CBDeep->setChecked(false);
-    EXPECT_FALSE(w.game().Ini.DeepOn());
+    EXPECT_FALSE(w.game().ini().DeepOn());
     EXPECT_EQ(w.s().LFound->text(), "None Found");
     w.s().CBMovGrp->setChecked(false);
-    EXPECT_FALSE(w.game().Ini.GroupOn());
+    EXPECT_FALSE(w.game().ini().GroupOn());
 }
 
 TEST(Settings, ChoosingADirectoryScansItAndCancellingChangesNothing)
@@ -90,18 +90,18 @@ TEST(Settings, ChoosingADirectoryScansItAndCancellingChangesNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     Dialog w;
-    w.game().Ini.SetPhotoDir("/p");
+    w.game().SetPhotoDir("/p");
     w.session.library.FoundMsg = "old";
     w.s().FormActivate();
     w.dialogs.directory.reset();
     w.s().BDirSelClick();
-    EXPECT_EQ(w.game().Ini.PhotoDir(), "/p");
+    EXPECT_EQ(w.game().ini().PhotoDir(), "/p");
     EXPECT_EQ(w.s().LFound->text(), "old");
 
     const std::string chosen = QFile::encodeName(dir.path()).toStdString();
     w.dialogs.directory = chosen;
     w.s().BDirSelClick();
-    EXPECT_EQ(w.game().Ini.PhotoDir(), chosen);
+    EXPECT_EQ(w.game().ini().PhotoDir(), chosen);
     EXPECT_EQ(w.session.library.Count(), 2);
     EXPECT_EQ(w.s().LFound->text().toStdString(), chosen + "\n\n   Found 2 files");
     EXPECT_TRUE(w.dialogs.errors.empty());

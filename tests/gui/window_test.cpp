@@ -63,8 +63,8 @@ TEST(Window, ControlsArePlacedAsTheLayoutSaysAt1920x1017)
     EXPECT_EQ(f.LProg->font().pointSize(), 13);
     EXPECT_EQ(f.LPixNum->font().pointSize(), 13);
     EXPECT_EQ(f.LShuf->font().pointSize(), 26);
-    EXPECT_EQ(w.game().Layout.Margin, 10);
-    EXPECT_EQ(w.game().Layout.PanelW, 268);
+    EXPECT_EQ(w.form->Values().Margin, 10);
+    EXPECT_EQ(w.form->Values().PanelW, 268);
 }
 
 TEST(Window, EveryTextFromOutsideIsPlainText)
@@ -84,8 +84,8 @@ TEST(Window, SetupAndPlayShowTheirControls)
     w.clipboard.image = CoordinateImage(20, 20);
     f.SetMode(false);
     f.SetMode(true);
-    EXPECT_TRUE(w.game().B.SetupMode);
-    EXPECT_FALSE(w.game().B.ShowMixed);
+    EXPECT_TRUE(w.game().SetupMode());
+    EXPECT_FALSE(w.game().ShowMixed());
     for (QWidget* c : std::initializer_list<QWidget*>{f.LPuzSiz, f.SUpS, f.SDownS, f.SUp, f.SDown, f.BClip, f.IPreview})
         EXPECT_TRUE(Shown(c)) << c->metaObject()->className();
     for (QWidget* c : std::initializer_list<QWidget*>{f.SUpS, f.SDownS, f.SUp, f.SDown, f.BClip})
@@ -103,8 +103,8 @@ TEST(Window, SetupAndPlayShowTheirControls)
 
     f.GoodBorder->show();
     f.SetMode(false);
-    EXPECT_FALSE(w.game().B.SetupMode);
-    EXPECT_TRUE(w.game().B.ShowMixed);
+    EXPECT_FALSE(w.game().SetupMode());
+    EXPECT_TRUE(w.game().ShowMixed());
     for (QWidget* c : std::initializer_list<QWidget*>{f.LPuzSiz, f.GoodBorder, f.SUpS, f.SDownS, f.SUp, f.SDown,
                                                       f.BClip, f.IPreview})
         EXPECT_FALSE(Shown(c));
@@ -130,28 +130,28 @@ TEST(Window, TheModeButtonClearsNumbersAndFlipsTheHighlighting)
     w.PlayBoard(400, 300, 4, 4);
     TForm1& f = *w.form;
     f.SetMode(true);
-    w.game().Ini.SetNumsOn(true);
-    w.game().Ini.SetGoodOn(false);
-    w.game().Ini.SetMoves(5);
+    w.game().SetOption(Option::Nums, true);
+    w.game().SetOption(Option::Good, false);
+    w.SetMoves(5);
 
     f.BSelectClick(); // into play
-    EXPECT_FALSE(w.game().B.SetupMode);
-    EXPECT_FALSE(w.game().Ini.NumsOn());
+    EXPECT_FALSE(w.game().SetupMode());
+    EXPECT_FALSE(w.game().ini().NumsOn());
     EXPECT_TRUE(Shown(f.INOff));
     EXPECT_FALSE(Shown(f.INum));
-    EXPECT_TRUE(w.game().Ini.GoodOn());
+    EXPECT_TRUE(w.game().ini().GoodOn());
     EXPECT_TRUE(Shown(f.GoodBorder));
-    EXPECT_EQ(w.game().Ini.Moves(), 0);
-    EXPECT_EQ(w.game().B.SelCell, -1);
+    EXPECT_EQ(w.game().ini().Moves(), 0);
+    EXPECT_EQ(w.game().move().SelCell, -1);
     EXPECT_EQ(f.LShuf->text(), "Mixed");
 
     f.BSelectClick(); // back to setup: highlighting off, border hidden
-    EXPECT_FALSE(w.game().Ini.GoodOn());
+    EXPECT_FALSE(w.game().ini().GoodOn());
     EXPECT_FALSE(Shown(f.GoodBorder));
     EXPECT_EQ(f.LShuf->text(), "Ordered");
 
     f.BShowGoodClick(); // in setup: stays off, draws nothing
-    EXPECT_FALSE(w.game().Ini.GoodOn());
+    EXPECT_FALSE(w.game().ini().GoodOn());
 }
 
 TEST(Window, TogglesFlipTheirOptionAndIcon)
@@ -159,17 +159,17 @@ TEST(Window, TogglesFlipTheirOptionAndIcon)
     Window w;
     w.PlayBoard(400, 300, 4, 4);
     TForm1& f = *w.form;
-    w.game().Ini.SetSoundOn(true);
+    w.game().SetOption(Option::Sound, true);
     f.ShowSndIcon();
     EXPECT_TRUE(Shown(f.ISndOn));
     f.SBSoundClick();
-    EXPECT_FALSE(w.game().Ini.SoundOn());
+    EXPECT_FALSE(w.game().ini().SoundOn());
     EXPECT_TRUE(Shown(f.ISndOff));
     EXPECT_FALSE(Shown(f.ISndOn));
 
     const QImage before = f.PuzzleBitmap().copy();
     f.INumClick();
-    EXPECT_TRUE(w.game().Ini.NumsOn());
+    EXPECT_TRUE(w.game().ini().NumsOn());
     EXPECT_TRUE(Shown(f.INum));
     EXPECT_NE(f.PuzzleBitmap(), before); // the numbers are drawn at once
 
@@ -186,11 +186,11 @@ TEST(Window, SolvingByClicksAnnouncesItAndPlaysTheSound)
     Window w;
     w.PlayBoard(400, 300, 4, 4);
     TForm1& f = *w.form;
-    w.game().Ini.SetGroupOn(false);
-    std::swap(w.game().B.Order[0], w.game().B.Order[1]);
-    f.DrawBoard();
-    const int cw = w.game().B.CellW;
-    const int ch = w.game().B.CellH;
+    w.game().SetOption(Option::Group, false);
+    w.Swap(0, 1);
+    w.game().DrawBoard();
+    const int cw = w.game().geometry().CellW;
+    const int ch = w.game().geometry().CellH;
     f.IPuzzleMouseDown(Qt::LeftButton, cw / 2, ch / 2);
     f.IPuzzleMouseDown(Qt::LeftButton, cw + cw / 2, ch / 2);
     EXPECT_TRUE(Shown(f.LCount));
@@ -227,7 +227,7 @@ TEST(Window, AFailureInAHandlerReachesTheErrorReportAndLeavesTheState)
     }
     Window w;
     w.Resize(1920, 1017);
-    w.game().Ini = IniRec::NewBlock(QFile::encodeName(dir.path()).toStdString());
+    w.game().LoadSettings(IniRec::NewBlock(QFile::encodeName(dir.path()).toStdString()));
     w.session.library.PhotoList = {good, bad};
     w.decoder.pictures[good] = CoordinateImage(300, 200);
     w.form->SetMode(true);

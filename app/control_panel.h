@@ -1,0 +1,92 @@
+#pragma once
+// The main window's controls: built as the window's design has them, laid out
+// in proportion to the client area, switched between setup and play, and
+// given the texts the game shows. Nothing here decides anything of the game.
+
+#include "core/layout.h"
+#include "core/progress.h"
+
+#include <string>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace morvane {
+
+class ClickLabel;
+class ImageControl;
+class ShapeControl;
+
+class ControlPanel {
+public:
+    // Builds the controls on the main window, in the design's stacking order.
+    explicit ControlPanel(QWidget* form);
+
+    QLabel* LCount;
+    QLabel* LPixNum;
+    QLabel* LShuf;
+    QLabel* LProg;
+    ClickLabel* STHelp;
+    ImageControl* IPreview;
+    ShapeControl* SLine;
+    ImageControl* IPuzzle;
+    ImageControl* ISmall;
+    QFrame* PPSel;
+    ShapeControl* SDown;
+    ShapeControl* SUp;
+    ClickLabel* BSelect;
+    ClickLabel* BClip;
+    QFrame* PSSel;
+    QLabel* LPuzSiz;
+    ShapeControl* SDownS;
+    ShapeControl* SUpS;
+    QLabel* LSize;
+    QLabel* LSize2;
+    ImageControl* ISndOn;
+    ImageControl* ISndOff;
+    ImageControl* SBSettings;
+    ImageControl* INum;
+    ImageControl* INOff;
+    ClickLabel* LPrev;
+    QPushButton* BExit;
+    QPushButton* BShowGood;
+    ShapeControl* GoodBorder;
+    QLabel* LScore;
+    QPlainTextEdit* MDebug;
+
+    // Places, sizes and fonts every control for a client area of cw x ch;
+    // the layout values that the rest of the window reads.
+    LayoutValues ApplyLayout(int cw, int ch);
+    const LayoutValues& Values() const { return values_; }
+
+    // The controls of setup or of play; the clipboard label enabled as told.
+    void ShowMode(bool setup, bool clipEnabled);
+    void ShowSoundIcons(bool soundOn);
+    void ShowNumberIcons(bool numsOn);
+    void ShowGoodBorder(bool goodOn);
+    void ShowPreviewCaption(const std::string& caption);
+
+    void SetScore(const std::string& text);
+    void ShowCountLabel(const CountLabel& label);
+    void HideCountLabel();
+    void SetShuf(const std::string& text);
+    void ShowSizeTexts(const std::string& size, const std::string& size2);
+
+private:
+    void ShowCtrls(const std::vector<QWidget*>& show, const std::vector<QWidget*>& hide);
+    void PlaceSelectorLabels(const Layout& layout);
+    void PlaceSizeTexts();
+    // Each line of the preview label's caption on a line of its own.
+    void FitPreviewLabel();
+
+    QWidget* form_;
+    LayoutValues values_;
+    // The score label has shown a score; the layout keeps it from then on.
+    bool scoreShown_ = false;
+};
+
+} // namespace morvane
