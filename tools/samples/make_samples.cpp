@@ -1,7 +1,10 @@
 // Paints the sample photos that a new player's first start opens on, so the
-// game shows a puzzle before anyone has picked a folder of their own.
+// game shows a puzzle before anyone has picked a folder of their own. The
+// game ships what it wrote in assets/Photos; run it by hand, from the top of
+// the repository, only when a picture is to change:
 //
-//     make_samples OUTDIR
+//     cmake -S tools/samples -B /tmp/samples && cmake --build /tmp/samples
+//     /tmp/samples/make_samples assets/Photos
 //
 // Every picture has its own fixed seed and the program uses no clock, no
 // fonts and no random source of the system, so every build with the same
@@ -1675,7 +1678,8 @@ struct Sample {
     void (*paint)(QImage&, Rng&);
 };
 
-// The largest size we let a sample grow to; the game's folder should stay light.
+// The largest size we let a sample grow to; the repository and the game's
+// folder should stay light.
 constexpr qsizetype maxBytes = 300 * 1000;
 
 struct Encoded {
