@@ -1,34 +1,12 @@
 #include "app/game_files.h"
 
-#include "app/files/atomic_file.h"
 #include "app/files/bmp_io.h"
+#include "app/files/file_io.h"
 #include "app/platform.h"
 
-#include <exception>
 #include <filesystem>
-#include <fstream>
-#include <vector>
 
 namespace morvane {
-
-namespace {
-
-bool IsRegularFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
-// Anything but a directory: a saved picture that is some other kind of file
-// is offered, and its reader says what is wrong with it.
-bool ExistsAsFile(const std::string& path)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
-}
-
-} // namespace
 
 GameFiles::GameFiles(const Paths& paths, Dialogs& dialogs) : paths_(paths), dialogs_(dialogs) {}
 
@@ -36,21 +14,20 @@ void GameFiles::Prepare() const
 {
     std::error_code ignored;
     std::filesystem::create_directories(paths_.DataDir, ignored);
-    RemoveStaleTemporaries(paths_.IniPath);
-    RemoveStaleTemporaries(paths_.LastBmpPath);
+    RemoveSaveLeftovers(paths_.IniPath);
+    RemoveSaveLeftovers(paths_.LastBmpPath);
 }
 
 std::optional<IniRec> GameFiles::ReadIni() const
 {
-    const std::string& path = paths_.IniPath;
-    std::error_code error;
-    if (!IsRegularFile(path) || std::filesystem::file_size(path, error) != IniRec::Size || error)
+    // A file that cannot be read is no better than a damaged one: the game
+    // starts on a new block.
+    try {
+        const auto bytes = ReadExactly(paths_.IniPath, IniRec::Size);
+        return bytes ? IniRec::FromFile(*bytes) : std::nullopt;
+    } catch (const FileError&) {
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> bytes(IniRec::Size);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    return IniRec::FromFile(bytes);
+    }
 }
 
 void GameFiles::AnnounceNewIni() const
@@ -60,8 +37,13 @@ void GameFiles::AnnounceNewIni() const
 
 void GameFiles::WriteIni(const IniRec& sealed) const
 {
-    const std::string error = WriteFileAtomically(paths_.IniPath, sealed.Bytes());
-    if (!error.empty() || !ExistsAsFile(paths_.IniPath))
+    bool written = true;
+    try {
+        SaveFile(paths_.IniPath, sealed.Bytes());
+    } catch (const FileError&) {
+        written = false;
+    }
+    if (!written || !ExistsAsFile(paths_.IniPath))
         dialogs_.ShowErr("Could not create Intialization File\r\n\r\n(" + paths_.IniPath + " )");
 }
 
@@ -80,7 +62,7 @@ bool GameFiles::WriteSavedPicture(const QImage& picture) const
     try {
         SaveBmp(picture, paths_.LastBmpPath);
         return true;
-    } catch (const std::exception& e) {
+    } catch (const FileError& e) {
         dialogs_.ShowErr("Could not save the unfinished puzzle\r\n\r\n(" + paths_.LastBmpPath + " )\r\n\r\n" +
                          e.what());
         return false;

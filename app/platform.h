@@ -10,7 +10,7 @@
 
 namespace morvane {
 
-// Decodes a photo file at full size, upright; throws ImageError.
+// Decodes a photo file at full size, upright; throws FileError.
 class PictureDecoder {
 public:
     virtual ~PictureDecoder() = default;

@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 
 #include "app/design.h"
+#include "app/files/file_io.h"
 #include "app/tfsettings.h"
 #include "app/widgets.h"
 #include "core/fit.h"
@@ -15,7 +16,6 @@
 #include <QTimer>
 
 #include <exception>
-#include <filesystem>
 
 namespace morvane {
 
@@ -40,15 +40,6 @@ int VirtualKey(int qtKey)
     default:
         return 0;
     }
-}
-
-// A photo that is still there: anything but a directory, as its decoder
-// will say what is wrong with any other kind of file.
-bool PhotoExists(const std::string& path)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 } // namespace
@@ -410,7 +401,7 @@ bool TForm1::LoadPix()
     const std::string path = lib.PhotoList[static_cast<std::size_t>(lib.PixNum)];
     // A picture too small to play stays out: the board on show keeps its
     // own, to be saved with it.
-    if (PhotoExists(path) && session_.picture.Take(services_.decoder.Decode(path), FileNamePart(path))) {
+    if (ExistsAsFile(path) && session_.picture.Take(services_.decoder.Decode(path), FileNamePart(path))) {
         game_.SetDoShuffle(true);
         LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.ini().PhotoDir())));
         return true;

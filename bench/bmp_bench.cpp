@@ -4,8 +4,8 @@
 
 #include "bench/bench.h"
 
-#include "app/common/imageerror.h"
 #include "app/files/bmp_io.h"
+#include "app/files/file_error.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -67,7 +67,7 @@ double TimeMs(int runs, const std::function<void()>& operation)
 }
 
 // The reference for saving: the same bytes into a new file, in large writes,
-// then fsync, as the atomic writer must do at the least.
+// then fsync, as a save that survives a crash must do at the least.
 bool PlainWriteWithFsync(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     ::unlink(path.c_str());
@@ -105,7 +105,7 @@ int RunBmpBench(const Options& options)
 {
     const int width = options.quick ? 1200 : 6000;
     const int height = options.quick ? 900 : 4000;
-    const int runs = options.quick ? 1 : 3;
+    const int runs = options.quick ? 1 : 5;
     const std::string path = options.workDir + "/Last.Bmp";
     const std::string copy = options.workDir + "/Last.Bmp.copy";
 
@@ -150,7 +150,7 @@ int RunBmpBench(const Options& options)
 
         rows = {
             {"plain write + fsync (reference)", plainWrite, plainWrite},
-            {"SaveBmp (atomic, fsync)", save, plainWrite},
+            {"SaveBmp (QSaveFile, synced)", save, plainWrite},
             {"cat FILE > /dev/null (reference)", catMs, catMs},
             {"LoadBmp", load, catMs},
             {"Qt QImageReader", qtRead, catMs},
@@ -162,7 +162,7 @@ int RunBmpBench(const Options& options)
         for (const Row& r : rows)
             std::printf("  %-34s %10.1f %10.0f %11.2fx\n", r.operation.c_str(), r.ms, megabytes / (r.ms / 1000),
                         r.ms / r.reference);
-    } catch (const ImageError& e) {
+    } catch (const FileError& e) {
         std::printf("bmp: %s\n", e.what());
         ok = false;
     }

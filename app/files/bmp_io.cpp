@@ -1,8 +1,7 @@
 #include "app/files/bmp_io.h"
 
-#include "app/common/imageerror.h"
-#include "app/common/page_readier.h"
-#include "app/files/atomic_file.h"
+#include "app/files/file_io.h"
+#include "app/files/unique_fd.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -14,7 +13,6 @@
 #include <climits>
 #include <cstring>
 #include <span>
-#include <utility>
 #include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -31,7 +29,7 @@ namespace morvane {
 namespace {
 
 static_assert(std::endian::native == std::endian::little,
-              "the pixel converters read and write pixels as little-endian words");
+              "the bytes B, G, R, X of a BMP pixel are taken as a 32-bit ARGB word");
 
 constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
@@ -43,9 +41,9 @@ constexpr uint32_t BiRle4 = 2;
 constexpr uint32_t BiBitfields = 3;
 constexpr uint32_t BiAlphaBitfields = 6;
 
-// Large enough that system calls cost nothing beside the copying, small
-// enough that the converted chunk is still in the cache.
-constexpr std::size_t ChunkBytes = std::size_t(1) << 18;
+// Rows are read and written a band at a time: large enough that the system
+// calls cost nothing beside the copying, small enough to stay in the cache.
+constexpr int64_t BandBytes = int64_t(1) << 20;
 
 uint16_t U16(const uint8_t* p)
 {
@@ -74,126 +72,10 @@ void PutU32(uint8_t* p, uint32_t v)
     std::memcpy(p, &v, 4);
 }
 
-std::string NameOf(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string Size(int64_t width, int64_t height)
 {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
-
-// Four BGR pixels are three little-endian words, so whole groups move without
-// touching single bytes.
-void BgrToRgb32Portable(const uint8_t* src, uint32_t* dst, std::size_t count)
-{
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4, src += 12) {
-        uint32_t w[3];
-        std::memcpy(w, src, 12);
-        dst[i] = 0xFF000000u | (w[0] & 0xFFFFFFu);
-        dst[i + 1] = 0xFF000000u | (w[0] >> 24) | ((w[1] & 0xFFFFu) << 8);
-        dst[i + 2] = 0xFF000000u | (w[1] >> 16) | ((w[2] & 0xFFu) << 16);
-        dst[i + 3] = 0xFF000000u | (w[2] >> 8);
-    }
-    for (; i < count; ++i, src += 3)
-        dst[i] = 0xFF000000u | uint32_t(src[2]) << 16 | uint32_t(src[1]) << 8 | src[0];
-}
-
-void Rgb32ToBgrPortable(const uint32_t* src, uint8_t* dst, std::size_t count)
-{
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4, dst += 12) {
-        const uint32_t w[3] = {
-            (src[i] & 0xFFFFFFu) | (src[i + 1] << 24),
-            ((src[i + 1] >> 8) & 0xFFFFu) | (src[i + 2] << 16),
-            ((src[i + 2] >> 16) & 0xFFu) | (src[i + 3] << 8),
-        };
-        std::memcpy(dst, w, 12);
-    }
-    for (; i < count; ++i, dst += 3) {
-        dst[0] = static_cast<uint8_t>(src[i]);
-        dst[1] = static_cast<uint8_t>(src[i] >> 8);
-        dst[2] = static_cast<uint8_t>(src[i] >> 16);
-    }
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-// One byte shuffle turns four pixels around, three to four times faster than
-// the word arithmetic above. Each step loads or stores 16 bytes for 12, so it
-// stops while 6 pixels remain and the portable loop finishes: nothing outside
-// the given pixels is read or written.
-[[gnu::target("ssse3")]] void BgrToRgb32Ssse3(const uint8_t* src, uint32_t* dst, std::size_t count)
-{
-    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    std::size_t i = 0;
-    for (; i + 6 <= count; i += 4, src += 12) {
-        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_shuffle_epi8(bgr, spread), opaque));
-    }
-    BgrToRgb32Portable(src, dst + i, count - i);
-}
-
-[[gnu::target("ssse3")]] void Rgb32ToBgrSsse3(const uint32_t* src, uint8_t* dst, std::size_t count)
-{
-    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
-    std::size_t i = 0;
-    for (; i + 6 <= count; i += 4, dst += 12) {
-        const __m128i rgb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(rgb, pack));
-    }
-    Rgb32ToBgrPortable(src + i, dst, count - i);
-}
-
-bool HasSsse3()
-{
-    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
-    return has;
-}
-#endif
-
-void BgrToRgb32(const uint8_t* src, uint32_t* dst, std::size_t count)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    if (HasSsse3())
-        return BgrToRgb32Ssse3(src, dst, count);
-#endif
-    BgrToRgb32Portable(src, dst, count);
-}
-
-void Rgb32ToBgr(const uint32_t* src, uint8_t* dst, std::size_t count)
-{
-#if defined(__x86_64__) || defined(__i386__)
-    if (HasSsse3())
-        return Rgb32ToBgrSsse3(src, dst, count);
-#endif
-    Rgb32ToBgrPortable(src, dst, count);
-}
-
-void BgrxToRgb32(const uint8_t* src, uint32_t* dst, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i, src += 4)
-        dst[i] = 0xFF000000u | U32(src);
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 // Reads up to size bytes at offset; fewer only at the end of the file.
 std::size_t ReadAt(int fd, uint8_t* buffer, std::size_t size, uint64_t offset, const std::string& name)
@@ -204,56 +86,13 @@ std::size_t ReadAt(int fd, uint8_t* buffer, std::size_t size, uint64_t offset, c
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw ImageError(name + " cannot be read: " + std::strerror(errno));
+            throw FileError(name + " cannot be read: " + std::strerror(errno));
         if (n == 0)
             break;
         done += static_cast<std::size_t>(n);
     }
     return done;
 }
-
-// Hands out the pixel data in contiguous pieces, reading the file in large
-// chunks. A file that ends early (also one cut short while it is read) is
-// reported as damaged.
-class ChunkReader {
-public:
-    ChunkReader(int fd, uint64_t offset, const std::string& name)
-        : fd_(fd), offset_(offset), name_(name), buffer_(ChunkBytes)
-    {
-    }
-
-    // The next n bytes, n at most ChunkBytes; valid until the next call.
-    const uint8_t* Take(std::size_t n)
-    {
-        if (end_ - pos_ < n)
-            Refill(n);
-        const uint8_t* p = buffer_.data() + pos_;
-        pos_ += n;
-        return p;
-    }
-
-private:
-    void Refill(std::size_t n)
-    {
-        std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
-        end_ -= pos_;
-        pos_ = 0;
-        while (end_ < n) {
-            const std::size_t got = ReadAt(fd_, buffer_.data() + end_, buffer_.size() - end_, offset_, name_);
-            if (got == 0)
-                throw ImageError(name_ + " is damaged: the file ends before its pixels do");
-            end_ += got;
-            offset_ += got;
-        }
-    }
-
-    int fd_;
-    uint64_t offset_;
-    const std::string& name_;
-    std::vector<uint8_t> buffer_;
-    std::size_t pos_ = 0;
-    std::size_t end_ = 0;
-};
 
 // The header fields the reader uses, taken from either header generation.
 struct BmpHeader {
@@ -281,21 +120,21 @@ BmpHeader ParseHeader(std::span<const uint8_t> head, const std::string& name)
 {
     const std::size_t available = head.size();
     if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
-        throw ImageError(name + " is not a BMP picture");
+        throw FileError(name + " is not a BMP picture");
     const std::string endsInHeader = name + " is damaged: the file ends inside its header";
     if (available < FileHeaderSize + 4)
-        throw ImageError(endsInHeader);
+        throw FileError(endsInHeader);
 
     BmpHeader h;
     const uint8_t* p = head.data();
     h.dataOffset = U32(p + 10);
     h.infoSize = U32(p + 14);
     if (!KnownInfoSize(h.infoSize))
-        throw ImageError(name + " is not a BMP picture the game can read: its header has an unknown size (" +
+        throw FileError(name + " is not a BMP picture the game can read: its header has an unknown size (" +
                          std::to_string(h.infoSize) + " bytes)");
     h.headersEnd = FileHeaderSize + h.infoSize;
     if (available < h.headersEnd)
-        throw ImageError(endsInHeader);
+        throw FileError(endsInHeader);
 
     if (h.infoSize == 12) {
         h.width = U16(p + 18);
@@ -314,7 +153,7 @@ BmpHeader ParseHeader(std::span<const uint8_t> head, const std::string& name)
             const uint32_t maskBytes = h.compression == BiBitfields ? 12 : 16;
             h.headersEnd = std::max(h.headersEnd, MasksOffset + maskBytes);
             if (available < h.headersEnd)
-                throw ImageError(endsInHeader);
+                throw FileError(endsInHeader);
             h.masks = {U32(p + MasksOffset), U32(p + MasksOffset + 4), U32(p + MasksOffset + 8)};
         }
     }
@@ -338,31 +177,31 @@ bool ReadsDirectly(const BmpHeader& h)
 void CheckHeader(const BmpHeader& h, uint64_t fileSize, const BmpLimits& limits, const std::string& name)
 {
     if (h.planes != 1)
-        throw ImageError(name + " is damaged: it declares " + std::to_string(h.planes) +
+        throw FileError(name + " is damaged: it declares " + std::to_string(h.planes) +
                          " colour planes where a BMP picture has 1");
     if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN)
-        throw ImageError(name + " is damaged: it declares a size of " + Size(h.width, h.height));
+        throw FileError(name + " is damaged: it declares a size of " + Size(h.width, h.height));
     const int64_t rows = h.height < 0 ? -h.height : h.height;
     const int64_t maxPixels = std::min<int64_t>(limits.maxPixels, INT32_MAX);
     if (h.width * rows > maxPixels)
-        throw ImageError(name + " is too large: " + Size(h.width, rows) + ", more than the " +
+        throw FileError(name + " is too large: " + Size(h.width, rows) + ", more than the " +
                          std::to_string(maxPixels) + " pixels the game reads");
 
     const uint32_t bits = h.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        throw ImageError(name + " has an unsupported colour depth (" + std::to_string(bits) + " bits per pixel)");
+        throw FileError(name + " has an unsupported colour depth (" + std::to_string(bits) + " bits per pixel)");
     const uint32_t c = h.compression;
     if (c != BiRgb && c != BiRle8 && c != BiRle4 && c != BiBitfields && c != BiAlphaBitfields)
-        throw ImageError(name + " uses a compression the game cannot read (type " + std::to_string(c) + ")");
+        throw FileError(name + " uses a compression the game cannot read (type " + std::to_string(c) + ")");
     if ((c == BiRle8 && bits != 8) || (c == BiRle4 && bits != 4) ||
         ((c == BiBitfields || c == BiAlphaBitfields) && bits != 16 && bits != 32))
-        throw ImageError(name + " is damaged: its compression (type " + std::to_string(c) + ") does not go with " +
+        throw FileError(name + " is damaged: its compression (type " + std::to_string(c) + ") does not go with " +
                          std::to_string(bits) + " bits per pixel");
 
     if (h.dataOffset < h.headersEnd)
-        throw ImageError(name + " is damaged: its pixel data starts inside its header");
+        throw FileError(name + " is damaged: its pixel data starts inside its header");
     if (h.dataOffset >= fileSize)
-        throw ImageError(name + " is damaged: its pixel data starts past the end of the file");
+        throw FileError(name + " is damaged: its pixel data starts past the end of the file");
     if (c == BiRgb || c == BiBitfields || c == BiAlphaBitfields) {
         // The last row's padding may be missing; its pixels may not. Qt's
         // reader reads whole rows and leaves a row it cannot finish as the
@@ -370,79 +209,124 @@ void CheckHeader(const BmpHeader& h, uint64_t fileSize, const BmpLimits& limits,
         const int64_t stride = (h.width * bits + 31) / 32 * 4;
         const int64_t lastRow = ReadsDirectly(h) ? (h.width * bits + 7) / 8 : stride;
         if (static_cast<uint64_t>(h.dataOffset) + static_cast<uint64_t>((rows - 1) * stride + lastRow) > fileSize)
-            throw ImageError(name + " is damaged: the file ends before its pixels do");
+            throw FileError(name + " is damaged: the file ends before its pixels do");
     }
 }
 
-// Pictures from this size on take their pixel memory straight from the
-// system, on huge pages where it has them: faulting in a large picture 4 KiB at
-// a time costs more than reading its file.
-constexpr std::size_t HugePageWorthy = std::size_t(4) << 20;
-// The start of such a mapping holds its length, for the unmapping.
-constexpr std::size_t MappingHeader = 64;
-
-void UnmapPixels(void* mapping)
+// A large picture's memory is touched for the first time as its rows come
+// in; on 2 MiB pages that costs a few hundred page faults instead of tens of
+// thousands, which take far longer than reading the file. Only a hint.
+void PreferHugePages(QImage& image)
 {
-    std::size_t length;
-    std::memcpy(&length, mapping, sizeof length);
-    ::munmap(mapping, length);
+    constexpr uintptr_t HugePage = uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<uintptr_t>(image.bits());
+    const uintptr_t first = (begin + HugePage - 1) & ~(HugePage - 1);
+    const uintptr_t last = (begin + static_cast<uintptr_t>(image.sizeInBytes())) & ~(HugePage - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-QImage AllocateRgb32(int64_t width, int64_t height, const std::string& name)
+// Qt's converters write into a picture of their own, so every row of a
+// Last.Bmp went through memory once more: a 24 MP file took 2.3 times as long
+// to load as cat takes to read it, and 1.3 times as long to save as a plain
+// write and fsync of its bytes (morvane_bench --only bmp). One byte shuffle per
+// four pixels, straight between the file's rows and the picture, brings that
+// to about 1.6 and 1.0 times.
+#if defined(__x86_64__) || defined(__i386__)
+bool HasSsse3()
 {
-    const auto bytesPerLine = static_cast<std::size_t>(width) * 4;
-    const std::size_t pixelBytes = bytesPerLine * static_cast<std::size_t>(height);
-    if (pixelBytes >= HugePageWorthy) {
-        const std::size_t length = MappingHeader + pixelBytes;
-        void* mapping = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapping != MAP_FAILED) {
-            ::madvise(mapping, length, MADV_HUGEPAGE);
-            std::memcpy(mapping, &length, sizeof length);
-            QImage image(static_cast<uchar*>(mapping) + MappingHeader, static_cast<int>(width),
-                         static_cast<int>(height), static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32,
-                         UnmapPixels, mapping);
-            if (!image.isNull())
-                return image;
-            ::munmap(mapping, length);
-        }
+    static const bool has = (__builtin_cpu_init(), __builtin_cpu_supports("ssse3"));
+    return has;
+}
+
+// Each step loads or stores 16 bytes for 12, so both stop while 6 pixels
+// remain and return how many they did: nothing outside the row is touched.
+[[gnu::target("ssse3")]] std::size_t ShuffleBgrToRgb32(const uint8_t* src, uint32_t* dst, std::size_t count)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 6 <= count; i += 4, src += 12) {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_shuffle_epi8(bgr, spread), opaque));
     }
-    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
-    if (image.isNull())
-        throw ImageError(name + " cannot be read: there is not enough memory for " + Size(width, height));
-    return image;
+    return i;
 }
 
-QImage ReadDirect(int fd, const BmpHeader& h, const std::string& name)
+[[gnu::target("ssse3")]] std::size_t ShuffleRgb32ToBgr(const uint32_t* src, uint8_t* dst, std::size_t count)
+{
+    const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+    std::size_t i = 0;
+    for (; i + 6 <= count; i += 4, dst += 12) {
+        const __m128i rgb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(rgb, pack));
+    }
+    return i;
+}
+#endif
+
+// A row of B, G, R bytes as RGB32 pixels.
+void BgrToRgb32(const uint8_t* src, uint32_t* dst, std::size_t count)
+{
+    std::size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasSsse3())
+        i = ShuffleBgrToRgb32(src, dst, count);
+#endif
+    for (src += 3 * i; i < count; ++i, src += 3)
+        dst[i] = 0xFF000000u | uint32_t(src[2]) << 16 | uint32_t(src[1]) << 8 | src[0];
+}
+
+// A row of RGB32 pixels as B, G, R bytes.
+void Rgb32ToBgr(const uint32_t* src, uint8_t* dst, std::size_t count)
+{
+    std::size_t i = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (HasSsse3())
+        i = ShuffleRgb32ToBgr(src, dst, count);
+#endif
+    for (dst += 3 * i; i < count; ++i, dst += 3) {
+        dst[0] = static_cast<uint8_t>(src[i]);
+        dst[1] = static_cast<uint8_t>(src[i] >> 8);
+        dst[2] = static_cast<uint8_t>(src[i] >> 16);
+    }
+}
+
+// The kinds read here: rows of B, G, R bytes or of B, G, R, X words, read a
+// band at a time and put in their place in the picture. The words are Qt's
+// ARGB32 as they stand, and Qt makes them RGB32 in place, X made opaque.
+QImage ReadRows(int fd, const BmpHeader& h, const std::string& name)
 {
     const bool topDown = h.height < 0;
-    const int64_t rows = topDown ? -h.height : h.height;
-    QImage image = AllocateRgb32(h.width, rows, name);
+    const auto width = static_cast<int>(h.width);
+    const auto rows = static_cast<int>(topDown ? -h.height : h.height);
+    const bool packed = h.bitCount == 24;
+    QImage image(width, rows, packed ? QImage::Format_RGB32 : QImage::Format_ARGB32);
+    if (image.isNull())
+        throw FileError(name + " cannot be read: there is not enough memory for " + Size(width, rows));
+    PreferHugePages(image);
 
-    const std::size_t pixelBytes = h.bitCount / 8;
-    const auto width = static_cast<std::size_t>(h.width);
-    const std::size_t padding = (4 - width * pixelBytes % 4) % 4;
-    const std::size_t piece = ChunkBytes / pixelBytes;
-    uint8_t* bits = image.bits();
-    const auto bytesPerLine = static_cast<std::size_t>(image.bytesPerLine());
-    PageReadier readier;
-    readier.Start(bits, static_cast<std::size_t>(image.sizeInBytes()), !topDown);
-
-    ChunkReader in(fd, h.dataOffset, name);
-    for (int64_t r = 0; r < rows; ++r) {
-        const auto y = static_cast<std::size_t>(topDown ? r : rows - 1 - r);
-        auto* dst = reinterpret_cast<uint32_t*>(bits + y * bytesPerLine);
-        for (std::size_t done = 0; done < width;) {
-            const std::size_t n = std::min(piece, width - done);
-            const uint8_t* src = in.Take(n * pixelBytes);
-            if (pixelBytes == 3)
-                BgrToRgb32(src, dst + done, n);
+    const int64_t stride = (h.width * h.bitCount + 31) / 32 * 4;
+    const auto bandRows = static_cast<int>(std::clamp<int64_t>(BandBytes / stride, 1, rows));
+    std::vector<uint8_t> band(static_cast<std::size_t>(bandRows * stride));
+    const auto rowBytes = static_cast<std::size_t>(h.width * h.bitCount / 8);
+    for (int first = 0; first < rows; first += bandRows) {
+        const int count = std::min(bandRows, rows - first);
+        // The last row's padding may be missing.
+        const std::size_t wanted = static_cast<std::size_t>((count - 1) * stride) + rowBytes;
+        if (ReadAt(fd, band.data(), wanted, h.dataOffset + static_cast<uint64_t>(first * stride), name) < wanted)
+            throw FileError(name + " is damaged: the file ends before its pixels do");
+        for (int i = 0; i < count; ++i) {
+            const uint8_t* row = band.data() + i * stride;
+            uchar* line = image.scanLine(topDown ? first + i : rows - 1 - first - i);
+            if (packed)
+                BgrToRgb32(row, reinterpret_cast<uint32_t*>(line), static_cast<std::size_t>(width));
             else
-                BgrxToRgb32(src, dst + done, n);
-            done += n;
+                std::memcpy(line, row, rowBytes);
         }
-        if (r + 1 < rows && padding)
-            in.Take(padding);
     }
+    if (!packed)
+        image.convertTo(QImage::Format_RGB32);
     return image;
 }
 
@@ -451,7 +335,7 @@ QImage Cleared(int64_t width, int64_t height, QImage::Format format, const std::
 {
     QImage image(static_cast<int>(width), static_cast<int>(height), format);
     if (image.isNull())
-        throw ImageError(name + " cannot be read: there is not enough memory for " + Size(width, height));
+        throw FileError(name + " cannot be read: there is not enough memory for " + Size(width, height));
     image.fill(0);
     return image;
 }
@@ -468,7 +352,7 @@ QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& name)
 {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        throw ImageError(name + " cannot be read: " + file.errorString().toStdString());
+        throw FileError(name + " cannot be read: " + file.errorString().toStdString());
 
     const int64_t rows = h.height < 0 ? -h.height : h.height;
     const QImage::Format likely = h.bitCount == 1   ? QImage::Format_Mono
@@ -481,7 +365,7 @@ QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& name)
     for (int attempt = 0;; ++attempt) {
         const uchar* cleared = image.constBits();
         if (!file.seek(0))
-            throw ImageError(name + " cannot be read: " + file.errorString().toStdString());
+            throw FileError(name + " cannot be read: " + file.errorString().toStdString());
         QImageReader reader(&file, "bmp");
         if (raise)
             QImageReader::setAllocationLimit(static_cast<int>(megabytes));
@@ -489,16 +373,16 @@ QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& name)
         if (raise)
             QImageReader::setAllocationLimit(oldLimit);
         if (!ok)
-            throw ImageError(name + " is damaged (" + reader.errorString().toStdString() + ")");
+            throw FileError(name + " is damaged (" + reader.errorString().toStdString() + ")");
         if (image.constBits() == cleared)
             break;
         if (attempt == 1 || image.size() != QSize(static_cast<int>(h.width), static_cast<int>(rows)))
-            throw ImageError(name + " cannot be read: Qt decodes it to an unexpected picture");
+            throw FileError(name + " cannot be read: Qt decodes it to an unexpected picture");
         image = Cleared(h.width, rows, image.format(), name);
     }
     image = image.convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
-        throw ImageError(name + " cannot be read: there is not enough memory for " + Size(h.width, rows));
+        throw FileError(name + " cannot be read: there is not enough memory for " + Size(h.width, rows));
     return image;
 }
 
@@ -506,20 +390,20 @@ QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& name)
 
 QImage LoadBmp(const std::string& path, const BmpLimits& limits)
 {
-    const std::string name = NameOf(path);
+    const std::string name = FileNameOf(path);
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever;
     // it is refused below like anything else that is not a file.
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
-        throw ImageError(name + " cannot be opened: " + std::strerror(errno));
+        throw FileError(name + " cannot be opened: " + std::strerror(errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        throw ImageError(name + " cannot be read: " + std::strerror(errno));
+        throw FileError(name + " cannot be read: " + std::strerror(errno));
     if (!S_ISREG(st.st_mode))
-        throw ImageError(name + " is not a file");
+        throw FileError(name + " is not a file");
     const auto fileSize = static_cast<uint64_t>(st.st_size);
     if (fileSize == 0)
-        throw ImageError(name + " is empty");
+        throw FileError(name + " is empty");
 
     // The largest header with its colour masks.
     std::array<uint8_t, FileHeaderSize + 124 + 16> head{};
@@ -527,19 +411,18 @@ QImage LoadBmp(const std::string& path, const BmpLimits& limits)
     const BmpHeader h = ParseHeader(std::span(head.data(), got), name);
     CheckHeader(h, fileSize, limits, name);
 
-    return ReadsDirectly(h) ? ReadDirect(fd.get(), h, name) : ReadWithQt(fd.get(), h, name);
+    return ReadsDirectly(h) ? ReadRows(fd.get(), h, name) : ReadWithQt(fd.get(), h, name);
 }
 
 void SaveBmp(const QImage& picture, const std::string& path)
 {
-    const std::string name = NameOf(path);
-    const std::string failed = name + " could not be saved: ";
+    const std::string failed = FileNameOf(path) + " could not be saved: ";
     if (picture.isNull())
-        throw ImageError(failed + "the picture is empty");
+        throw FileError(failed + "the picture is empty");
     const QImage rgb =
         picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
-        throw ImageError(failed + "there is not enough memory");
+        throw FileError(failed + "there is not enough memory");
 
     const int64_t width = rgb.width();
     const int64_t height = rgb.height();
@@ -547,14 +430,13 @@ void SaveBmp(const QImage& picture, const std::string& path)
     const int64_t imageBytes = stride * height;
     constexpr uint32_t DataOffset = FileHeaderSize + InfoHeaderSize;
     if (imageBytes + DataOffset > UINT32_MAX)
-        throw ImageError(failed + Size(width, height) + " are too many for a BMP file");
+        throw FileError(failed + Size(width, height) + " are too many for a BMP file");
 
-    std::vector<uint8_t> buffer(ChunkBytes);
-    uint8_t* p = buffer.data();
+    std::array<uint8_t, DataOffset> header{};
+    uint8_t* p = header.data();
     p[0] = 'B';
     p[1] = 'M';
     PutU32(p + 2, static_cast<uint32_t>(imageBytes + DataOffset));
-    PutU32(p + 6, 0);
     PutU32(p + 10, DataOffset);
     PutU32(p + 14, InfoHeaderSize);
     PutU32(p + 18, static_cast<uint32_t>(width));
@@ -565,39 +447,20 @@ void SaveBmp(const QImage& picture, const std::string& path)
     PutU32(p + 34, static_cast<uint32_t>(imageBytes));
     PutU32(p + 38, static_cast<uint32_t>(std::max(0, rgb.dotsPerMeterX())));
     PutU32(p + 42, static_cast<uint32_t>(std::max(0, rgb.dotsPerMeterY())));
-    PutU32(p + 46, 0);
-    PutU32(p + 50, 0);
-    std::size_t used = DataOffset;
 
-    AtomicFile file(path);
-    if (std::string error = file.Open(); !error.empty())
-        throw ImageError(failed + error);
-    const auto flush = [&] {
-        if (std::string error = file.Write(std::span(buffer.data(), used)); !error.empty())
-            throw ImageError(failed + error);
-        used = 0;
-    };
-
-    const auto w = static_cast<std::size_t>(width);
-    const std::size_t padding = static_cast<std::size_t>(stride) - 3 * w;
-    for (int y = rgb.height() - 1; y >= 0; --y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
-        for (std::size_t done = 0; done < w;) {
-            if (buffer.size() - used < 3)
-                flush();
-            const std::size_t n = std::min(w - done, (buffer.size() - used) / 3);
-            Rgb32ToBgr(src + done, buffer.data() + used, n);
-            used += 3 * n;
-            done += n;
-        }
-        if (buffer.size() - used < padding)
-            flush();
-        std::fill_n(buffer.data() + used, padding, uint8_t(0));
-        used += padding;
+    FileSaver file(path);
+    file.Write(header);
+    // Rows bottom-up, a band at a time; the padding stays as the band was made, zero.
+    const auto bandRows = static_cast<int>(std::clamp<int64_t>(BandBytes / stride, 1, height));
+    std::vector<uint8_t> band(static_cast<std::size_t>(bandRows * stride));
+    for (int end = rgb.height(); end > 0; end -= bandRows) {
+        const int count = std::min(bandRows, end);
+        for (int i = 0; i < count; ++i)
+            Rgb32ToBgr(reinterpret_cast<const uint32_t*>(rgb.constScanLine(end - 1 - i)), band.data() + i * stride,
+                       static_cast<std::size_t>(width));
+        file.Write(std::span(band.data(), static_cast<std::size_t>(count * stride)));
     }
-    flush();
-    if (std::string error = file.Commit(); !error.empty())
-        throw ImageError(failed + error);
+    file.Commit();
 }
 
 } // namespace morvane

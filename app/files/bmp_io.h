@@ -19,15 +19,16 @@ struct BmpLimits {
 
 // Writes the picture as a plain BMP that any program opens: 24 bits per pixel,
 // uncompressed, a 40-byte info header, rows bottom-up and padded to 4 bytes.
-// The file is replaced atomically. Throws ImageError with the system's message
-// on failure; the previous file is then as it was.
+// The file is replaced through FileSaver (app/files/file_io.h): a failure
+// throws FileError with the system's or Qt's reason and leaves the previous
+// file as it was.
 void SaveBmp(const QImage& picture, const std::string& path);
 
 // Reads a BMP into a QImage of Format_RGB32: 24 and 32 bits per pixel
 // (uncompressed, or bit fields with the usual masks), bottom-up or top-down,
 // with any info header from the 40-byte one to V5 (and the old 12-byte one).
 // Palette, 16-bit and run-length variants pass the same checks and are then
-// decoded by Qt's reader. A file that cannot be read throws ImageError with a
+// decoded by Qt's reader. A file that cannot be read throws FileError with a
 // message that names the file.
 QImage LoadBmp(const std::string& path, const BmpLimits& limits = {});
 

@@ -1,7 +1,6 @@
 #include "app/jpeg/jpeg_loader.h"
 
-#include "app/common/imageerror.h"
-#include "app/common/page_readier.h"
+#include "app/files/file_error.h"
 #include "app/jpeg/exif_orientation.h"
 
 #include <algorithm>
@@ -88,7 +87,6 @@ struct Decoder {
     }
     ~Decoder()
     {
-        readier.Stop(); // before the picture it works on can go away
         jpeg_destroy_decompress(&info); // safe on a struct never created
     }
     Decoder(const Decoder&) = delete;
@@ -101,7 +99,6 @@ struct Decoder {
     QImage image;
     std::vector<JSAMPROW> rows;
     std::vector<QRgb> strip;
-    PageReadier readier;
 };
 
 // x * y / 255, rounded, for x and y in 0..255.
@@ -143,14 +140,14 @@ void PreferHugePages(QImage& image)
 
 [[noreturn]] void ThrowTooLarge(JDIMENSION width, JDIMENSION height, int64_t limit)
 {
-    throw ImageError("The picture is too large: " + std::to_string(width) + " x " + std::to_string(height)
-                     + " pixels (at most " + std::to_string(limit) + " pixels)");
+    throw FileError("The picture is too large: " + std::to_string(width) + " x " + std::to_string(height)
+                    + " pixels (at most " + std::to_string(limit) + " pixels)");
 }
 
 [[noreturn]] void ThrowNoMemory(JDIMENSION width, JDIMENSION height)
 {
-    throw ImageError("Not enough memory for a picture of " + std::to_string(width) + " x "
-                     + std::to_string(height) + " pixels");
+    throw FileError("Not enough memory for a picture of " + std::to_string(width) + " x "
+                    + std::to_string(height) + " pixels");
 }
 
 // Orientations 1 to 4 keep the rows as rows: each is decoded straight into
@@ -302,7 +299,6 @@ void Decode(Decoder& d)
     if (d.image.isNull())
         ThrowNoMemory(width, height);
     PreferHugePages(d.image);
-    d.readier.Start(d.image.bits(), static_cast<std::size_t>(d.image.sizeInBytes()));
     d.rows.resize(kBatchRows);
     if (transposed)
         d.strip.resize(size_t(kBatchRows) * width);
@@ -333,29 +329,27 @@ QImage LoadJpeg(const std::string& path, const JpegLimits& limits)
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw ImageError(std::strerror(errno));
+        throw FileError(std::strerror(errno));
     FilePtr file(::fdopen(fd, "rb"));
     if (!file) {
         const int error = errno;
         ::close(fd);
-        throw ImageError(std::strerror(error));
+        throw FileError(std::strerror(error));
     }
     // Opening a directory succeeds; reading it would look like an empty file.
     struct stat status {};
     if (fstat(fd, &status) == 0) {
         if (S_ISDIR(status.st_mode))
-            throw ImageError(std::strerror(EISDIR));
+            throw FileError(std::strerror(EISDIR));
         if (!S_ISREG(status.st_mode))
-            throw ImageError("Not a regular file");
+            throw FileError("Not a regular file");
     }
 
     Decoder decoder;
     decoder.file = file.get();
     decoder.limits = limits;
-    const bool decoded = RunDecoder(decoder);
-    decoder.readier.Stop();
-    if (!decoded)
-        throw ImageError(decoder.trap.message);
+    if (!RunDecoder(decoder))
+        throw FileError(decoder.trap.message);
     return std::move(decoder.image);
 }
 

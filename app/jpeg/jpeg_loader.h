@@ -17,7 +17,7 @@ struct JpegLimits {
 // Decodes the JPEG file at `path` (a native byte-string path exactly as the
 // file system gives it: it may not be valid UTF-8) at full size into a QImage
 // of Format_RGB32, turned upright according to its EXIF orientation tag.
-// Throws ImageError on every failure, never ends the process.
+// Throws FileError on every failure, never ends the process.
 QImage LoadJpeg(const std::string& path, const JpegLimits& limits = {});
 
 // The whole picture scaled to width x height for the on-screen preview, with

@@ -1,6 +1,6 @@
 #include "app/files/bmp_io.h"
 
-#include "app/common/imageerror.h"
+#include "app/files/file_error.h"
 #include "tests/files/scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -99,12 +100,12 @@ std::vector<uint8_t> EncodeBmp(const QImage& picture, const Layout& l)
     return b;
 }
 
-// The message of the ImageError that loading path throws; empty when it loads.
+// The message of the FileError that loading path throws; empty when it loads.
 std::string LoadError(const std::string& path, const BmpLimits& limits = {})
 {
     try {
         LoadBmp(path, limits);
-    } catch (const ImageError& e) {
+    } catch (const FileError& e) {
         return e.what();
     }
     return {};
@@ -121,12 +122,13 @@ TEST(Bmp, RoundTripKeepsEveryPixelAndQtReadsTheSameFile)
 {
     ScratchDir dir;
     const std::string path = dir.Path("Last.Bmp");
-    // Widths 1, 2, 3 and 101 need 1, 2, 3 and 1 padding bytes per row; the
-    // largest picture is read into memory of its own mapping.
+    // Widths 1, 2, 3 and 101 need 3, 2, 1 and 1 padding bytes per row; the
+    // largest picture goes through several bands of rows each way.
     const std::vector<std::pair<int, int>> sizes = {{1, 1}, {2, 1}, {3, 2}, {4, 4}, {5, 3}, {101, 7}, {1103, 1001}};
     for (const auto& [w, h] : sizes) {
         SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
         const QImage picture = TestPicture(w, h, static_cast<uint32_t>(w * 1000 + h));
+        DirtyFreedMemory(std::size_t(w) * h * 4);
         SaveBmp(picture, path);
 
         const auto bytes = ReadAll(path);
@@ -150,6 +152,12 @@ TEST(Bmp, RoundTripKeepsEveryPixelAndQtReadsTheSameFile)
         EXPECT_EQ(height, h);
         EXPECT_EQ(planesAndBits, 1u | 24u << 16);
         EXPECT_EQ(compression, 0u);
+        for (int row = 0; row < h; ++row) {
+            const auto padding = bytes.begin() + static_cast<std::ptrdiff_t>(54 + stride * row + 3 * w);
+            EXPECT_TRUE(std::all_of(padding, padding + static_cast<std::ptrdiff_t>(stride - 3 * w),
+                                    [](uint8_t b) { return b == 0; }))
+                << "padding of row " << row;
+        }
 
         const QImage loaded = LoadBmp(path);
         EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
@@ -160,16 +168,29 @@ TEST(Bmp, RoundTripKeepsEveryPixelAndQtReadsTheSameFile)
     }
 }
 
-TEST(Bmp, RowsAreWrittenBottomUpInBgrOrderWithZeroPadding)
+// Every byte of a small Last.Bmp, as the game has always written it: rows
+// bottom-up, B, G, R, each padded with zeros to 4 bytes.
+TEST(Bmp, WritesExactlyTheseBytes)
 {
     ScratchDir dir;
-    QImage picture(1, 2, QImage::Format_RGB32);
-    picture.setPixel(0, 0, qRgb(0x11, 0x22, 0x33));
-    picture.setPixel(0, 1, qRgb(0x44, 0x55, 0x66));
+    QImage picture(3, 2, QImage::Format_RGB32);
+    const QRgb pixels[2][3] = {{qRgb(0x11, 0x22, 0x33), qRgb(0x44, 0x55, 0x66), qRgb(0x77, 0x88, 0x99)},
+                               {qRgb(0xAA, 0xBB, 0xCC), qRgb(0xDD, 0xEE, 0xFF), qRgb(0x01, 0x02, 0x03)}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            picture.setPixel(x, y, pixels[y][x]);
+    picture.setDotsPerMeterX(2835);
+    picture.setDotsPerMeterY(3780);
+    DirtyFreedMemory(24);
     SaveBmp(picture, dir.Path("Last.Bmp"));
-    const auto bytes = ReadAll(dir.Path("Last.Bmp"));
-    const std::vector<uint8_t> pixels(bytes.begin() + 54, bytes.end());
-    EXPECT_EQ(pixels, (std::vector<uint8_t>{0x66, 0x55, 0x44, 0, 0x33, 0x22, 0x11, 0}));
+    const std::vector<uint8_t> expected = {
+        'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                    // file header
+        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,      // size, 3 x 2, 1 plane, 24 bits, BI_RGB
+        24, 0, 0, 0, 0x13, 0x0B, 0, 0, 0xC4, 0x0E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 24 pixel bytes, dots per metre
+        0xCC, 0xBB, 0xAA, 0xFF, 0xEE, 0xDD, 0x03, 0x02, 0x01, 0, 0, 0,    // the bottom row first
+        0x33, 0x22, 0x11, 0x66, 0x55, 0x44, 0x99, 0x88, 0x77, 0, 0, 0,
+    };
+    EXPECT_EQ(ReadAll(dir.Path("Last.Bmp")), expected);
 }
 
 TEST(Bmp, SavesPicturesOfOtherFormatsAsTheirRgbColours)
@@ -185,24 +206,30 @@ TEST(Bmp, SavesPicturesOfOtherFormatsAsTheirRgbColours)
     }
 }
 
-TEST(Bmp, NamesThatAreNotUtf8WorkBothWays)
+TEST(Bmp, NamesThatAreNotUtf8AreReadAndRefusedForWriting)
 {
     ScratchDir dir;
     const std::string path = dir.Path("Last\xff\xfe.Bmp");
     const QImage picture = TestPicture(6, 4);
-    SaveBmp(picture, path);
+    WriteAll(path, EncodeBmp(picture, {}));
     EXPECT_TRUE(LoadBmp(path) == picture);
+    // Qt's saving takes UTF-8 names only.
+    EXPECT_THROW(SaveBmp(picture, path), FileError);
+    EXPECT_EQ(ReadAll(path), EncodeBmp(picture, {}));
 }
 
 TEST(Bmp, ReadsTheVariantsOtherProgramsWrite)
 {
     ScratchDir dir;
     const std::string path = dir.Path("Last.Bmp");
-    const QImage picture = TestPicture(5, 3, 7);
+    // The larger picture takes two bands of rows, the second of one row.
+    const QImage small = TestPicture(5, 3, 7);
+    const QImage large = TestPicture(700, 500, 8);
     const struct {
         const char* what;
         Layout layout;
     } cases[] = {
+        {"24-bit", {24, false, 40, 0}},
         {"24-bit top-down", {24, true, 40, 0}},
         {"32-bit", {32, false, 40, 0}},
         {"32-bit top-down", {32, true, 40, 0}},
@@ -214,11 +241,13 @@ TEST(Bmp, ReadsTheVariantsOtherProgramsWrite)
         {"24-bit old 12-byte header", {24, false, 12, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        WriteAll(path, EncodeBmp(picture, c.layout));
-        const QImage loaded = LoadBmp(path);
-        EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
-        EXPECT_TRUE(loaded == picture);
+        for (const QImage& picture : {small, large}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(picture.width()) + " pixels wide");
+            WriteAll(path, EncodeBmp(picture, c.layout));
+            const QImage loaded = LoadBmp(path);
+            EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
+            EXPECT_TRUE(loaded == picture);
+        }
     }
 }
 
@@ -335,7 +364,7 @@ TEST(Bmp, EveryCutOrChangedHeaderByteIsReadOrRefusedCleanly)
         EXPECT_FALSE(LoadError(path).empty()) << "cut to " << size << " bytes";
     }
     // Whatever a header byte says, the reader returns a picture or an
-    // ImageError; anything else escapes and fails the test.
+    // FileError; anything else escapes and fails the test.
     for (std::size_t at = 0; at < 54; ++at) {
         for (const int value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
             auto b = good;
@@ -368,6 +397,9 @@ TEST(Bmp, FilesThatCannotBeOpenedGiveTheSystemsMessage)
     EXPECT_EQ(LoadError(dir.Path("Last.Bmp")), "Last.Bmp cannot be opened: No such file or directory");
     ASSERT_EQ(::mkdir(dir.Path("Last.Bmp").c_str(), 0755), 0);
     EXPECT_EQ(LoadError(dir.Path("Last.Bmp")), "Last.Bmp is not a file");
+    // Opening a pipe for reading would wait for a writer that never comes.
+    ASSERT_EQ(::mkfifo(dir.Path("pipe.Bmp").c_str(), 0644), 0);
+    EXPECT_EQ(LoadError(dir.Path("pipe.Bmp")), "pipe.Bmp is not a file");
 }
 
 TEST(Bmp, AFailedSaveThrowsAndLeavesTheOldFile)
@@ -376,14 +408,14 @@ TEST(Bmp, AFailedSaveThrowsAndLeavesTheOldFile)
     try {
         SaveBmp(TestPicture(2, 2), dir.Path("gone/Last.Bmp"));
         ADD_FAILURE() << "no error";
-    } catch (const ImageError& e) {
+    } catch (const FileError& e) {
         EXPECT_STREQ(e.what(), "Last.Bmp could not be saved: No such file or directory");
     }
 
     const std::string path = dir.Path("Last.Bmp");
     SaveBmp(TestPicture(3, 3), path);
     const auto old = ReadAll(path);
-    EXPECT_THROW(SaveBmp(QImage(), path), ImageError);
+    EXPECT_THROW(SaveBmp(QImage(), path), FileError);
     EXPECT_EQ(ReadAll(path), old);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Last.Bmp"});
 }

@@ -1,10 +1,7 @@
-// Faults that bad input found in the files' code, each kept fixed here, and
-// the temporary files a killed save leaves beside Morvane.ini and Last.Bmp,
-// cleared at the next start.
+// Faults that bad input found in the BMP reader, each kept fixed here.
 
-#include "app/common/imageerror.h"
-#include "app/files/atomic_file.h"
 #include "app/files/bmp_io.h"
+#include "app/files/file_error.h"
 
 #include "tests/files/scratch_dir.h"
 
@@ -12,15 +9,10 @@
 
 #include <QImage>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace morvane;
 using namespace morvane::testing;
@@ -72,24 +64,10 @@ std::string LoadError(const std::string& path)
 {
     try {
         LoadBmp(path);
-    } catch (const ImageError& e) {
+    } catch (const FileError& e) {
         return e.what();
     }
     return "";
-}
-
-// Leaves freed memory of about this size full of a pattern, so that a
-// picture whose pixels are not all written shows it.
-void DirtyFreedMemory(std::size_t size)
-{
-    std::vector<void*> blocks;
-    for (int i = 0; i < 16; ++i) {
-        void* p = std::malloc(size);
-        std::memset(p, 0xAB, size);
-        blocks.push_back(p);
-    }
-    for (void* p : blocks)
-        std::free(p);
 }
 
 } // namespace
@@ -169,84 +147,4 @@ TEST(Bmp, PixelsThatRunLengthDataSkipsTakeThePalettesFirstColour)
             }
         }
     }
-}
-
-TEST(StaleTemporaries, ASaveKilledBeforeItsCommitLeavesAFileTheNextStartRemoves)
-{
-    ScratchDir dir;
-    const std::string path = dir.Path("Last.Bmp");
-    WriteAll(path, Pattern(300, 1));
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // Ends like a killed program: no destructor runs, nothing is cleaned up.
-        AtomicFile file(path);
-        const bool written = file.Open().empty() && file.Write(Pattern(500, 2)).empty();
-        const std::string& temp = file.TempPath();
-        const bool sent = ::write(pipeFds[1], temp.data(), temp.size()) == static_cast<ssize_t>(temp.size());
-        ::_exit(written && sent ? 0 : 1);
-    }
-    ::close(pipeFds[1]);
-    std::string temp;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        temp.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_EQ(Names(dir.Path()).size(), 2u) << "the killed save left no temporary file";
-    ASSERT_EQ(ReadAll(temp), Pattern(500, 2));
-
-    RemoveStaleTemporaries(path);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Last.Bmp"});
-    EXPECT_EQ(ReadAll(path), Pattern(300, 1));
-}
-
-TEST(StaleTemporaries, OnlyTheWritersOwnTemporariesOfThatFileAreRemoved)
-{
-    ScratchDir dir;
-    const struct {
-        const char* name;
-        bool removed;
-    } files[] = {
-        {".Morvane.ini.tmp-1a2b3c4d5e6f7a8b", true},
-        {".Morvane.ini.tmp-0", true},
-        {"Morvane.ini", false},
-        {".Morvane.ini.tmp-", false},                  // no tag
-        {".Morvane.ini.tmp-12345678901234567", false}, // longer than any tag
-        {".Morvane.ini.tmp-ABC", false},               // tags are lower case
-        {".Morvane.ini.tmp-abc.jpg", false},
-        {"Morvane.ini.tmp-abc", false}, // not hidden
-        {".Last.Bmp.tmp-abc", false},   // another file's
-        {".Morvane.ini.tmp-abc~", false},
-    };
-    for (const auto& f : files)
-        WriteAll(dir.Path(f.name), Pattern(10, 3));
-    // A directory or a link with a temporary's name is not the writer's.
-    ASSERT_EQ(::mkdir(dir.Path(".Morvane.ini.tmp-d1").c_str(), 0755), 0);
-    ASSERT_EQ(::symlink("Morvane.ini", dir.Path(".Morvane.ini.tmp-e2").c_str()), 0);
-
-    RemoveStaleTemporaries(dir.Path("Morvane.ini"));
-    std::vector<std::string> kept{".Morvane.ini.tmp-d1", ".Morvane.ini.tmp-e2"};
-    for (const auto& f : files)
-        if (!f.removed)
-            kept.emplace_back(f.name);
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(Names(dir.Path()), kept);
-    EXPECT_EQ(ReadAll(dir.Path("Morvane.ini")), Pattern(10, 3));
-}
-
-TEST(StaleTemporaries, NamesThatAreNotUtf8AndMissingDirectoriesAreHandled)
-{
-    ScratchDir dir;
-    WriteAll(dir.Path(".caf\xe9.ini.tmp-9f"), Pattern(10, 4));
-    RemoveStaleTemporaries(dir.Path("caf\xe9.ini"));
-    EXPECT_TRUE(Names(dir.Path()).empty());
-    // Nothing to clear and nothing to report.
-    RemoveStaleTemporaries(dir.Path("gone/Morvane.ini"));
-    RemoveStaleTemporaries("");
-    EXPECT_TRUE(Names(dir.Path()).empty());
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -73,6 +74,20 @@ inline std::vector<uint8_t> Pattern(std::size_t size, uint32_t seed)
         b = static_cast<uint8_t>(x);
     }
     return bytes;
+}
+
+// Leaves freed memory of about this size full of a pattern, so that a
+// picture or a file whose bytes are not all set shows it.
+inline void DirtyFreedMemory(std::size_t size)
+{
+    std::vector<void*> blocks;
+    for (int i = 0; i < 16; ++i) {
+        void* p = std::malloc(size);
+        std::memset(p, 0xAB, size);
+        blocks.push_back(p);
+    }
+    for (void* p : blocks)
+        std::free(p);
 }
 
 } // namespace morvane::testing

@@ -1,10 +1,10 @@
 #pragma once
 // The body of the two picture fuzz targets: the bytes as a file, through the
-// reader the game uses. An ImageError is the reader refusing the file, as it
+// reader the game uses. An FileError is the reader refusing the file, as it
 // should; a crash, a leak, undefined behaviour, a hang or any other exception
 // is a finding.
 
-#include "app/common/imageerror.h"
+#include "app/files/file_error.h"
 #include "tests/fuzz/fuzz_input.h"
 
 #include <QImage>
@@ -34,7 +34,7 @@ int ReadPicture(const uint8_t* data, std::size_t size, Reader read)
     QImage image;
     try {
         image = read(file.Path(), limits);
-    } catch (const ImageError&) {
+    } catch (const FileError&) {
         return 0;
     }
     // A loaded picture is whole, within the limit, and opaque as RGB32 must be.

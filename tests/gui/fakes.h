@@ -3,7 +3,7 @@
 
 #include "app/platform.h"
 #include "app/tform1.h"
-#include "app/common/imageerror.h"
+#include "app/files/file_error.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -26,7 +26,7 @@ public:
         decoded.push_back(path);
         const auto it = pictures.find(path);
         if (it == pictures.end())
-            throw ImageError("Not a JPEG file: starts with 0x00 0x00");
+            throw FileError("Not a JPEG file: starts with 0x00 0x00");
         return it->second;
     }
 };

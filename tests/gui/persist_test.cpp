@@ -368,7 +368,7 @@ TEST(Persist, AStartClearsWhatASaveCutShortLeftBehind)
 {
     DataDir d;
     d.Prepare();
-    const std::string left = d.dir() + ".Last.Bmp.tmp-1a2b3c";
+    const std::string left = d.dir() + "Last.Bmp.qWeRtY"; // as QSaveFile names its temporary
     const std::string other = d.dir() + "Holiday.tmp-1a2b3c";
     WriteAll(left, {1, 2, 3});
     WriteAll(other, {4});

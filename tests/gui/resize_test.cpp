@@ -82,7 +82,8 @@ struct Started : Window {
         const Geometry& g = game().geometry();
         const CellPos at = g.CellXY[cell];
         const CellPos home = game().board().CellToXY(game().board().Order()[cell]);
-        const int dx = g.CellW / 2, dy = g.CellH / 2;
+        // Off the centre lines, where a group's dots and links may lie.
+        const int dx = g.CellW / 3, dy = g.CellH / 3;
         return form->PuzzleBitmap().pixel(at.col * g.CellW + dx, at.row * g.CellH + dy) ==
                form->PreviewBitmap().pixel(home.col * g.CellW + dx, home.row * g.CellH + dy);
     }
@@ -123,7 +124,8 @@ TEST(Resize, TheBoardFollowsTheClientAreaAndKeepsEverythingElse)
             EXPECT_TRUE(w.CellShowsItsPiece(cell)) << cell;
         // The selection marker is drawn again on the selected cell.
         const Geometry& g = w.game().geometry();
-        EXPECT_EQ(w.form->PuzzleBitmap().pixel(3 * g.CellW + g.CellW / 4, g.CellH / 2), qRgb(0x00, 0xFF, 0x00));
+        // (on its thin outline, off the centre lines of the group's links).
+        EXPECT_EQ(w.form->PuzzleBitmap().pixel(3 * g.CellW + 3, g.CellH / 4), qRgb(0x00, 0xFF, 0x00));
     }
 
     // Too small for any board: none shown, nothing lost; growing brings it back.

@@ -1,4 +1,4 @@
-#include "app/common/imageerror.h"
+#include "app/files/file_error.h"
 #include "app/jpeg/jpeg_loader.h"
 #include "jpeg_fixture.h"
 
@@ -375,7 +375,7 @@ TEST_F(JpegLoaderTest, PictureThatDoesNotFitInMemoryIsRefused)
             LimitAddressSpace(64 << 20);
             try {
                 LoadJpeg(path);
-            } catch (const ImageError& error) {
+            } catch (const FileError& error) {
                 std::fputs(error.what(), stderr);
                 std::_Exit(0);
             }
@@ -404,7 +404,7 @@ void PrintTo(const RefusedCase& c, std::ostream* os)
 
 class JpegRefusedTest : public JpegLoaderTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-TEST_P(JpegRefusedTest, ThrowsImageErrorWithTheReason)
+TEST_P(JpegRefusedTest, ThrowsFileErrorWithTheReason)
 {
     const RefusedCase& c = GetParam();
     const std::string path = c.make(scratch_);
@@ -412,7 +412,7 @@ TEST_P(JpegRefusedTest, ThrowsImageErrorWithTheReason)
     try {
         LoadJpeg(path, c.limits);
         FAIL() << "loaded";
-    } catch (const ImageError& error) {
+    } catch (const FileError& error) {
         EXPECT_EQ(std::string(error.what()), c.message);
     }
     EXPECT_EQ(OpenFileCount(), openFiles) << "a file was left open";

@@ -1,0 +1,154 @@
+#include "app/files/file_io.h"
+
+#include "app/files/unique_fd.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morvane {
+
+namespace {
+
+// The six letters QSaveFile puts after "<name>." for its named temporary file.
+// A suffix of one case only is far more likely someone's own copy (a
+// "Morvane.ini.backup") than Qt's mix of random letters, so it is left alone.
+bool IsSaveLeftover(const std::string& entry, const std::string& name)
+{
+    if (entry.size() != name.size() + 7 || entry.compare(0, name.size(), name) != 0 || entry[name.size()] != '.')
+        return false;
+    const auto letters = std::string_view(entry).substr(name.size() + 1);
+    const auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const auto isLower = [](char c) { return c >= 'a' && c <= 'z'; };
+    return std::all_of(letters.begin(), letters.end(), [&](char c) { return isUpper(c) || isLower(c); }) &&
+           std::any_of(letters.begin(), letters.end(), isUpper) && std::any_of(letters.begin(), letters.end(), isLower);
+}
+
+} // namespace
+
+std::string FileNameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+FileSaver::FileSaver(const std::string& path) : path_(path)
+{
+    // Qt names files by UTF-8 text: other bytes would come back as another name.
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path));
+    if (QFile::encodeName(name).toStdString() != path)
+        Fail("its path is not UTF-8 text, which Qt cannot write to");
+    file_ = std::make_unique<QSaveFile>(name);
+    // Unbuffered, so that every write reaches the system and a failure comes
+    // back with the system's own reason.
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Fail(file_->errorString().toStdString());
+}
+
+FileSaver::~FileSaver() = default;
+
+void FileSaver::Write(std::span<const uint8_t> bytes)
+{
+    // Qt takes a short write (a full disk, a size limit) for a success, so the
+    // rest is offered again: the write that gets nothing in fails with the
+    // reason.
+    while (!bytes.empty()) {
+        const qint64 written = file_->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        if (written <= 0)
+            Fail(file_->errorString().toStdString());
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+}
+
+void FileSaver::Commit()
+{
+    if (!file_->commit())
+        Fail(file_->errorString().toStdString());
+}
+
+void FileSaver::Fail(const std::string& reason) const
+{
+    throw FileError(FileNameOf(path_) + " could not be saved: " + reason);
+}
+
+void SaveFile(const std::string& path, std::span<const uint8_t> bytes)
+{
+    FileSaver saver(path);
+    saver.Write(bytes);
+    saver.Commit();
+}
+
+std::optional<std::vector<uint8_t>> ReadExactly(const std::string& path, std::size_t size)
+{
+    // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const int openError = errno;
+    const std::string cannotRead = FileNameOf(path) + " cannot be read: ";
+    if (fd.get() < 0) {
+        if (openError == ENOENT || openError == ENOTDIR)
+            return std::nullopt;
+        throw FileError(cannotRead + std::strerror(openError));
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw FileError(cannotRead + std::strerror(errno));
+    if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != size)
+        return std::nullopt;
+
+    std::vector<uint8_t> bytes(size);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(cannotRead + std::strerror(errno));
+        if (n == 0)
+            return std::nullopt; // cut short since its size was taken
+        done += static_cast<std::size_t>(n);
+    }
+    return bytes;
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+bool ExistsAsFile(const std::string& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+void RemoveSaveLeftovers(const std::string& path)
+{
+    const std::filesystem::path target(path);
+    const std::string name = target.filename().string();
+    if (name.empty())
+        return;
+    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        // Only what QSaveFile makes: a directory or a link of that name is someone else's.
+        std::error_code ignored;
+        if (IsSaveLeftover(it->path().filename().string(), name) &&
+            it->symlink_status(ignored).type() == std::filesystem::file_type::regular)
+            std::filesystem::remove(it->path(), ignored);
+    }
+}
+
+} // namespace morvane
