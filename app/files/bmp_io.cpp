@@ -1,6 +1,7 @@
 #include "app/files/bmp_io.h"
 
 #include "app/files/file_io.h"
+#include "app/files/huge_pages.h"
 #include "app/files/unique_fd.h"
 
 #include <QFile>
@@ -20,7 +21,6 @@
 #endif
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -211,19 +211,6 @@ void CheckHeader(const BmpHeader& h, uint64_t fileSize, const BmpLimits& limits,
         if (static_cast<uint64_t>(h.dataOffset) + static_cast<uint64_t>((rows - 1) * stride + lastRow) > fileSize)
             throw FileError(name + " is damaged: the file ends before its pixels do");
     }
-}
-
-// A large picture's memory is touched for the first time as its rows come
-// in; on 2 MiB pages that costs a few hundred page faults instead of tens of
-// thousands, which take far longer than reading the file. Only a hint.
-void PreferHugePages(QImage& image)
-{
-    constexpr uintptr_t HugePage = uintptr_t(2) << 20;
-    const auto begin = reinterpret_cast<uintptr_t>(image.bits());
-    const uintptr_t first = (begin + HugePage - 1) & ~(HugePage - 1);
-    const uintptr_t last = (begin + static_cast<uintptr_t>(image.sizeInBytes())) & ~(HugePage - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
 // Qt's converters write into a picture of their own, so every row of a

@@ -1,6 +1,7 @@
 #include "app/jpeg/jpeg_loader.h"
 
 #include "app/files/file_error.h"
+#include "app/files/huge_pages.h"
 #include "app/jpeg/exif_orientation.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,23 +119,6 @@ void CmykToRgb(uchar* row, int width, bool inverted)
         const unsigned c = p[0] ^ flip, m = p[1] ^ flip, y = p[2] ^ flip, k = p[3] ^ flip;
         out[x] = qRgb(int(Mul255(c, k)), int(Mul255(m, k)), int(Mul255(y, k)));
     }
-}
-
-// All of a large picture's memory is touched for the first time while it is
-// decoded; with huge pages that costs a hundred page faults instead of tens of
-// thousands. Only a hint, which the system may ignore.
-void PreferHugePages(QImage& image)
-{
-#ifdef MADV_HUGEPAGE
-    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
-    const auto begin = reinterpret_cast<uintptr_t>(image.bits());
-    const uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
-    const uintptr_t last = (begin + uintptr_t(image.sizeInBytes())) & ~(kHugePage - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(image);
-#endif
 }
 
 [[noreturn]] void ThrowTooLarge(JDIMENSION width, JDIMENSION height, int64_t limit)
