@@ -1,4 +1,4 @@
-#include "app/board_painter.h"
+#include "board_painter.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 // preview bitmap, frames, piece numbers, the selection marker and the group
 // links, each from the geometry the core describes.
 
-#include "core/drawing.h"
+#include "drawing.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,8 +1,8 @@
-#include "app/board_view.h"
+#include "board_view.h"
 
-#include "app/board_painter.h"
-#include "app/jpeg/jpeg_loader.h"
-#include "app/widgets.h"
+#include "board_painter.h"
+#include "jpeg_loader.h"
+#include "widgets.h"
 
 namespace morvane {
 

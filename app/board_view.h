@@ -3,8 +3,8 @@
 // size) and the puzzle bitmap the board is painted into, shown by the
 // window's two image controls. It paints what the game describes.
 
-#include "core/drawing.h"
-#include "core/layout.h"
+#include "drawing.h"
+#include "layout.h"
 
 #include <QFont>
 #include <QImage>

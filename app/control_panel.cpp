@@ -1,9 +1,9 @@
-#include "app/control_panel.h"
+#include "control_panel.h"
 
-#include "app/board_painter.h"
-#include "app/design.h"
-#include "app/platform.h"
-#include "app/widgets.h"
+#include "board_painter.h"
+#include "design.h"
+#include "platform.h"
+#include "widgets.h"
 
 #include <QFontMetrics>
 #include <QFrame>

@@ -3,8 +3,8 @@
 // in proportion to the client area, switched between setup and play, and
 // given the texts the game shows. Nothing here decides anything of the game.
 
-#include "core/layout.h"
-#include "core/progress.h"
+#include "layout.h"
+#include "progress.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "app/game_files.h"
+#include "game_files.h"
 
-#include "app/files/bmp_io.h"
-#include "app/files/file_io.h"
-#include "app/platform.h"
+#include "bmp_io.h"
+#include "file_io.h"
+#include "platform.h"
 
 #include <filesystem>
 

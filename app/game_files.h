@@ -4,8 +4,8 @@
 // through the file layer; this is the one place where its failures become
 // the game's own messages.
 
-#include "core/inirec.h"
-#include "core/paths.h"
+#include "inirec.h"
+#include "data_paths.h"
 
 #include <QImage>
 

@@ -1,11 +1,11 @@
 // The program's entry: the session's state, the application, the main
 // window (which creates the hidden settings dialog), and the message loop.
 
-#include "app/application.h"
-#include "app/platform_qt.h"
-#include "app/session.h"
-#include "app/tform1.h"
-#include "core/paths.h"
+#include "application.h"
+#include "platform_qt.h"
+#include "session.h"
+#include "tform1.h"
+#include "data_paths.h"
 
 #include <QDir>
 #include <QImageReader>

@@ -1,7 +1,7 @@
-#include "app/platform_qt.h"
+#include "platform_qt.h"
 
-#include "app/jpeg/jpeg_loader.h"
-#include "app/terrbox.h"
+#include "jpeg_loader.h"
+#include "terrbox.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 // The real platform pieces.
 
-#include "app/platform.h"
+#include "platform.h"
 
 #include <QPointer>
 #include <QWidget>

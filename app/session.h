@@ -3,11 +3,11 @@
 // with their settings block and board, the picture, the photo library and
 // the paths. The windows work on it; nothing lives in globals.
 
-#include "core/fit.h"
-#include "core/game.h"
-#include "core/library.h"
-#include "core/paths.h"
-#include "core/random.h"
+#include "fit.h"
+#include "game.h"
+#include "library.h"
+#include "data_paths.h"
+#include "random.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
-#include "app/terrbox.h"
+#include "terrbox.h"
 
-#include "app/design.h"
-#include "app/platform.h"
+#include "design.h"
+#include "platform.h"
 
 #include <QGuiApplication>
 #include <QLabel>

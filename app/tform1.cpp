@@ -1,10 +1,10 @@
-#include "app/tform1.h"
+#include "tform1.h"
 
-#include "app/design.h"
-#include "app/files/file_io.h"
-#include "app/tfsettings.h"
-#include "app/widgets.h"
-#include "core/fit.h"
+#include "design.h"
+#include "file_io.h"
+#include "tfsettings.h"
+#include "widgets.h"
+#include "fit.h"
 
 #include <QApplication>
 #include <QCloseEvent>

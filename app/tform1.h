@@ -4,12 +4,12 @@
 // the board on screen (BoardView) and the two files (GameFiles). As the
 // game's view it hands what the rules draw and say to those parts.
 
-#include "app/board_view.h"
-#include "app/control_panel.h"
-#include "app/game_files.h"
-#include "app/platform.h"
-#include "app/session.h"
-#include "core/view.h"
+#include "board_view.h"
+#include "control_panel.h"
+#include "game_files.h"
+#include "platform.h"
+#include "session.h"
+#include "view.h"
 
 #include <QImage>
 #include <QWidget>

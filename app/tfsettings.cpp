@@ -1,8 +1,8 @@
-#include "app/tfsettings.h"
+#include "tfsettings.h"
 
-#include "app/design.h"
-#include "app/platform.h"
-#include "app/session.h"
+#include "design.h"
+#include "platform.h"
+#include "session.h"
 
 #include <QCheckBox>
 #include <QLabel>

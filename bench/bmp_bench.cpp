@@ -2,10 +2,10 @@
 // plainest means: a write loop with fsync for saving, cat for reading. Qt's
 // own BMP reader is timed on the same file for comparison.
 
-#include "bench/bench.h"
+#include "bench.h"
 
-#include "app/files/bmp_io.h"
-#include "app/files/file_error.h"
+#include "bmp_io.h"
+#include "file_error.h"
 
 #include <QImage>
 #include <QImageReader>

@@ -3,11 +3,11 @@
 // libjpeg-turbo's own djpeg on the same files, with the peak memory of each
 // load measured in a child process of its own.
 
-#include "bench/bench.h"
+#include "bench.h"
 
-#include "app/board_painter.h"
-#include "app/jpeg/jpeg_loader.h"
-#include "core/game.h"
+#include "board_painter.h"
+#include "jpeg_loader.h"
+#include "game.h"
 
 #include <QImage>
 #include <QImageReader>

@@ -3,7 +3,7 @@
 //
 //   build/bench/morvane_bench [--quick] [--only jpeg|scan|bmp] [--work DIR]
 
-#include "bench/bench.h"
+#include "bench.h"
 
 #include <QGuiApplication>
 

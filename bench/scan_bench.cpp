@@ -1,8 +1,8 @@
 // The photo scan against GNU find: FindPhotos over a generated tree must take
 // at most 1.5 times as long as `find DIR -iname '*.jpg'`.
 
-#include "bench/bench.h"
-#include "core/photos.h"
+#include "bench.h"
+#include "photos.h"
 
 #include <fcntl.h>
 #include <spawn.h>

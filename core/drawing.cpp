@@ -1,6 +1,6 @@
-#include "core/drawing.h"
+#include "drawing.h"
 
-#include "core/rounding.h"
+#include "rounding.h"
 
 namespace morvane {
 

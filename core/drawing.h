@@ -3,10 +3,10 @@
 // The window paints these shapes into the puzzle bitmap; keeping the
 // arithmetic here lets it be checked without pixels.
 
-#include "core/board.h"
-#include "core/inirec.h"
-#include "core/layout.h"
-#include "core/progress.h"
+#include "board.h"
+#include "inirec.h"
+#include "layout.h"
+#include "progress.h"
 
 #include <optional>
 #include <string>

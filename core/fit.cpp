@@ -1,7 +1,7 @@
-#include "core/fit.h"
+#include "fit.h"
 
-#include "core/board.h"
-#include "core/rounding.h"
+#include "board.h"
+#include "rounding.h"
 
 #include <charconv>
 #include <cmath>

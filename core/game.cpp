@@ -1,7 +1,7 @@
-#include "core/game.h"
+#include "game.h"
 
-#include "core/progress.h"
-#include "core/rounding.h"
+#include "progress.h"
+#include "rounding.h"
 
 #include <algorithm>
 #include <utility>

@@ -5,13 +5,13 @@
 // saved of an unfinished puzzle. The game owns its state and hands it out
 // read-only; it draws and reports only through its view.
 
-#include "core/board.h"
-#include "core/drawing.h"
-#include "core/fit.h"
-#include "core/inirec.h"
-#include "core/library.h"
-#include "core/random.h"
-#include "core/view.h"
+#include "board.h"
+#include "drawing.h"
+#include "fit.h"
+#include "inirec.h"
+#include "library.h"
+#include "random.h"
+#include "view.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "core/inirec.h"
+#include "inirec.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "core/layout.h"
+#include "layout.h"
 
-#include "core/rounding.h"
+#include "rounding.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "core/library.h"
+#include "library.h"
 
-#include "core/paths.h"
-#include "core/photos.h"
+#include "data_paths.h"
+#include "photos.h"
 
 #include <utility>
 

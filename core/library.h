@@ -2,7 +2,7 @@
 // The photo library: the list of photo paths, the current photo, the text
 // that reports the last scan, and the captions that name a photo.
 
-#include "core/random.h"
+#include "random.h"
 
 #include <cstdint>
 #include <optional>

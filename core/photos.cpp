@@ -1,4 +1,4 @@
-#include "core/photos.h"
+#include "photos.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "core/progress.h"
+#include "progress.h"
 
-#include "core/board.h"
-#include "core/rounding.h"
+#include "board.h"
+#include "rounding.h"
 
 #include <array>
 

@@ -3,9 +3,9 @@
 // and the labels, the sound and the error box. The Qt window paints pixels;
 // tests record the calls and their values.
 
-#include "core/drawing.h"
-#include "core/layout.h"
-#include "core/progress.h"
+#include "drawing.h"
+#include "layout.h"
+#include "progress.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "app/files/bmp_io.h"
+#include "bmp_io.h"
 
-#include "app/files/file_io.h"
-#include "app/files/huge_pages.h"
-#include "app/files/unique_fd.h"
+#include "file_io.h"
+#include "huge_pages.h"
+#include "unique_fd.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,6 +1,6 @@
-#include "app/files/file_io.h"
+#include "file_io.h"
 
-#include "app/files/unique_fd.h"
+#include "unique_fd.h"
 
 #include <QByteArray>
 #include <QFile>

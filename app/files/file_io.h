@@ -7,7 +7,7 @@
 // to must also be UTF-8 text, as Qt names files. Every failure throws
 // FileError with a message that names the file.
 
-#include "app/files/file_error.h"
+#include "file_error.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/jpeg/exif_orientation.h"
+#include "exif_orientation.h"
 
 #include <cstring>
 

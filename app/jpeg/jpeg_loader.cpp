@@ -1,8 +1,8 @@
-#include "app/jpeg/jpeg_loader.h"
+#include "jpeg_loader.h"
 
-#include "app/files/file_error.h"
-#include "app/files/huge_pages.h"
-#include "app/jpeg/exif_orientation.h"
+#include "file_error.h"
+#include "huge_pages.h"
+#include "exif_orientation.h"
 
 #include <algorithm>
 #include <cerrno>

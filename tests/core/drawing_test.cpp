@@ -1,5 +1,5 @@
-#include "core/drawing.h"
-#include "recording_view.h"
+#include "drawing.h"
+#include "game_doubles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/fit.h"
-#include "recording_view.h"
+#include "fit.h"
+#include "game_doubles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/library.h"
-#include "recording_view.h"
+#include "library.h"
+#include "game_doubles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/photos.h"
+#include "photos.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/progress.h"
-#include "recording_view.h"
+#include "progress.h"
+#include "game_doubles.h"
 
 #include <gtest/gtest.h>
 

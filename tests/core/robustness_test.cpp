@@ -2,9 +2,10 @@
 // itself: the board dealt or restored from them stays one the game can hold.
 // Each case is a row of docs/robustness.md.
 
-#include "core/game.h"
-#include "core/layout.h"
-#include "core/progress.h"
+#include "game.h"
+#include "game_doubles.h"
+#include "layout.h"
+#include "progress.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,9 @@
 #include <string>
 
 using namespace morvane;
+using namespace morvane::test;
 
 namespace {
-
-class FixedClock final : public TickClock {
-public:
-    uint64_t TickCount() const override { return 4242; }
-};
 
 struct Picture {
     int32_t w, h;

@@ -1,4 +1,4 @@
-#include "recording_view.h"
+#include "game_doubles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "e2e.h"
 
-#include "app/files/bmp_io.h"
+#include "bmp_io.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +12,8 @@
 #include <utility>
 
 namespace morvane::e2e {
+
+using test::TriangleFill;
 
 void EndToEnd::SetUp()
 {
@@ -148,10 +150,6 @@ QPoint EndToEnd::ExitButton(const Player& player)
     const QSize client = player.Client().size();
     const int margin = player.Expected().values.Margin;
     return {client.width() - margin - 8, client.height() - margin - 8};
-}
-
-namespace {
-constexpr QRgb TriangleFill = 0x3CCF21;
 }
 
 QPoint EndToEnd::LeftTriangle(const QImage& screen, const Rect& panel)

@@ -2,9 +2,11 @@
 // What every end-to-end test shares: where the program is, a fresh data
 // directory, and reading the settings file it writes.
 
-#include "core/game.h"
-#include "core/inirec.h"
+#include "game.h"
+#include "inirec.h"
 #include "player.h"
+#include "colours.h"
+#include "game_doubles.h"
 
 #include <QTemporaryDir>
 
@@ -71,18 +73,13 @@ protected:
 
 // The rules' own answer to clicks on a board: what the arrangement must be
 // afterwards.
-class ZeroClock final : public TickClock {
-public:
-    uint64_t TickCount() const override { return 0; }
-};
-
 struct Simulation {
     explicit Simulation(const IniRec& ini, const std::vector<int>& order, int cols, int rows, int cellW, int cellH);
     void Click(int cell, MouseButton button = MouseButton::Left);
     std::vector<int> Order() const;
 
     Xoshiro256 random;
-    ZeroClock clock;
+    test::FixedClock clock;
     Game game{random, clock};
 };
 

@@ -6,12 +6,9 @@
 
 using namespace morvane;
 using namespace morvane::e2e;
+using namespace morvane::test;
 
 namespace {
-constexpr QRgb Lime = 0x00FF00;
-constexpr QRgb Yellow = 0xFFFF00;
-constexpr QRgb Fuchsia = 0xFF00FF;
-constexpr QRgb TriangleFill = 0x3CCF21;
 
 bool Reddish(QRgb c)
 {

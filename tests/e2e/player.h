@@ -6,7 +6,7 @@
 // followed (FollowWindow), and of the whole screen before: under a window
 // manager the window has a title bar and need not cover the screen.
 
-#include "core/layout.h"
+#include "layout.h"
 
 #include <QImage>
 #include <QProcess>

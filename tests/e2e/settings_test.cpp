@@ -3,7 +3,7 @@
 
 #include "e2e.h"
 
-#include "app/design.h"
+#include "design.h"
 
 #include <QDir>
 #include <QFile>

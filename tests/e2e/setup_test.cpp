@@ -2,7 +2,7 @@
 
 #include "e2e.h"
 
-#include "core/fit.h"
+#include "fit.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,12 +7,9 @@
 
 using namespace morvane;
 using namespace morvane::e2e;
+using namespace morvane::test;
 
 namespace {
-constexpr QRgb Yellow = 0xFFFF00;
-constexpr QRgb Coral = 0xFF7755;
-constexpr QRgb White = 0xFFFFFF;
-constexpr QRgb Teal = 0x008080;
 
 // Half the pieces home (the even cells and the last), the rest mixed.
 const std::vector<int> HalfDone{0, 9, 2, 14, 4, 11, 6, 13, 8, 1, 10, 5, 12, 7, 3, 15};

@@ -4,18 +4,17 @@
 
 #include "e2e.h"
 
-#include "core/fit.h"
-#include "core/photos.h"
+#include "fit.h"
+#include "photos.h"
 
 #include <QFile>
 #include <QImageReader>
 
 using namespace morvane;
 using namespace morvane::e2e;
+using namespace morvane::test;
 
 namespace {
-
-constexpr QRgb Fuchsia = 0xFF00FF;
 
 struct Puzzle {
     QString photo;

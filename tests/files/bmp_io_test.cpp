@@ -1,7 +1,8 @@
-#include "app/files/bmp_io.h"
+#include "bmp_io.h"
 
-#include "app/files/file_error.h"
-#include "tests/files/scratch_dir.h"
+#include "file_error.h"
+#include "bmp_bytes.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +19,9 @@
 #include <sys/stat.h>
 
 using namespace morvane;
-using namespace morvane::testing;
+using namespace morvane::test;
 
 namespace {
-
-void Put16(std::vector<uint8_t>& b, std::size_t at, uint32_t v)
-{
-    b.at(at) = static_cast<uint8_t>(v);
-    b.at(at + 1) = static_cast<uint8_t>(v >> 8);
-}
-
-void Put32(std::vector<uint8_t>& b, std::size_t at, uint32_t v)
-{
-    for (std::size_t i = 0; i < 4; ++i)
-        b.at(at + i) = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // Every pixel different, and every channel in use.
 QImage TestPicture(int width, int height, uint32_t seed = 1)

@@ -1,6 +1,7 @@
-#include "app/files/file_io.h"
+#include "file_io.h"
 
-#include "tests/files/scratch_dir.h"
+#include "bmp_bytes.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@
 #include <unistd.h>
 
 using namespace morvane;
-using namespace morvane::testing;
+using namespace morvane::test;
 
 namespace {
 

@@ -1,9 +1,10 @@
 // Faults that bad input found in the BMP reader, each kept fixed here.
 
-#include "app/files/bmp_io.h"
-#include "app/files/file_error.h"
+#include "bmp_io.h"
+#include "file_error.h"
 
-#include "tests/files/scratch_dir.h"
+#include "bmp_bytes.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,50 +16,9 @@
 #include <vector>
 
 using namespace morvane;
-using namespace morvane::testing;
+using namespace morvane::test;
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-void Append16(Bytes& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Append32(Bytes& b, uint32_t v)
-{
-    Append16(b, v & 0xFFFF);
-    Append16(b, v >> 16);
-}
-
-// A BMP with a 40-byte info header, the given palette or colour masks, and
-// the pixel bytes exactly as given.
-Bytes Bmp(int width, int height, int bits, uint32_t compression, const std::vector<uint32_t>& table,
-          const Bytes& pixels)
-{
-    const auto offset = static_cast<uint32_t>(54 + 4 * table.size());
-    Bytes b{'B', 'M'};
-    Append32(b, offset + static_cast<uint32_t>(pixels.size()));
-    Append32(b, 0);
-    Append32(b, offset);
-    Append32(b, 40);
-    Append32(b, static_cast<uint32_t>(width));
-    Append32(b, static_cast<uint32_t>(height));
-    Append16(b, 1);
-    Append16(b, static_cast<uint32_t>(bits));
-    Append32(b, compression);
-    Append32(b, static_cast<uint32_t>(pixels.size()));
-    Append32(b, 2835);
-    Append32(b, 2835);
-    Append32(b, compression == 3 ? 0 : static_cast<uint32_t>(table.size()));
-    Append32(b, 0);
-    for (const uint32_t entry : table)
-        Append32(b, entry);
-    b.insert(b.end(), pixels.begin(), pixels.end());
-    return b;
-}
 
 std::string LoadError(const std::string& path)
 {

@@ -1,7 +1,7 @@
 // Last.Bmp from outside, through the reader the restore uses.
 
-#include "app/files/bmp_io.h"
-#include "tests/fuzz/picture_reader.h"
+#include "bmp_io.h"
+#include "picture_reader.h"
 
 using namespace morvane;
 

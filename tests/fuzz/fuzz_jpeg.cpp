@@ -1,7 +1,7 @@
 // A photo from outside, through the JPEG loader the game uses.
 
-#include "app/jpeg/jpeg_loader.h"
-#include "tests/fuzz/picture_reader.h"
+#include "jpeg_loader.h"
+#include "picture_reader.h"
 
 using namespace morvane;
 

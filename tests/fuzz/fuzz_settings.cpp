@@ -9,12 +9,13 @@
 // target, as anyone editing the file can do, so the rules behind the check
 // see every content.
 
-#include "core/game.h"
-#include "core/inirec.h"
-#include "core/layout.h"
-#include "core/progress.h"
-#include "core/random.h"
-#include "tests/fuzz/fuzz_input.h"
+#include "game.h"
+#include "inirec.h"
+#include "layout.h"
+#include "progress.h"
+#include "random.h"
+#include "fuzz_input.h"
+#include "game_doubles.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -22,13 +23,9 @@
 #include <span>
 
 using namespace morvane;
+using morvane::test::FixedClock;
 
 namespace {
-
-class FixedClock final : public TickClock {
-public:
-    uint64_t TickCount() const override { return 12345; }
-};
 
 // A client area of the given size with the layout values it gives.
 FitArea Area(int32_t clientW, int32_t clientH)

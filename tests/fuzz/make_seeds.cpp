@@ -3,7 +3,8 @@
 //
 //     make_seeds DIR    writes DIR/settings, DIR/jpeg and DIR/bmp
 
-#include "core/inirec.h"
+#include "inirec.h"
+#include "bmp_bytes.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,9 @@
 #include <jpeglib.h>
 
 using namespace morvane;
-using Bytes = std::vector<uint8_t>;
+using morvane::test::Append16;
+using morvane::test::Append32;
+using morvane::test::Bytes;
 
 namespace {
 
@@ -31,18 +34,6 @@ void Write(const std::filesystem::path& path, const Bytes& bytes)
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
-}
-
-void Put16(Bytes& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& b, uint32_t v)
-{
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
 }
 
 // ---------------------------------------------------------------------------
@@ -57,19 +48,19 @@ struct Tail {
 Bytes SettingsInput(const IniRec& block, const Tail& tail)
 {
     Bytes b(block.Bytes().begin(), block.Bytes().end());
-    Put16(b, tail.picW);
-    Put16(b, tail.picH);
+    Append16(b, tail.picW);
+    Append16(b, tail.picH);
     // The first window is the fit's, the others are resizes after it.
     for (std::size_t i = 0; i < tail.windows.size(); ++i) {
-        Put16(b, tail.windows[i].first);
-        Put16(b, tail.windows[i].second);
+        Append16(b, tail.windows[i].first);
+        Append16(b, tail.windows[i].second);
         if (i == 0)
             b.push_back(static_cast<uint8_t>(tail.windows.size() - 1));
     }
     for (const auto& c : tail.clicks) {
         b.push_back(static_cast<uint8_t>(c[0]));
-        Put16(b, c[1]);
-        Put16(b, c[2]);
+        Append16(b, c[1]);
+        Append16(b, c[2]);
     }
     return b;
 }
@@ -150,14 +141,14 @@ struct JpegKind {
 Bytes ExifOrientation(int orientation)
 {
     Bytes b{'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0};
-    Put32(b, 8);
-    Put16(b, 1);
-    Put16(b, 0x0112);
-    Put16(b, 3);
-    Put32(b, 1);
-    Put16(b, static_cast<uint32_t>(orientation));
-    Put16(b, 0);
-    Put32(b, 0);
+    Append32(b, 8);
+    Append16(b, 1);
+    Append16(b, 0x0112);
+    Append16(b, 3);
+    Append32(b, 1);
+    Append16(b, static_cast<uint32_t>(orientation));
+    Append16(b, 0);
+    Append32(b, 0);
     return b;
 }
 
@@ -261,29 +252,29 @@ Bytes EncodeBmp(const BmpKind& k)
     }
 
     Bytes b{'B', 'M'};
-    Put32(b, offset + static_cast<uint32_t>(pixels.size()));
-    Put32(b, 0);
-    Put32(b, offset);
-    Put32(b, static_cast<uint32_t>(k.infoSize));
+    Append32(b, offset + static_cast<uint32_t>(pixels.size()));
+    Append32(b, 0);
+    Append32(b, offset);
+    Append32(b, static_cast<uint32_t>(k.infoSize));
     if (k.infoSize == 12) {
-        Put16(b, static_cast<uint32_t>(k.width));
-        Put16(b, static_cast<uint32_t>(k.height));
-        Put16(b, 1);
-        Put16(b, static_cast<uint32_t>(k.bits));
+        Append16(b, static_cast<uint32_t>(k.width));
+        Append16(b, static_cast<uint32_t>(k.height));
+        Append16(b, 1);
+        Append16(b, static_cast<uint32_t>(k.bits));
     } else {
-        Put32(b, static_cast<uint32_t>(k.width));
-        Put32(b, static_cast<uint32_t>(k.height));
-        Put16(b, 1);
-        Put16(b, static_cast<uint32_t>(k.bits));
-        Put32(b, k.compression);
-        Put32(b, static_cast<uint32_t>(pixels.size()));
-        Put32(b, 2835);
-        Put32(b, 2835);
-        Put32(b, 0);
-        Put32(b, 0);
+        Append32(b, static_cast<uint32_t>(k.width));
+        Append32(b, static_cast<uint32_t>(k.height));
+        Append16(b, 1);
+        Append16(b, static_cast<uint32_t>(k.bits));
+        Append32(b, k.compression);
+        Append32(b, static_cast<uint32_t>(pixels.size()));
+        Append32(b, 2835);
+        Append32(b, 2835);
+        Append32(b, 0);
+        Append32(b, 0);
         if (k.infoSize > 40 || masksAfterHeader) {
             for (uint32_t m : k.masks)
-                Put32(b, m);
+                Append32(b, m);
         }
         while (b.size() < headers)
             b.push_back(0);

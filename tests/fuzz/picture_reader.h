@@ -4,8 +4,8 @@
 // should; a crash, a leak, undefined behaviour, a hang or any other exception
 // is a finding.
 
-#include "app/files/file_error.h"
-#include "tests/fuzz/fuzz_input.h"
+#include "file_error.h"
+#include "fuzz_input.h"
 
 #include <QImage>
 

@@ -1,15 +1,14 @@
 #pragma once
 // Doubles of the platform pieces, and a main window built on them.
 
-#include "app/platform.h"
-#include "app/tform1.h"
-#include "app/files/file_error.h"
+#include "platform.h"
+#include "tform1.h"
+#include "file_error.h"
+#include "scratch_dir.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,18 +66,6 @@ public:
 };
 
 using Bytes = std::vector<uint8_t>;
-
-inline Bytes ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteAll(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 inline Bytes BytesOf(const IniRec& r)
 {

@@ -1,7 +1,7 @@
 // Loading pictures into the window: every failure of a load and what stays,
 // the clipboard, stepping through the photos and the keys.
 
-#include "app/widgets.h"
+#include "widgets.h"
 #include "fakes.h"
 
 #include <QApplication>

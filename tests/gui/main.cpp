@@ -1,6 +1,6 @@
 // Window tests run offscreen, with one application object for all.
 
-#include "app/application.h"
+#include "application.h"
 
 #include <gtest/gtest.h>
 

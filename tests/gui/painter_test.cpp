@@ -1,7 +1,8 @@
 // Pixels of the board: block copies, frames, the marker and the group links.
 
-#include "app/board_painter.h"
+#include "board_painter.h"
 #include "fakes.h"
+#include "colours.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,6 @@ using namespace morvane;
 using namespace morvane::test;
 
 namespace {
-
-constexpr QRgb Blue = 0xFF0000FF;
-constexpr QRgb Coral = 0xFFFF7755;
-constexpr QRgb Lime = 0xFF00FF00;
-constexpr QRgb Fuchsia = 0xFFFF00FF;
-constexpr QRgb Yellow = 0xFFFFFF00;
 
 // A 4 x 4 board in play with cells of 30 x 20 on a preview whose pixels name their place.
 struct Board4 : Window {

@@ -1,8 +1,8 @@
 // The settings file and the saved puzzle, on real files in a temporary data
 // directory.
 
-#include "app/files/bmp_io.h"
-#include "app/widgets.h"
+#include "bmp_io.h"
+#include "widgets.h"
 #include "fakes.h"
 
 #include <QDir>

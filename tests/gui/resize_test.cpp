@@ -2,7 +2,7 @@
 // the board following every later change of the client area, and the texts
 // that must stay whole and in place while the window changes size.
 
-#include "app/widgets.h"
+#include "widgets.h"
 #include "fakes.h"
 
 #include <QApplication>

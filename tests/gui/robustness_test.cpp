@@ -2,10 +2,11 @@
 // photo names, a saved picture or settings file of the wrong kind, and a data
 // directory the game may not write. Each case is a row of docs/robustness.md.
 
-#include "app/files/bmp_io.h"
-#include "app/platform_qt.h"
-#include "app/widgets.h"
+#include "bmp_io.h"
+#include "platform_qt.h"
+#include "widgets.h"
 #include "fakes.h"
+#include "bmp_bytes.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -31,40 +32,6 @@ using namespace morvane;
 using namespace morvane::test;
 
 namespace {
-
-
-std::vector<std::string> Names(const std::string& dir)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// A temporary directory whose names need not be UTF-8, which Qt's own
-// cannot remove.
-class Scratch {
-public:
-    Scratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "morvane-robust-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            ADD_FAILURE() << "cannot create a scratch directory";
-        path_ = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    const std::string& Path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 Bytes Jpeg(const QImage& image)
 {
@@ -98,12 +65,6 @@ Bytes Bmp(const QImage& image)
     const std::string path = dir.path().toStdString() + "/p.bmp";
     SaveBmp(image, path);
     return ReadAll(path);
-}
-
-void Put32(Bytes& b, std::size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + static_cast<std::size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // The main window with the real JPEG loader and the doubles of everything else.
@@ -171,7 +132,7 @@ std::string NewIniMessage(const std::string& path)
 
 TEST(Robustness, EveryPhotoOfAFolderOfOddFilesLoadsOrIsReported)
 {
-    Scratch photos;
+    ScratchDir photos;
     const std::string& dir = photos.Path();
     const QImage picture = CoordinateImage(300, 200);
     const Bytes good = Jpeg(picture);
@@ -240,7 +201,7 @@ TEST(Robustness, EveryPhotoOfAFolderOfOddFilesLoadsOrIsReported)
 
 TEST(Robustness, APhotoReplacedAfterTheScanIsReportedWithoutWaiting)
 {
-    Scratch photos;
+    ScratchDir photos;
     const std::string& dir = photos.Path();
     // What a listed photo became before it was shown.
     const struct {

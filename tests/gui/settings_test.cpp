@@ -1,6 +1,6 @@
 // The settings dialog.
 
-#include "app/tfsettings.h"
+#include "tfsettings.h"
 #include "fakes.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 // The main window: placement, modes, toggles, labels, sound, help and the
 // general error report.
 
-#include "app/terrbox.h"
-#include "app/tfsettings.h"
-#include "app/widgets.h"
+#include "terrbox.h"
+#include "tfsettings.h"
+#include "widgets.h"
 #include "fakes.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/jpeg/exif_orientation.h"
+#include "exif_orientation.h"
 #include "jpeg_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/files/file_error.h"
-#include "app/jpeg/jpeg_loader.h"
+#include "file_error.h"
+#include "jpeg_loader.h"
 #include "jpeg_fixture.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "app/jpeg/jpeg_loader.h"
+#include "jpeg_loader.h"
 
 #include <gtest/gtest.h>
 

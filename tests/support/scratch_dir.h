@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace morvane::testing {
+namespace morvane::test {
 
 class ScratchDir {
 public:
@@ -90,4 +90,4 @@ inline void DirtyFreedMemory(std::size_t size)
         std::free(p);
 }
 
-} // namespace morvane::testing
+} // namespace morvane::test

@@ -1,4 +1,4 @@
-#include "core/paths.h"
+#include "data_paths.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // every call as a short line, so a test can check what was drawn and in which
 // order.
 
-#include "core/game.h"
+#include "game.h"
 
 #include <deque>
 #include <utility>
