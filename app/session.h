@@ -39,13 +39,15 @@ struct Picture {
     int32_t Area() const { return PixelArea(Pix.width(), Pix.height()); }
     // PixArea follows Pix at the moments the game takes its measure.
     void Measure() { PixArea = Area(); }
+    // A picture of more than 100 pixels can be played.
+    bool Playable() const { return Area() > 100; }
     // Takes a loaded picture in place of the one on show, with the name it
     // is saved under, when it has more than 100 pixels; a smaller one is
     // refused and changes nothing.
     bool Take(QImage picture, std::string name)
     {
         if (PixelArea(picture.width(), picture.height()) <= 100)
-            return false;
+            return false; // not playable
         Pix = std::move(picture);
         Measure();
         Name = std::move(name);

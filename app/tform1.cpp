@@ -547,7 +547,7 @@ void TForm1::SaveIni()
     const Picture& pic = session_.picture;
     // Only a fitted board with a picture can be continued; when the picture
     // cannot be written, the block must not promise a saved puzzle.
-    const bool saved = game_.Unfinished() && pic.Area() > 100 && files_.WriteSavedPicture(pic.Pix);
+    const bool saved = game_.Unfinished() && pic.Playable() && files_.WriteSavedPicture(pic.Pix);
     game_.RecordSavedPuzzle(saved, pic.Pix.width(), pic.Pix.height(), pic.Name);
     files_.WriteIni(game_.SealIni());
 }
