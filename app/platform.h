@@ -3,18 +3,36 @@
 // interface: a real implementation for the program and a double for tests.
 
 #include <QImage>
+#include <QSize>
 #include <QString>
+
+#include <atomic>
+#include <memory>
 
 #include <optional>
 #include <string>
 
 namespace morvane {
 
-// Decodes a photo file at full size, upright; throws FileError.
+// A photo read from its file: decoded at any size, always from the bytes
+// read then, so a file changed on disk since cannot change it. Safe to use
+// from any thread.
+class Photo {
+public:
+    virtual ~Photo() = default;
+    // The picture's size decoded whole, upright.
+    virtual QSize FullSize() const = 0;
+    // The picture, upright, at the smallest size the decoder offers that
+    // still covers atLeast in both directions; whole when atLeast is empty.
+    // Throws FileError; stops early, with an exception, once cancel is true.
+    virtual QImage Decode(QSize atLeast = {}, const std::atomic<bool>* cancel = nullptr) const = 0;
+};
+
+// Reads photo files; from any thread. Throws FileError.
 class PictureDecoder {
 public:
     virtual ~PictureDecoder() = default;
-    virtual QImage Decode(const std::string& path) = 0;
+    virtual std::shared_ptr<const Photo> Read(const std::string& path) = 0;
 };
 
 // Plays a sound file in the background; a missing file plays nothing.

@@ -34,9 +34,24 @@ QString Caption(const std::string& text)
     return s;
 }
 
-QImage JpegDecoder::Decode(const std::string& path)
+namespace {
+
+// Until the decoder can scale, the photo is decoded whole once.
+class WholeJpeg final : public Photo {
+public:
+    explicit WholeJpeg(QImage picture) : picture_(std::move(picture)) {}
+    QSize FullSize() const override { return picture_.size(); }
+    QImage Decode(QSize, const std::atomic<bool>*) const override { return picture_; }
+
+private:
+    QImage picture_;
+};
+
+} // namespace
+
+std::shared_ptr<const Photo> JpegDecoder::Read(const std::string& path)
 {
-    return LoadJpeg(path);
+    return std::make_shared<WholeJpeg>(LoadJpeg(path));
 }
 
 QtSoundPlayer::QtSoundPlayer(std::string exeDir) : exeDir_(std::move(exeDir)) {}

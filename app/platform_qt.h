@@ -14,7 +14,7 @@ namespace morvane {
 
 class JpegDecoder final : public PictureDecoder {
 public:
-    QImage Decode(const std::string& path) override;
+    std::shared_ptr<const Photo> Read(const std::string& path) override;
 };
 
 // Looks for the sound in the working directory first, then beside the

@@ -7,11 +7,13 @@
 #include "game.h"
 #include "library.h"
 #include "data_paths.h"
+#include "platform.h"
 #include "random.h"
 
 #include <QImage>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -26,9 +28,15 @@ public:
     }
 };
 
-// The current picture at full resolution and where it came from.
+// The current picture and where it came from. A photo is shown from a
+// decode at about the screen's size; its whole size, which the game's rules
+// measure, and the whole picture, which a saved puzzle keeps, come from the
+// photo as it was read. A clipboard picture or a restored one is held whole.
 struct Picture {
+    // The picture as shown (it may have fewer pixels than the whole one).
     QImage Pix;
+    // The photo Pix was decoded from; none when Pix is the whole picture.
+    std::shared_ptr<const Photo> Source;
     int32_t PixArea = 0;
     bool FromClip = false;
     // The name an unfinished puzzle is saved under: the photo's file name,
@@ -36,23 +44,31 @@ struct Picture {
     // was saved with.
     std::string Name;
 
-    int32_t Area() const { return PixelArea(Pix.width(), Pix.height()); }
-    // PixArea follows Pix at the moments the game takes its measure.
+    QSize Full() const { return Source ? Source->FullSize() : Pix.size(); }
+    int32_t Area() const { return PixelArea(Full().width(), Full().height()); }
+    // PixArea follows the picture at the moments the game takes its measure.
     void Measure() { PixArea = Area(); }
     // A picture of more than 100 pixels can be played.
     bool Playable() const { return Area() > 100; }
-    // Takes a loaded picture in place of the one on show, with the name it
-    // is saved under, when it has more than 100 pixels; a smaller one is
-    // refused and changes nothing.
-    bool Take(QImage picture, std::string name)
+    // Takes a whole picture in place of the one on show, with the name it is
+    // saved under, when it can be played; a smaller one is refused and
+    // changes nothing.
+    bool Take(QImage picture, std::string name) { return Take(nullptr, std::move(picture), std::move(name)); }
+    // The same for a photo and its picture decoded for the screen.
+    bool Take(std::shared_ptr<const Photo> photo, QImage shown, std::string name)
     {
-        if (PixelArea(picture.width(), picture.height()) <= 100)
+        const QSize full = photo ? photo->FullSize() : shown.size();
+        if (PixelArea(full.width(), full.height()) <= 100)
             return false; // not playable
-        Pix = std::move(picture);
+        Pix = std::move(shown);
+        Source = std::move(photo);
         Measure();
         Name = std::move(name);
         return true;
     }
+    // The whole picture: decoded again from the photo's bytes when it is
+    // shown with fewer pixels.
+    QImage Whole() const { return Source && Pix.size() != Source->FullSize() ? Source->Decode() : Pix; }
 };
 
 // A clipboard picture is saved under this name; no photo has it, since

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 
 namespace morvane {
@@ -42,11 +44,25 @@ int VirtualKey(int qtKey)
     }
 }
 
+// The largest puzzle a client area holds for a picture of this whole size,
+// in device pixels; never empty, since an empty size asks for the whole.
+QSize Need(QSize full, const FitArea& area, qreal ratio)
+{
+    const Size fitted = FittedSize(full.width(), full.height(), area.clientW, area.clientH, area.margin, area.panelW);
+    return QSize(std::max(1, static_cast<int>(std::ceil(fitted.width * ratio))),
+                 std::max(1, static_cast<int>(std::ceil(fitted.height * ratio))));
+}
+
+bool Covers(QSize picture, QSize need)
+{
+    return picture.width() >= need.width() && picture.height() >= need.height();
+}
+
 } // namespace
 
 TForm1::TForm1(Session& session, Services services)
     : ControlPanel(this), session_(session), game_(session.game), services_(services),
-      board_(IPuzzle, IPreview, ISmall), files_(session.paths, services.dialogs)
+      board_(IPuzzle, IPreview, ISmall), files_(session.paths, services.dialogs), prefetch_(services.decoder)
 {
     setWindowTitle("Morvane");
     ConnectControls();
@@ -187,6 +203,36 @@ void TForm1::StartFromPhoto()
     ShowPix();
     SetMode(true);
     AdjPixSiz("Activate");
+    PrefetchNeighbours();
+}
+
+QSize TForm1::NeedOnScreen(QSize full) const
+{
+    return Need(full, Area(), devicePixelRatioF());
+}
+
+void TForm1::CoverScreen()
+{
+    Picture& pic = session_.picture;
+    const QSize full = pic.Full();
+    if (!pic.Source || pic.Pix.size() == full || Covers(pic.Pix.size(), NeedOnScreen(full)))
+        return;
+    // From the bytes read at the load, so the picture stays the one loaded.
+    pic.Pix = pic.Source->Decode(NeedOnScreen(full));
+}
+
+void TForm1::PrefetchNeighbours()
+{
+    const PhotoLibrary& lib = session_.library;
+    if (!game_.SetupMode() || lib.Count() < 2 || !lib.HasPhoto(lib.PixNum)) {
+        prefetch_.Clear();
+        return;
+    }
+    const int32_t n = lib.Count();
+    std::vector<std::string> paths{lib.PhotoList[static_cast<std::size_t>((lib.PixNum + 1) % n)]};
+    if (n > 2)
+        paths.push_back(lib.PhotoList[static_cast<std::size_t>((lib.PixNum + n - 1) % n)]);
+    prefetch_.Want(paths, [area = Area(), ratio = devicePixelRatioF()](QSize full) { return Need(full, area, ratio); });
 }
 
 void TForm1::FormClose()
@@ -253,10 +299,12 @@ void TForm1::RefitBoard()
 {
     const Picture& pic = session_.picture;
     fittedClient_ = size();
-    if (!game_.Refit(pic.Pix.width(), pic.Pix.height(), Area()))
+    if (!game_.Refit(pic.Full().width(), pic.Full().height(), Area()))
         return;
+    CoverScreen();
     DrawPreview();
     game_.RedrawBoard();
+    PrefetchNeighbours();
 }
 
 // ---------------------------------------------------------------------------
@@ -274,6 +322,7 @@ void TForm1::BSelectClick()
     ShowNumIcon();
     ShowMode(game_.SetupMode(), game_.SetupMode() && ClipHasBitmap());
     ShowGoodBorder(game_.ini().GoodOn());
+    PrefetchNeighbours();
 }
 
 void TForm1::BShowGoodClick()
@@ -330,6 +379,9 @@ void TForm1::BSettingsClick()
 {
     FSettings->NeedRedraw = false;
     FSettings->exec();
+    // Another folder, or the same in another order: other neighbours.
+    prefetch_.Clear();
+    PrefetchNeighbours();
     ShowFoundMsg();
     if (FSettings->NeedRedraw)
         game_.DrawBoard();
@@ -363,7 +415,7 @@ void TForm1::AdjPixSiz(const std::string& caller)
 {
     Picture& pic = session_.picture;
     pic.Measure();
-    if (game_.AdjPixSiz(caller, pic.Pix.width(), pic.Pix.height(), Area()))
+    if (game_.AdjPixSiz(caller, pic.Full().width(), pic.Full().height(), Area()))
         fittedClient_ = size();
 }
 
@@ -371,7 +423,7 @@ void TForm1::SDownSMouseDown(ShapeControl* sender)
 {
     Picture& pic = session_.picture;
     pic.Measure();
-    game_.SDownSMouseDown(sender->Tag == 2, pic.Pix.width(), pic.Pix.height(), Area());
+    game_.SDownSMouseDown(sender->Tag == 2, pic.Full().width(), pic.Full().height(), Area());
     // A new piece count changes the board's size a little; the pieces are
     // cut from a preview of exactly that size.
     const Geometry& g = game_.geometry();
@@ -386,6 +438,7 @@ void TForm1::ShowPix()
     if (ok) {
         AdjPixSiz("ShowPix");
         DrawPreview();
+        PrefetchNeighbours();
     } else {
         ShowErr(loadErr_);
     }
@@ -401,13 +454,27 @@ bool TForm1::LoadPix()
     const std::string path = lib.PhotoList[static_cast<std::size_t>(lib.PixNum)];
     // A picture too small to play stays out: the board on show keeps its
     // own, to be saved with it.
-    if (ExistsAsFile(path) && session_.picture.Take(services_.decoder.Decode(path), FileNamePart(path))) {
-        game_.SetDoShuffle(true);
-        LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.ini().PhotoDir())));
-        return true;
+    if (ExistsAsFile(path)) {
+        const std::shared_ptr<const Photo> photo = services_.decoder.Read(path);
+        if (session_.picture.Take(photo, PictureForScreen(path, *photo), FileNamePart(path))) {
+            game_.SetDoShuffle(true);
+            LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.ini().PhotoDir())));
+            return true;
+        }
     }
     loadErr_ = "File Error with " + path;
     return false;
+}
+
+QImage TForm1::PictureForScreen(const std::string& path, const Photo& photo)
+{
+    const QSize full = photo.FullSize();
+    const QSize need = NeedOnScreen(full);
+    if (auto ready = prefetch_.Take(path); ready && ready->fullSize == full) {
+        if (Covers(ready->picture.size(), need) || ready->picture.size() == full)
+            return std::move(ready->picture);
+    }
+    return photo.Decode(need);
 }
 
 bool TForm1::LoadClip()
@@ -547,8 +614,8 @@ void TForm1::SaveIni()
     const Picture& pic = session_.picture;
     // Only a fitted board with a picture can be continued; when the picture
     // cannot be written, the block must not promise a saved puzzle.
-    const bool saved = game_.Unfinished() && pic.Playable() && files_.WriteSavedPicture(pic.Pix);
-    game_.RecordSavedPuzzle(saved, pic.Pix.width(), pic.Pix.height(), pic.Name);
+    const bool saved = game_.Unfinished() && pic.Playable() && files_.WriteSavedPicture(pic.Whole());
+    game_.RecordSavedPuzzle(saved, pic.Full().width(), pic.Full().height(), pic.Name);
     files_.WriteIni(game_.SealIni());
 }
 

@@ -8,6 +8,7 @@
 #include "control_panel.h"
 #include "game_files.h"
 #include "platform.h"
+#include "prefetch.h"
 #include "session.h"
 #include "view.h"
 
@@ -126,12 +127,23 @@ private:
     // The first activation's two ways in.
     bool ContinueSavedPuzzle();
     void StartFromPhoto();
+    // The size a picture of this whole size must have on this screen: the
+    // largest puzzle the client area holds for it, in device pixels.
+    QSize NeedOnScreen(QSize full) const;
+    // The photo's picture for this screen: the prefetched one when it is
+    // there and large enough, else decoded now.
+    QImage PictureForScreen(const std::string& path, const Photo& photo);
+    // The picture on show decoded again when the screen needs more pixels.
+    void CoverScreen();
+    // The photos next to the current one, decoded in the background.
+    void PrefetchNeighbours();
 
     Session& session_;
     Game& game_;
     Services services_;
     BoardView board_;
     GameFiles files_;
+    Prefetcher prefetch_;
     std::string loadErr_;
     bool restoreOld_ = false;
     bool activated_ = false;

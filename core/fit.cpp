@@ -41,7 +41,33 @@ Grid HoldToCapacity(Grid g, int32_t wanted, int32_t w, int32_t h, int32_t area)
     return g;
 }
 
+float Aspect(int32_t picW, int32_t picH)
+{
+    return static_cast<float>(static_cast<double>(picH) / static_cast<double>(picW));
+}
+
+// The puzzle's size before it is cut into cells: as high as the area where
+// the picture is taller than the area, otherwise as wide.
+Size Fitted(float aspect, int32_t clientW, int32_t clientH, int32_t margin, int32_t panelW)
+{
+    const int32_t availH = clientH - 2 * margin;
+    const int32_t availW = clientW - margin - panelW;
+    // A window too small for any puzzle leaves it empty rather than negative.
+    if (availW <= 0 || availH <= 0)
+        return {};
+    if (static_cast<double>(aspect) > static_cast<double>(availH) / static_cast<double>(availW))
+        return {RoundToInt(static_cast<float>(availH) / aspect), availH};
+    return {availW, RoundToInt(static_cast<float>(availW) * aspect)};
+}
+
 } // namespace
+
+Size FittedSize(int32_t picW, int32_t picH, int32_t clientW, int32_t clientH, int32_t margin, int32_t panelW)
+{
+    if (picW < 1 || picH < 1)
+        return {};
+    return Fitted(Aspect(picW, picH), clientW, clientH, margin, panelW);
+}
 
 int32_t PixelArea(int32_t w, int32_t h)
 {
@@ -75,21 +101,10 @@ std::optional<FitResult> FitPicture(const FitInput& in)
     r.grid = g;
     r.pieceCount = g.cols * g.rows;
 
-    r.aspect = static_cast<float>(static_cast<double>(in.picH) / static_cast<double>(in.picW));
-    const int32_t availH = in.clientH - 2 * in.margin;
-    const int32_t availW = in.clientW - in.margin - in.panelW;
-    int32_t puzW = 0;
-    int32_t puzH = 0;
-    // A window too small for any puzzle leaves it empty rather than negative.
-    if (availW > 0 && availH > 0) {
-        if (static_cast<double>(r.aspect) > static_cast<double>(availH) / static_cast<double>(availW)) {
-            puzH = availH;
-            puzW = RoundToInt(static_cast<float>(puzH) / r.aspect);
-        } else {
-            puzW = availW;
-            puzH = RoundToInt(static_cast<float>(puzW) * r.aspect);
-        }
-    }
+    r.aspect = Aspect(in.picW, in.picH);
+    const Size fitted = Fitted(r.aspect, in.clientW, in.clientH, in.margin, in.panelW);
+    const int32_t puzW = fitted.width;
+    const int32_t puzH = fitted.height;
     r.cellW = puzW / g.cols;
     r.cellH = puzH / g.rows;
     r.puzW = r.cellW * g.cols;

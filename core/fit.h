@@ -3,6 +3,8 @@
 // choice of the next grid. The single-precision steps are kept exactly: their
 // roundings decide the grid for pictures near a boundary.
 
+#include "layout.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +42,11 @@ struct FitResult {
     int32_t puzLeft = 0;
     int32_t puzTop = 0;
 };
+
+// The size a picture of picW x picH takes when fitted into a client area, before
+// it is cut into whole cells: the largest puzzle of any grid that the area
+// holds for it. Empty when the area holds none or the picture has no size.
+Size FittedSize(int32_t picW, int32_t picH, int32_t clientW, int32_t clientH, int32_t margin, int32_t panelW);
 
 // The picture's pixel count as the game keeps it (signed 32-bit; a picture
 // too large for that never gets this far, the loaders refuse it).

@@ -9,25 +9,74 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace morvane::test {
 
+// Decodes done on the game's own thread and on the background one.
+struct DecodeCounts {
+    std::atomic<int> game{0};
+    std::atomic<int> background{0};
+};
+
+// A photo held whole; a decode that needs at most half of it in both
+// directions gets it halved, as a decoder's reduced scales would give it.
+class FakePhoto : public Photo {
+public:
+    FakePhoto(QImage picture, DecodeCounts& counts, std::thread::id gameThread)
+        : picture_(std::move(picture)), counts_(counts), gameThread_(gameThread)
+    {
+    }
+    QSize FullSize() const override { return picture_.size(); }
+    QImage Decode(QSize atLeast, const std::atomic<bool>*) const override
+    {
+        ++(std::this_thread::get_id() == gameThread_ ? counts_.game : counts_.background);
+        const QSize half = picture_.size() / 2;
+        if (!atLeast.isEmpty() && atLeast.width() <= half.width() && atLeast.height() <= half.height())
+            return picture_.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        return picture_;
+    }
+
+private:
+    QImage picture_;
+    DecodeCounts& counts_;
+    std::thread::id gameThread_;
+};
+
+// Photos by path; a path it does not know is not a JPEG. The game's own
+// reads are listed in `decoded`, the background ones in `prefetched`.
 class FakeDecoder : public PictureDecoder {
 public:
     std::map<std::string, QImage> pictures;
     std::vector<std::string> decoded;
-    QImage Decode(const std::string& path) override
+    DecodeCounts decodes;
+    // Whether the background has tried to read the photo.
+    bool ReadInBackground(const std::string& path)
     {
-        decoded.push_back(path);
+        std::lock_guard lock(mutex_);
+        return std::find(prefetched_.begin(), prefetched_.end(), path) != prefetched_.end();
+    }
+    std::shared_ptr<const Photo> Read(const std::string& path) override
+    {
+        std::lock_guard lock(mutex_);
+        (std::this_thread::get_id() == main_ ? decoded : prefetched_).push_back(path);
         const auto it = pictures.find(path);
         if (it == pictures.end())
             throw FileError("Not a JPEG file: starts with 0x00 0x00");
-        return it->second;
+        return std::make_shared<FakePhoto>(it->second, decodes, main_);
     }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> prefetched_;
+    const std::thread::id main_ = std::this_thread::get_id();
 };
 
 class FakeSound : public SoundPlayer {

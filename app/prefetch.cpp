@@ -1,0 +1,152 @@
+#include "prefetch.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace morvane {
+
+Prefetcher::Prefetcher(PictureDecoder& decoder) : decoder_(decoder), worker_([this] { Run(); }) {}
+
+Prefetcher::~Prefetcher()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        DropAllLocked();
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void Prefetcher::DropAllLocked()
+{
+    for (const auto& job : jobs_)
+        job->cancel->store(true);
+    jobs_.clear();
+}
+
+void Prefetcher::Want(const std::vector<std::string>& paths, NeedFor need)
+{
+    {
+        std::lock_guard lock(mutex_);
+        std::deque<std::shared_ptr<Job>> wanted;
+        for (const std::string& path : paths) {
+            if (wanted.size() == 2)
+                break;
+            const auto held = std::find_if(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->path == path; });
+            if (held != jobs_.end()) {
+                // A neighbour held or under way stays; one still waiting
+                // takes the new size.
+                if (!(*held)->done && *held != running_)
+                    (*held)->need = need;
+                wanted.push_back(*held);
+                jobs_.erase(held);
+            } else {
+                auto job = std::make_shared<Job>();
+                job->path = path;
+                job->need = need;
+                wanted.push_back(std::move(job));
+            }
+        }
+        DropAllLocked();
+        jobs_ = std::move(wanted);
+    }
+    changed_.notify_all();
+}
+
+void Prefetcher::Clear()
+{
+    {
+        std::lock_guard lock(mutex_);
+        DropAllLocked();
+    }
+    changed_.notify_all();
+}
+
+std::optional<Prefetched> Prefetcher::Take(const std::string& path)
+{
+    std::unique_lock lock(mutex_);
+    const auto find = [&] {
+        return std::find_if(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->path == path; });
+    };
+    auto it = find();
+    if (it == jobs_.end())
+        return std::nullopt;
+    const std::shared_ptr<Job> job = *it;
+    if (!job->done && job != running_) {
+        // Not started: the step decodes it at once itself.
+        jobs_.erase(it);
+        return std::nullopt;
+    }
+    // The decode of this very photo started before the step, so it ends
+    // sooner than a decode the step would start now.
+    changed_.wait(lock, [&] { return job->done || job->cancel->load(); });
+    it = find();
+    if (!job->done || it == jobs_.end())
+        return std::nullopt;
+    jobs_.erase(it);
+    lock.unlock();
+    if (job->result.picture.isNull() || !job->stamp || StampOf(path) != job->stamp)
+        return std::nullopt;
+    return std::move(job->result);
+}
+
+bool Prefetcher::Done(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    return std::any_of(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->path == path && j->done; });
+}
+
+std::optional<Prefetcher::Stamp> Prefetcher::StampOf(const std::string& path)
+{
+    std::error_code error;
+    Stamp stamp;
+    stamp.size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    stamp.time = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return stamp;
+}
+
+void Prefetcher::Run()
+{
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            const auto waiting = [&] {
+                return std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return !j->done; });
+            };
+            changed_.wait(lock, [&] { return stopping_ || waiting() != jobs_.end(); });
+            if (stopping_)
+                return;
+            job = *waiting();
+            running_ = job;
+        }
+
+        Prefetched result;
+        const std::optional<Stamp> stamp = StampOf(job->path);
+        try {
+            const std::shared_ptr<const Photo> photo = decoder_.Read(job->path);
+            result.fullSize = photo->FullSize();
+            result.picture = photo->Decode(job->need(result.fullSize), job->cancel.get());
+        } catch (...) {
+            result.picture = QImage(); // decoded again, and reported, at the step
+        }
+
+        {
+            std::lock_guard lock(mutex_);
+            running_.reset();
+            if (!job->cancel->load()) {
+                job->stamp = stamp;
+                job->result = std::move(result);
+                job->done = true;
+            }
+        }
+        changed_.notify_all();
+    }
+}
+
+} // namespace morvane

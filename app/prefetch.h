@@ -1,0 +1,88 @@
+#pragma once
+// Decodes the photos next to the one on show in the background, at the size
+// the screen needs, so that a step to one of them shows its board without
+// waiting for a decode. One worker thread; at most the two neighbours are
+// held or under way; the game's own thread never waits for a neighbour it
+// has not stepped to.
+
+#include "platform.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace morvane {
+
+// What a background decode of a photo gave: its whole size and its picture
+// for the screen. A photo that failed is not kept: the step to it decodes it
+// itself and shows the failure as it always does.
+struct Prefetched {
+    QSize fullSize;
+    QImage picture;
+};
+
+class Prefetcher {
+public:
+    // The size a photo of the given full size must cover on screen; called
+    // on the worker thread, so it must not touch the game's state.
+    using NeedFor = std::function<QSize(QSize fullSize)>;
+
+    explicit Prefetcher(PictureDecoder& decoder);
+    ~Prefetcher();
+    Prefetcher(const Prefetcher&) = delete;
+    Prefetcher& operator=(const Prefetcher&) = delete;
+
+    // These photos (at most two), each decoded to cover what need says;
+    // anything else held or under way is dropped.
+    void Want(const std::vector<std::string>& paths, NeedFor need);
+    // Drops everything held and stops what is under way (another folder).
+    void Clear();
+    // The photo's result when it was wanted, waiting for it when its decode
+    // is under way, and only when the file has not changed since it was
+    // read; nothing otherwise, and the caller decodes as usual. The result
+    // is handed over, not kept.
+    std::optional<Prefetched> Take(const std::string& path);
+    // Whether the photo's decode has ended (ready, or failed).
+    bool Done(const std::string& path);
+
+private:
+    // The file's size and time of change, which tell a changed file.
+    struct Stamp {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+        bool operator==(const Stamp&) const = default;
+    };
+    struct Job {
+        std::string path;
+        NeedFor need;
+        std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
+        bool done = false;
+        std::optional<Stamp> stamp;
+        Prefetched result;
+    };
+    static std::optional<Stamp> StampOf(const std::string& path);
+    void Run();
+    void DropAllLocked();
+
+    PictureDecoder& decoder_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::shared_ptr<Job>> jobs_; // wanted, in order; done or waiting
+    std::shared_ptr<Job> running_;
+    bool stopping_ = false;
+    std::thread worker_;
+};
+
+} // namespace morvane
