@@ -20,42 +20,63 @@ void BoardView::InitPuzCanvas()
     numberFont_.setBold(true);
 }
 
+void BoardView::SetDevicePixelRatio(qreal ratio)
+{
+    if (ratio > 0)
+        ratio_ = ratio;
+}
+
+QSize BoardView::DeviceSize(int w, int h) const
+{
+    return QSize(DeviceEdge(w, ratio_), DeviceEdge(h, ratio_));
+}
+
 void BoardView::DrawCell(const CellDrawing& cell)
 {
     PaintCell(puzzle_, preview_, cell, numberFont_);
+    drawn_ += CellArea(cell, numberFont_);
 }
 
 void BoardView::DrawBoard(const BoardDrawing& board)
 {
     if (board.whole)
-        CopyBlock(puzzle_, 0, 0, preview_, 0, 0, board.whole->width, board.whole->height);
+        CopyWhole(puzzle_, preview_, *board.whole);
     for (const CellDrawing& cell : board.cells)
-        DrawCell(cell);
+        PaintCell(puzzle_, preview_, cell, numberFont_);
+    drawn_ = puzzleImage_->rect();
     Repaint();
 }
 
 void BoardView::MarkSel(const Marker& marker)
 {
-    if (marker.colourIndex != 0)
+    if (marker.colourIndex != 0) {
         PaintMarker(puzzle_, marker);
+        drawn_ += MarkerArea(marker);
+    }
     Repaint();
 }
 
 void BoardView::DrawGroupLinks(const GroupLinks& links)
 {
     PaintGroupLinks(puzzle_, links);
+    drawn_ += LinksArea(links);
     Repaint();
 }
 
 void BoardView::Repaint()
 {
-    // One paint for all the drawing a handler does.
-    puzzleImage_->update();
+    // One paint for all the drawing a handler does, of what it changed.
+    if (!drawn_.isEmpty())
+        puzzleImage_->update(drawn_);
+    drawn_ = QRegion();
 }
 
 void BoardView::PlaceBoardImages(const Rect& r)
 {
-    puzzle_ = BlankBitmap(r.width, r.height);
+    const QSize size = DeviceSize(r.width, r.height);
+    puzzle_ = BlankBitmap(size.width(), size.height());
+    puzzle_.setDevicePixelRatio(ratio_);
+    drawn_ = QRegion();
     puzzleImage_->setGeometry(r.left, r.top, r.width, r.height);
     previewImage_->setGeometry(r.left, r.top, r.width, r.height);
     puzzleImage_->update();
@@ -63,19 +84,29 @@ void BoardView::PlaceBoardImages(const Rect& r)
 
 void BoardView::DrawPreview(const QImage& picture, int w, int h)
 {
-    if (picture.isNull() || w <= 0 || h <= 0)
-        preview_ = BlankBitmap(w, h);
+    const QSize size = DeviceSize(w, h);
+    if (picture.isNull() || size.isEmpty())
+        NewPreview(BlankBitmap(size.width(), size.height()));
     else
-        preview_ = ScalePicture(picture, w, h).convertToFormat(QImage::Format_RGB32);
-    previewImage_->update();
-    small_->SetPicture(preview_);
+        NewPreview(ScalePicture(picture, size.width(), size.height()));
 }
 
 void BoardView::SetPreviewBitmap(const QImage& image)
 {
+    NewPreview(image);
+}
+
+void BoardView::NewPreview(QImage image)
+{
     preview_ = image.convertToFormat(QImage::Format_RGB32);
+    preview_.setDevicePixelRatio(ratio_);
     previewImage_->update();
     small_->SetPicture(preview_);
+}
+
+bool BoardView::PreviewFits(int w, int h) const
+{
+    return preview_.devicePixelRatio() == ratio_ && preview_.size() == DeviceSize(w, h);
 }
 
 } // namespace morvane

@@ -2,12 +2,17 @@
 // The board on screen: the preview bitmap (the whole picture at the board's
 // size) and the puzzle bitmap the board is painted into, shown by the
 // window's two image controls. It paints what the game describes.
+//
+// The game's geometry is in logical pixels; both bitmaps hold device pixels
+// (the logical size times the device pixel ratio, rounded) so that a HiDPI
+// screen shows the photo at its own resolution.
 
 #include "drawing.h"
 #include "layout.h"
 
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 
 namespace morvane {
 
@@ -22,29 +27,46 @@ public:
     // The font of the piece numbers, set once before any drawing.
     void InitPuzCanvas();
 
+    // The screen's device pixels per logical pixel. Bitmaps made from the
+    // next PlaceBoardImages and DrawPreview on have this ratio; the window
+    // refits and redraws the board after a change.
+    void SetDevicePixelRatio(qreal ratio);
+    qreal DevicePixelRatio() const { return ratio_; }
+
     void DrawCell(const CellDrawing& cell);
     void DrawBoard(const BoardDrawing& board);
     void MarkSel(const Marker& marker);
     void DrawGroupLinks(const GroupLinks& links);
+    // Shows what was drawn since the last repaint, and only that.
     void Repaint();
     // A new, blank puzzle bitmap of the board's size, and both images placed.
     void PlaceBoardImages(const Rect& bounds);
 
-    // The picture scaled to w x h into the preview (blank without a picture).
+    // The picture, whatever its own size, scaled into the preview of a board
+    // of w x h logical pixels (blank without a picture).
     void DrawPreview(const QImage& picture, int w, int h);
-    // A preview as if a load had drawn it.
+    // A preview as if a load had drawn it, given in device pixels.
     void SetPreviewBitmap(const QImage& image);
+    // Whether the preview was drawn for a board of w x h at the present ratio.
+    bool PreviewFits(int w, int h) const;
 
+    // The bitmaps in device pixels, each with its device pixel ratio.
     const QImage& PuzzleBitmap() const { return puzzle_; }
     const QImage& PreviewBitmap() const { return preview_; }
 
 private:
+    QSize DeviceSize(int w, int h) const;
+    void NewPreview(QImage image);
+
     ImageControl* puzzleImage_;
     ImageControl* previewImage_;
     ImageControl* small_;
     QImage puzzle_;
     QImage preview_;
     QFont numberFont_;
+    qreal ratio_ = 1.0;
+    // The logical area drawn since the last repaint.
+    QRegion drawn_;
 };
 
 } // namespace morvane

@@ -36,22 +36,25 @@ QString Caption(const std::string& text)
 
 namespace {
 
-// Until the decoder can scale, the photo is decoded whole once.
-class WholeJpeg final : public Photo {
+// A photo's bytes, read once; each decode works from them.
+class JpegPhoto final : public Photo {
 public:
-    explicit WholeJpeg(QImage picture) : picture_(std::move(picture)) {}
-    QSize FullSize() const override { return picture_.size(); }
-    QImage Decode(QSize, const std::atomic<bool>*) const override { return picture_; }
+    explicit JpegPhoto(JpegFile file) : file_(std::move(file)) {}
+    QSize FullSize() const override { return file_.fullSize; }
+    QImage Decode(QSize atLeast, const std::atomic<bool>* cancel) const override
+    {
+        return DecodeJpeg(file_, atLeast, cancel);
+    }
 
 private:
-    QImage picture_;
+    JpegFile file_;
 };
 
 } // namespace
 
 std::shared_ptr<const Photo> JpegDecoder::Read(const std::string& path)
 {
-    return std::make_shared<WholeJpeg>(LoadJpeg(path));
+    return std::make_shared<JpegPhoto>(ReadJpegFile(path));
 }
 
 QtSoundPlayer::QtSoundPlayer(std::string exeDir) : exeDir_(std::move(exeDir)) {}

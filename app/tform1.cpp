@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -246,7 +247,21 @@ void TForm1::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
+    // The bitmaps take the screen's device pixels from the first fit on.
+    board_.SetDevicePixelRatio(devicePixelRatioF());
+    if (QWindow* window = windowHandle())
+        connect(window, &QWindow::screenChanged, this, [this] { Guarded([&] { FollowDevicePixelRatio(); }); });
     activateTimer_->start();
+}
+
+void TForm1::FollowDevicePixelRatio()
+{
+    const qreal ratio = devicePixelRatioF();
+    if (ratio == board_.DevicePixelRatio())
+        return;
+    board_.SetDevicePixelRatio(ratio);
+    if (activated_)
+        RefitBoard();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -285,6 +300,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 void TForm1::FormResize()
 {
     ApplyLayout(width(), height());
+    // A window moved to a screen of another density is resized as well.
+    if (shown_ && devicePixelRatioF() != board_.DevicePixelRatio()) {
+        board_.SetDevicePixelRatio(devicePixelRatioF());
+        fittedClient_ = QSize();
+    }
     // Once the game has started, the board follows the client area.
     if (activated_ && size() != fittedClient_)
         refitTimer_->start();
@@ -427,7 +447,7 @@ void TForm1::SDownSMouseDown(ShapeControl* sender)
     // A new piece count changes the board's size a little; the pieces are
     // cut from a preview of exactly that size.
     const Geometry& g = game_.geometry();
-    if (pic.PixArea >= 100 && PreviewBitmap().size() != QSize(g.PuzW, g.PuzH))
+    if (pic.PixArea >= 100 && !board_.PreviewFits(g.PuzW, g.PuzH))
         DrawPreview();
 }
 

@@ -135,6 +135,8 @@ private:
     QImage PictureForScreen(const std::string& path, const Photo& photo);
     // The picture on show decoded again when the screen needs more pixels.
     void CoverScreen();
+    // The bitmaps follow the density of the screen the window is on.
+    void FollowDevicePixelRatio();
     // The photos next to the current one, decoded in the background.
     void PrefetchNeighbours();
 

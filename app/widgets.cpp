@@ -1,6 +1,7 @@
 #include "widgets.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
@@ -31,7 +32,7 @@ void ImageControl::SetSvg(const QString& resource)
     update();
 }
 
-void ImageControl::paintEvent(QPaintEvent*)
+void ImageControl::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     if (svg_) {
@@ -41,7 +42,16 @@ void ImageControl::paintEvent(QPaintEvent*)
     if (!image_ || image_->isNull())
         return;
     if (fit_ == Fit::TopLeft) {
-        p.drawImage(0, 0, *image_);
+        // At its logical size, so that each device pixel of the image is one
+        // of a screen of the same ratio; only the parts asked for, since a
+        // move changes a few cells of a large board.
+        const qreal ratio = image_->devicePixelRatio();
+        const QRectF shown(QPointF(0, 0), image_->deviceIndependentSize());
+        for (const QRect& exposed : event->region()) {
+            const QRectF part = shown.intersected(QRectF(exposed));
+            if (!part.isEmpty())
+                p.drawImage(part, *image_, QRectF(part.topLeft() * ratio, part.size() * ratio));
+        }
         return;
     }
     QSize size = image_->size().scaled(this->size(), Qt::KeepAspectRatio);

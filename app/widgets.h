@@ -15,7 +15,9 @@ class QSvgRenderer;
 namespace morvane {
 
 // Shows a bitmap at its own size from the top-left corner, or scaled into
-// the control keeping its proportions and centred; or an SVG icon.
+// the control keeping its proportions and centred; or an SVG icon. A bitmap
+// with a device pixel ratio has its logical size (device size / ratio), so
+// that a bitmap of the screen's ratio shows its pixels 1:1.
 class ImageControl : public QWidget {
     Q_OBJECT
 public:

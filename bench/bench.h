@@ -12,6 +12,7 @@ struct Options {
 };
 
 int RunJpegBench(const Options& options);
+int RunJpegScaledBench(const Options& options);
 int RunScanBench(const Options& options);
 int RunBmpBench(const Options& options);
 

@@ -1,7 +1,9 @@
 // JPEG loading: the game's whole load of a photo (full-size decode, the fit
 // of picture and grid, the deal, the preview and the board drawn) against
 // libjpeg-turbo's own djpeg on the same files, with the peak memory of each
-// load measured in a child process of its own.
+// load measured in a child process of its own. A second section decodes the
+// same files at each DCT scale against djpeg -scale, and makes the preview
+// from the scale JpegScaleFor picks against the one from the whole picture.
 
 #include "bench.h"
 
@@ -76,6 +78,25 @@ public:
     }
 };
 
+// The game with a new settings block, ready to fit a picture to the window.
+struct FittingGame {
+    Xoshiro256 random;
+    Ticks clock;
+    BoardPainting view;
+    Game game{view, random, clock};
+
+    FittingGame() { game.LoadSettings(IniRec::NewBlock("/")); }
+
+    const Geometry& Fit(QSize picture)
+    {
+        const LayoutValues layout = ComputeLayoutValues(kClientWidth, kClientHeight);
+        const FitArea area{kClientWidth, kClientHeight, layout.Margin, layout.PanelW};
+        if (!game.AdjPixSiz("ShowPix", picture.width(), picture.height(), area))
+            throw std::runtime_error("the picture was not fitted");
+        return game.geometry();
+    }
+};
+
 // The game's work when it loads a photo: decode, fit and deal, preview, and
 // the board drawn from the new preview as entering play draws it.
 PipelineTimes RunLoadPipeline(const std::string& path)
@@ -87,16 +108,10 @@ PipelineTimes RunLoadPipeline(const std::string& path)
     times.pictureSize = picture.size();
 
     const Clock::time_point rest = Clock::now();
-    Xoshiro256 random;
-    Ticks clock;
-    BoardPainting view;
-    Game game(view, random, clock);
-    game.LoadSettings(IniRec::NewBlock("/"));
-    const LayoutValues layout = ComputeLayoutValues(kClientWidth, kClientHeight);
-    const FitArea area{kClientWidth, kClientHeight, layout.Margin, layout.PanelW};
-    if (!game.AdjPixSiz("ShowPix", picture.width(), picture.height(), area))
-        throw std::runtime_error("the picture was not fitted");
-    const Geometry& g = game.geometry();
+    FittingGame fitting;
+    Game& game = fitting.game;
+    BoardPainting& view = fitting.view;
+    const Geometry& g = fitting.Fit(picture.size());
     view.preview = ScalePicture(picture, g.PuzW, g.PuzH).convertToFormat(QImage::Format_RGB32);
     game.SetMode(false);
     game.DrawBoard();
@@ -311,17 +326,20 @@ bool TimeDjpeg(const std::string& path, double& ms)
 
 struct ChildReport {
     bool ok = false;
+    double readMs = 0;
     double decodeMs = 0;
     double scaleMs = 0;
     int width = 0;
     int height = 0;
+    int scale = 0;
+    double psnr = 0;
     char error[200] = {};
 };
 
-// One load in a child process, so that its peak memory is its own. The
+// Some work in a child process, so that its peak memory is its own. The
 // child inherits Qt's thread pools without their threads, so this program
 // must not have started them before (ScalePicture uses them).
-bool MeasureLoad(const std::string& path, ChildReport& report, double& peakMb)
+bool MeasureInChild(const std::function<void(ChildReport&)>& work, ChildReport& report, double& peakMb)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -332,12 +350,8 @@ bool MeasureLoad(const std::string& path, ChildReport& report, double& peakMb)
         close(channel[0]);
         ChildReport result;
         try {
-            const PipelineTimes times = RunLoadPipeline(path);
+            work(result);
             result.ok = true;
-            result.decodeMs = times.decodeMs;
-            result.scaleMs = times.scaleMs;
-            result.width = times.pictureSize.width();
-            result.height = times.pictureSize.height();
         } catch (const std::exception& e) {
             std::snprintf(result.error, sizeof result.error, "%s", e.what());
         }
@@ -357,6 +371,19 @@ bool MeasureLoad(const std::string& path, ChildReport& report, double& peakMb)
         return false;
     peakMb = double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
     return true;
+}
+
+bool MeasureLoad(const std::string& path, ChildReport& report, double& peakMb)
+{
+    return MeasureInChild(
+        [&path](ChildReport& result) {
+            const PipelineTimes times = RunLoadPipeline(path);
+            result.decodeMs = times.decodeMs;
+            result.scaleMs = times.scaleMs;
+            result.width = times.pictureSize.width();
+            result.height = times.pictureSize.height();
+        },
+        report, peakMb);
 }
 
 } // namespace
@@ -442,6 +469,184 @@ int RunJpegBench(const Options& options)
     std::printf("Targets: load <= 1.5 x djpeg; peak <= 1.25 x 4 bytes x pixels + 100 MB (MB = 2^20 bytes).\n");
     if (options.quick)
         std::printf("The full benchmark: build/bench/morvane_bench --only jpeg\n");
+    return rc;
+}
+
+namespace {
+
+// Wall time of djpeg decoding the file at scale/8, process start included.
+bool TimeDjpegAtScale(const std::string& path, int scale, double& ms)
+{
+    const Clock::time_point start = Clock::now();
+    const int status = RunProgram({"djpeg", "-scale", std::to_string(scale) + "/8", "-outfile", "/dev/null", path});
+    ms = MsSince(start);
+    return status == 0;
+}
+
+// The preview the game makes of a picture in the window, in device pixels.
+QSize PreviewFor(QSize picture, int devicePixels)
+{
+    FittingGame fitting;
+    const Geometry& g = fitting.Fit(picture);
+    return QSize(g.PuzW, g.PuzH) * devicePixels;
+}
+
+// Peak signal to noise ratio over the red, green and blue of every pixel.
+double Psnr(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* rowA = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* rowB = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            const int dr = qRed(rowA[x]) - qRed(rowB[x]);
+            const int dg = qGreen(rowA[x]) - qGreen(rowB[x]);
+            const int db = qBlue(rowA[x]) - qBlue(rowB[x]);
+            sum += double(dr * dr + dg * dg + db * db);
+        }
+    }
+    const double mse = sum / (3.0 * a.width() * a.height());
+    return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Reads the file and makes the preview of the window at devicePixels per
+// pixel from the decode at JpegScaleFor's scale, or from the whole picture.
+void LoadPreview(const std::string& path, int devicePixels, bool whole, ChildReport& report)
+{
+    const Clock::time_point start = Clock::now();
+    const JpegFile file = ReadJpegFile(path);
+    report.readMs = MsSince(start);
+    const QSize preview = PreviewFor(file.fullSize, devicePixels);
+    const Clock::time_point decode = Clock::now();
+    const QImage picture = whole ? DecodeJpeg(file) : DecodeJpeg(file, preview);
+    report.decodeMs = MsSince(decode);
+    const Clock::time_point scale = Clock::now();
+    const QImage shown = ScalePicture(picture, preview.width(), preview.height());
+    report.scaleMs = MsSince(scale);
+    report.scale = whole ? 8 : JpegScaleFor(file.fullSize, preview);
+    report.width = shown.width();
+    report.height = shown.height();
+}
+
+} // namespace
+
+int RunJpegScaledBench(const Options& options)
+{
+    std::vector<TestPicture> pictures;
+    if (options.quick)
+        pictures = {{"1 MP", 1152, 864}};
+    else
+        pictures = {{"12 MP", 4000, 3000}, {"24 MP", 6000, 4000}, {"48 MP", 8000, 6000},
+                    {"48 MP progr.", 8000, 6000, 1, true}};
+    const int runs = options.quick ? 1 : 5;
+    const auto previousSigpipe = std::signal(SIGPIPE, SIG_IGN);
+    int rc = 0;
+
+    std::printf("JPEG decoding at each scale M/8: djpeg -scale M/8 -outfile /dev/null against ReadJpegFile and "
+                "DecodeJpegAtScale; best of %d run(s)\n",
+                runs);
+    std::printf("%-13s %5s %11s %9s %8s %9s %9s %8s\n", "picture", "scale", "size", "djpeg ms", "read ms",
+                "decode ms", "r+d/dj", "peak MB");
+    std::vector<std::string> paths;
+    for (const TestPicture& picture : pictures) {
+        std::string path;
+        if (!MakePicture(picture, options.workDir, path)) {
+            rc = 1;
+            continue;
+        }
+        paths.push_back(path);
+        for (int scale = 1; scale <= 8; ++scale) {
+            std::vector<double> djpegMs, readMs, decodeMs;
+            double peakMb = 0;
+            ChildReport report;
+            bool ok = true;
+            for (int i = 0; i < runs && ok; ++i) {
+                double ms = 0;
+                ok = TimeDjpegAtScale(path, scale, ms);
+                djpegMs.push_back(ms);
+                double peak = 0;
+                ok = ok
+                    && MeasureInChild(
+                         [&path, scale](ChildReport& result) {
+                             const Clock::time_point start = Clock::now();
+                             const JpegFile file = ReadJpegFile(path);
+                             result.readMs = MsSince(start);
+                             const Clock::time_point decode = Clock::now();
+                             const QImage image = DecodeJpegAtScale(file, scale);
+                             result.decodeMs = MsSince(decode);
+                             result.width = image.width();
+                             result.height = image.height();
+                         },
+                         report, peak)
+                    && report.ok;
+                readMs.push_back(report.readMs);
+                decodeMs.push_back(report.decodeMs);
+                peakMb = std::max(peakMb, peak);
+            }
+            const QSize expected = JpegScaledSize(QSize(picture.width, picture.height), scale);
+            if (!ok || QSize(report.width, report.height) != expected) {
+                std::fprintf(stderr, "jpeg-scaled: %s at %d/8 failed: %s\n", path.c_str(), scale, report.error);
+                rc = 1;
+                continue;
+            }
+            const double djpeg = Best(djpegMs), read = Best(readMs), decode = Best(decodeMs);
+            std::printf("%-13s %3d/8 %5d x %-5d %8.1f %8.1f %9.1f %9.2f %8.1f\n", picture.label.c_str(), scale,
+                        report.width, report.height, djpeg, read, decode, (read + decode) / djpeg, peakMb);
+        }
+    }
+
+    std::printf("\nThe preview in a %d x %d window at 1 and 2 device pixels per pixel (read, decode, "
+                "ScalePicture), from JpegScaleFor's scale against the whole picture; best of %d run(s)\n",
+                kClientWidth, kClientHeight, runs);
+    std::printf("%-13s %3s %11s %5s %9s %8s %9s %8s %8s %8s %7s\n", "picture", "dpr", "preview", "scale",
+                "whole ms", "peak MB", "scaled ms", "peak MB", "sc/whole", "PSNR dB", "");
+    for (size_t p = 0; p < paths.size(); ++p) {
+        for (const int devicePixels : {1, 2}) {
+            double best[2] = {1e300, 1e300}, peaks[2] = {0, 0};
+            ChildReport reports[2];
+            bool ok = true;
+            for (int i = 0; i < runs && ok; ++i) {
+                for (const bool whole : {true, false}) {
+                    ChildReport& report = reports[whole ? 0 : 1];
+                    double peak = 0;
+                    ok = ok
+                        && MeasureInChild(
+                             [&, whole](ChildReport& result) { LoadPreview(paths[p], devicePixels, whole, result); },
+                             report, peak)
+                        && report.ok;
+                    best[whole ? 0 : 1] =
+                        std::min(best[whole ? 0 : 1], report.readMs + report.decodeMs + report.scaleMs);
+                    peaks[whole ? 0 : 1] = std::max(peaks[whole ? 0 : 1], peak);
+                }
+            }
+            ChildReport quality;
+            double unused = 0;
+            ok = ok
+                && MeasureInChild(
+                     [&](ChildReport& result) {
+                         const JpegFile file = ReadJpegFile(paths[p]);
+                         const QSize preview = PreviewFor(file.fullSize, devicePixels);
+                         result.psnr = Psnr(ScalePicture(DecodeJpeg(file, preview), preview.width(), preview.height()),
+                                            ScalePicture(DecodeJpeg(file), preview.width(), preview.height()));
+                     },
+                     quality, unused)
+                && quality.ok;
+            if (!ok) {
+                std::fprintf(stderr, "jpeg-scaled: the preview of %s failed: %s %s %s\n", paths[p].c_str(),
+                             reports[0].error, reports[1].error, quality.error);
+                rc = 1;
+                continue;
+            }
+            char size[32];
+            std::snprintf(size, sizeof size, "%d x %d", reports[1].width, reports[1].height);
+            std::printf("%-13s %3d %11s %3d/8 %9.1f %8.1f %9.1f %8.1f %8.2f %8.1f  %-5s\n",
+                        pictures[p].label.c_str(), devicePixels, size, reports[1].scale, best[0], peaks[0], best[1],
+                        peaks[1], best[1] / best[0], quality.psnr, quality.psnr >= 38 ? "ok" : "MISS");
+        }
+    }
+    std::printf("Target: PSNR of the preview from the scaled decode against the one from the whole picture >= 38 "
+                "dB (MB = 2^20 bytes).\n");
+    std::signal(SIGPIPE, previousSigpipe);
     return rc;
 }
 

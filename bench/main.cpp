@@ -1,7 +1,7 @@
 // The benchmark program: times the game's picture loading, photo scanning and
 // Last.Bmp saving next to reference tools on generated inputs.
 //
-//   build/bench/morvane_bench [--quick] [--only jpeg|scan|bmp] [--work DIR]
+//   build/bench/morvane_bench [--quick] [--only jpeg|jpeg-scaled|scan|bmp] [--work DIR]
 
 #include "bench.h"
 
@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
         else if (!std::strcmp(argv[i], "--work") && i + 1 < argc)
             options.workDir = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--quick] [--only jpeg|scan|bmp] [--work DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--quick] [--only jpeg|jpeg-scaled|scan|bmp] [--work DIR]\n", argv[0]);
             return 2;
         }
     }
@@ -36,6 +36,8 @@ int main(int argc, char* argv[])
     int rc = 0;
     if (only.empty() || only == "jpeg")
         rc |= morvane::bench::RunJpegBench(options);
+    if (only.empty() || only == "jpeg-scaled")
+        rc |= morvane::bench::RunJpegScaledBench(options);
     if (only.empty() || only == "scan")
         rc |= morvane::bench::RunScanBench(options);
     if (only.empty() || only == "bmp")

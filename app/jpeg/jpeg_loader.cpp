@@ -3,8 +3,10 @@
 #include "file_error.h"
 #include "huge_pages.h"
 #include "exif_orientation.h"
+#include "unique_fd.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdint>
@@ -48,6 +50,8 @@ struct ErrorTrap {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    const std::atomic<bool>* cancel;
+    bool cancelled;
 };
 
 [[noreturn]] void FailDecoding(j_common_ptr info)
@@ -69,6 +73,18 @@ void OnDecoderMessage(j_common_ptr info, int level)
     ++info->err->num_warnings;
 }
 
+// libjpeg's progress hook runs between batches of rows and, in the long
+// first pass of a progressive file, between rows of blocks of each scan: the
+// places where a decode can stop early. It leaves as an error does.
+void StopWhenCancelled(j_common_ptr info)
+{
+    auto* trap = reinterpret_cast<ErrorTrap*>(info->err);
+    if (trap->cancel->load(std::memory_order_relaxed)) {
+        trap->cancelled = true;
+        std::longjmp(trap->jump, 1);
+    }
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -78,12 +94,15 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // calls setjmp, so that a longjmp leaves no C++ object half-destroyed and the
 // destructor cleans up on every path.
 struct Decoder {
-    Decoder()
+    explicit Decoder(const JpegLimits& pictureLimits, const std::atomic<bool>* cancel = nullptr)
+        : limits(pictureLimits)
     {
         info.err = jpeg_std_error(&trap.manager);
         trap.manager.error_exit = FailDecoding;
         trap.manager.emit_message = OnDecoderMessage;
         trap.message[0] = '\0';
+        trap.cancel = cancel;
+        progress.progress_monitor = StopWhenCancelled;
     }
     ~Decoder()
     {
@@ -94,8 +113,14 @@ struct Decoder {
 
     ErrorTrap trap{};
     jpeg_decompress_struct info{};
+    jpeg_progress_mgr progress{};
+    // The source: a file streamed, or bytes in memory.
     std::FILE* file = nullptr;
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
     JpegLimits limits;
+    int scale = 8;       // the picture at scale/8
+    int orientation = 1; // found in the header
     QImage image;
     std::vector<JSAMPROW> rows;
     std::vector<QRgb> strip;
@@ -256,13 +281,20 @@ int FindExifOrientation(const jpeg_decompress_struct& info)
     return 1;
 }
 
-// The decoding proper. It may be left by a longjmp at any libjpeg call, so it
-// keeps no local object with a destructor alive across those calls.
-void Decode(Decoder& d)
+// Both steps below may be left by a longjmp at any libjpeg call, so they
+// keep no local object with a destructor alive across those calls.
+
+// The header, checked against the limits before any pixel memory is taken.
+void ReadHeader(Decoder& d)
 {
     jpeg_decompress_struct& info = d.info;
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, d.file);
+    if (d.trap.cancel)
+        info.progress = &d.progress;
+    if (d.file)
+        jpeg_stdio_src(&info, d.file);
+    else
+        jpeg_mem_src(&info, d.bytes, static_cast<unsigned long>(d.size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
 
@@ -271,12 +303,22 @@ void Decode(Decoder& d)
     const int64_t limit = std::min<int64_t>(d.limits.maxPixels, std::numeric_limits<int32_t>::max());
     if (int64_t(width) * int64_t(height) > limit)
         ThrowTooLarge(width, height, limit);
+    d.orientation = FindExifOrientation(info);
+}
 
-    const int orientation = FindExifOrientation(info);
-    const bool transposed = orientation >= 5;
+void Decode(Decoder& d)
+{
+    ReadHeader(d);
+    jpeg_decompress_struct& info = d.info;
+    const bool transposed = d.orientation >= 5;
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : kRgb32Space; // libjpeg turns YCCK into CMYK itself
+    info.scale_num = unsigned(d.scale);
+    info.scale_denom = 8;
+    jpeg_calc_output_dimensions(&info);
 
+    const JDIMENSION width = info.output_width;
+    const JDIMENSION height = info.output_height;
     d.image = transposed ? QImage(int(height), int(width), QImage::Format_RGB32)
                          : QImage(int(width), int(height), QImage::Format_RGB32);
     if (d.image.isNull())
@@ -290,49 +332,179 @@ void Decode(Decoder& d)
     if (info.output_width != width || info.output_height != height || info.output_components != 4)
         ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
     if (transposed)
-        DecodeTransposed(d, orientation, cmyk);
+        DecodeTransposed(d, d.orientation, cmyk);
     else
-        DecodeRows(d, orientation, cmyk);
+        DecodeRows(d, d.orientation, cmyk);
     jpeg_finish_decompress(&info);
 }
 
-// Returns false when the decoder reported an error; its message is in the trap.
-bool RunDecoder(Decoder& d)
+// Runs one step; returns false when the decoder reported an error (its
+// message is in the trap) or was cancelled.
+bool Run(Decoder& d, void (*step)(Decoder&))
 {
     if (setjmp(d.trap.jump))
         return false;
-    Decode(d);
+    step(d);
     return true;
 }
 
-} // namespace
+[[noreturn]] void ThrowFailure(const Decoder& d)
+{
+    if (d.trap.cancelled)
+        throw DecodeCancelled();
+    throw FileError(d.trap.message);
+}
 
-QImage LoadJpeg(const std::string& path, const JpegLimits& limits)
+// Opens a photo to read, without waiting on a named pipe, and refuses
+// whatever is not a regular file.
+int OpenPhoto(const std::string& path)
 {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         throw FileError(std::strerror(errno));
+    // Opening a directory succeeds; reading it would look like an empty file.
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw FileError(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+    }
+    return fd;
+}
+
+// Room for size bytes, on 2 MiB pages where the system allows, as for a
+// picture: the 14 MB of a 48-megapixel photo otherwise take 60 ms to read
+// instead of 8, nearly all of it page faults (morvane_bench --only
+// jpeg-scaled). A huge page more than asked puts the end on them too.
+void ReserveOnHugePages(std::vector<uint8_t>& bytes, size_t size)
+{
+    bytes.reserve(size + HugePageSize);
+    PreferHugePages(bytes.data(), bytes.capacity());
+}
+
+// Fills bytes from `done` on; returns how many it holds when the file ended
+// or the vector is full.
+size_t ReadInto(int fd, std::vector<uint8_t>& bytes, size_t done)
+{
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(std::strerror(errno));
+        if (n == 0)
+            break; // shorter than when its size was taken: the decoder says what is missing
+        done += size_t(n);
+    }
+    return done;
+}
+
+std::vector<uint8_t> ReadPhotoBytes(const std::string& path)
+{
+    const UniqueFd fd(OpenPhoto(path));
+    struct stat status {};
+    if (fstat(fd.get(), &status) != 0)
+        throw FileError(std::strerror(errno));
+    const size_t size = size_t(status.st_size);
+    // A file of another kind is refused from its first bytes, so a large one
+    // is never read whole.
+    constexpr size_t kFirstRead = 64 * 1024;
+    std::vector<uint8_t> bytes(std::min(size, kFirstRead));
+    size_t done = ReadInto(fd.get(), bytes, 0);
+    if (done == bytes.size() && size > done && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        ReserveOnHugePages(bytes, size);
+        bytes.resize(size);
+        done = ReadInto(fd.get(), bytes, done);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+} // namespace
+
+JpegFile ReadJpegFile(const std::string& path, const JpegLimits& limits)
+{
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(ReadPhotoBytes(path));
+    Decoder decoder(limits);
+    decoder.bytes = bytes->data();
+    decoder.size = bytes->size();
+    if (!Run(decoder, ReadHeader))
+        ThrowFailure(decoder);
+    JpegFile file;
+    const QSize stored(int(decoder.info.image_width), int(decoder.info.image_height));
+    file.fullSize = decoder.orientation >= 5 ? stored.transposed() : stored;
+    file.orientation = decoder.orientation;
+    file.bytes = std::move(bytes);
+    return file;
+}
+
+QSize JpegScaledSize(QSize fullSize, int scale)
+{
+    const auto scaled = [scale](int side) { return int((int64_t(side) * scale + 7) / 8); };
+    return {scaled(fullSize.width()), scaled(fullSize.height())};
+}
+
+int JpegScaleFor(QSize fullSize, QSize atLeast)
+{
+    if (atLeast.isEmpty())
+        return 8;
+    // How much larger than the preview each scale must be was measured on
+    // the sample photos, whose painted grain is the hardest case, re-encoded
+    // up to quality 97; morvane_bench --only jpeg-scaled shows the speed and
+    // the PSNR. libjpeg-turbo has SIMD code only for the 1/8, 2/8 and 4/8
+    // transforms: the other reduced scales are slower than 4/8.
+    struct Reduced {
+        int scale;
+        int times, over; // at least times/over the preview, in both directions
+    };
+    static constexpr Reduced kReduced[] = {{1, 9, 4}, {2, 9, 4}, {4, 8, 5}};
+    const int64_t width = fullSize.width(), height = fullSize.height();
+    for (const Reduced& r : kReduced) {
+        // A side that the scale does not divide ends in a part pixel, which
+        // the preview would stretch into a whole one.
+        if (width * r.scale % 8 != 0 || height * r.scale % 8 != 0)
+            continue;
+        const int64_t scaledWidth = width * r.scale / 8, scaledHeight = height * r.scale / 8;
+        if (scaledWidth * r.over >= int64_t(atLeast.width()) * r.times
+            && scaledHeight * r.over >= int64_t(atLeast.height()) * r.times)
+            return r.scale;
+    }
+    return 8;
+}
+
+QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool>* cancel, const JpegLimits& limits)
+{
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        throw DecodeCancelled();
+    Decoder decoder(limits, cancel);
+    if (file.bytes) {
+        decoder.bytes = file.bytes->data();
+        decoder.size = file.bytes->size();
+    }
+    decoder.scale = std::clamp(scale, 1, 8);
+    if (!Run(decoder, Decode))
+        ThrowFailure(decoder);
+    return std::move(decoder.image);
+}
+
+QImage DecodeJpeg(const JpegFile& file, QSize atLeast, const std::atomic<bool>* cancel, const JpegLimits& limits)
+{
+    return DecodeJpegAtScale(file, JpegScaleFor(file.fullSize, atLeast), cancel, limits);
+}
+
+QImage LoadJpeg(const std::string& path, const JpegLimits& limits)
+{
+    const int fd = OpenPhoto(path);
     FilePtr file(::fdopen(fd, "rb"));
     if (!file) {
         const int error = errno;
         ::close(fd);
         throw FileError(std::strerror(error));
     }
-    // Opening a directory succeeds; reading it would look like an empty file.
-    struct stat status {};
-    if (fstat(fd, &status) == 0) {
-        if (S_ISDIR(status.st_mode))
-            throw FileError(std::strerror(EISDIR));
-        if (!S_ISREG(status.st_mode))
-            throw FileError("Not a regular file");
-    }
-
-    Decoder decoder;
+    Decoder decoder(limits);
     decoder.file = file.get();
-    decoder.limits = limits;
-    if (!RunDecoder(decoder))
-        throw FileError(decoder.trap.message);
+    if (!Run(decoder, Decode))
+        ThrowFailure(decoder);
     return std::move(decoder.image);
 }
 

@@ -1,23 +1,86 @@
 #pragma once
-// Loading the JPEG photos at full size, and the scaled preview of a picture.
+// Reading the JPEG photos, decoding them whole or at the size the screen
+// needs (libjpeg-turbo's DCT scaling), and the scaled preview of a picture.
+//
+// Every function here may run on several threads at once: each call has a
+// decoder of its own, and a JpegFile's bytes are only ever read.
 
 #include <QImage>
+#include <QSize>
 
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
 struct JpegLimits {
     // Refuse pictures above this many pixels before allocating anything:
     // 2^28 pixels = 1 GiB at 4 bytes per pixel. The pixel count must also fit a signed 32-bit int.
+    // A scaled decode is held to it too: libjpeg's work, and a progressive
+    // file's coefficients, grow with the whole picture.
     int64_t maxPixels = int64_t(1) << 28;
 };
 
-// Decodes the JPEG file at `path` (a native byte-string path exactly as the
-// file system gives it: it may not be valid UTF-8) at full size into a QImage
-// of Format_RGB32, turned upright according to its EXIF orientation tag.
-// Throws FileError on every failure, never ends the process.
+// A photo read once: its bytes, kept so that every later decode (a larger one
+// after a resize, the whole picture for saving) sees exactly what was read,
+// and what its header says. Copies share the bytes.
+struct JpegFile {
+    std::shared_ptr<const std::vector<uint8_t>> bytes;
+    QSize fullSize;      // upright, after the EXIF orientation
+    int orientation = 1; // EXIF 1..8
+};
+
+// Thrown by a decode whose cancel flag was set; the file itself is fine.
+class DecodeCancelled : public std::exception {
+public:
+    const char* what() const noexcept override { return "The decoding was cancelled"; }
+};
+
+// Reads the JPEG file at `path` (a native byte-string path exactly as the
+// file system gives it: it may not be valid UTF-8) whole, and its header.
+// Refuses, with LoadJpeg's messages, what LoadJpeg refuses before decoding:
+// a missing file, a directory, a named pipe (without waiting for a writer),
+// a file that is not a JPEG, a damaged header, a picture over the limits.
+// Throws FileError.
+JpegFile ReadJpegFile(const std::string& path, const JpegLimits& limits = {});
+
+// The size of a picture of fullSize decoded at scale/8 (scale 1..8): each
+// side rounded up, as libjpeg-turbo does.
+QSize JpegScaledSize(QSize fullSize, int scale);
+
+// The scale M (for M/8) to decode the upright picture of fullSize at, for a
+// preview of atLeast made from it with ScalePicture: the smallest whose
+// preview matches the one made from the whole picture (PSNR at least
+// 38 dB). That is 1/8 or 2/8 when the decoded picture is at least 2.25
+// times atLeast in both directions, 4/8 when it is at least 1.6 times, and
+// only when the scale divides both sides exactly; otherwise 8, the whole
+// picture, as also for an empty atLeast. 3/8 and 5/8 to 7/8 are left out:
+// libjpeg-turbo decodes them no faster than 4/8 or the whole picture.
+int JpegScaleFor(QSize fullSize, QSize atLeast);
+
+// Decodes the bytes, upright, into Format_RGB32 at scale/8 (clamped to
+// 1..8): JpegScaledSize(file.fullSize, scale). Once *cancel is true the
+// decode stops at the decoder's next batch of rows, or next row of blocks
+// while it reads the scans of a progressive file, and throws
+// DecodeCancelled; when it is true from the start nothing is read. Every
+// failure of the file throws FileError with the decoder's message.
+QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool>* cancel = nullptr,
+                         const JpegLimits& limits = {});
+
+// Decodes the bytes at JpegScaleFor(file.fullSize, atLeast): the picture
+// for a preview of atLeast (device pixels), or the whole picture when
+// atLeast is empty.
+QImage DecodeJpeg(const JpegFile& file, QSize atLeast = {}, const std::atomic<bool>* cancel = nullptr,
+                  const JpegLimits& limits = {});
+
+// Decodes the JPEG file at `path` at full size into a QImage of
+// Format_RGB32, turned upright according to its EXIF orientation tag,
+// streaming the file instead of holding it. Throws FileError on every
+// failure, never ends the process.
 QImage LoadJpeg(const std::string& path, const JpegLimits& limits = {});
 
 // The whole picture scaled to width x height for the on-screen preview, with

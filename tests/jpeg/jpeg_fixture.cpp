@@ -27,7 +27,7 @@ Bytes EncodeJpeg(int width, int height, const Bytes& pixels, const JpegOptions& 
     case Colours::Cmyk: info.input_components = 4; info.in_color_space = JCS_CMYK; break;
     }
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_set_quality(&info, options.quality, TRUE);
     if (options.input == Colours::Cmyk) {
         jpeg_set_colorspace(&info, options.ycck ? JCS_YCCK : JCS_CMYK);
         info.write_Adobe_marker = options.ycck || options.adobeMarker;

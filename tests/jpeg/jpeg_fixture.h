@@ -14,6 +14,7 @@ enum class Colours { Rgb, Gray, Cmyk };
 
 struct JpegOptions {
     Colours input = Colours::Rgb;
+    int quality = 95;
     bool ycck = false;        // CMYK input stored as YCCK (always with the Adobe marker)
     bool adobeMarker = true;  // CMYK input only
     bool progressive = false;

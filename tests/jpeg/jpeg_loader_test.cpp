@@ -18,6 +18,7 @@
 #include <functional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace morvane;
@@ -158,14 +159,34 @@ void PrintTo(const ColourCase& c, std::ostream* os)
 
 class JpegColourTest : public JpegLoaderTest, public ::testing::WithParamInterface<ColourCase> {};
 
-TEST_P(JpegColourTest, DecodesTheColoursAtFullSize)
+// The size libjpeg-turbo gives a side at scale/8: rounded up.
+int ScaledSide(int side, int scale)
+{
+    return (side * scale + 7) / 8;
+}
+
+TEST_P(JpegColourTest, DecodesTheColoursWholeAndAtEveryScale)
 {
     const JpegOptions& options = GetParam().options;
-    const QImage image = LoadJpeg(Write("picture.jpg", TestJpeg(options)));
-    ASSERT_EQ(image.format(), QImage::Format_RGB32);
-    ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
-    ExpectOpaque(image);
-    ExpectQuadrants(image, ExpectedQuadrants(options.input), kUpright);
+    const std::string path = Write("picture.jpg", TestJpeg(options));
+    const QImage whole = LoadJpeg(path);
+    ASSERT_EQ(whole.format(), QImage::Format_RGB32);
+    ASSERT_EQ(whole.size(), QSize(kWidth, kHeight));
+    ExpectOpaque(whole);
+    ExpectQuadrants(whole, ExpectedQuadrants(options.input), kUpright);
+
+    const JpegFile file = ReadJpegFile(path);
+    EXPECT_EQ(file.fullSize, QSize(kWidth, kHeight));
+    EXPECT_TRUE(DecodeJpeg(file) == whole) << "the whole picture from the bytes differs from the file's";
+    for (int scale = 1; scale < 8; ++scale) {
+        SCOPED_TRACE("scale " + std::to_string(scale) + "/8");
+        const QSize size(ScaledSide(kWidth, scale), ScaledSide(kHeight, scale));
+        const QImage scaled = DecodeJpegAtScale(file, scale);
+        ASSERT_EQ(scaled.format(), QImage::Format_RGB32);
+        ASSERT_EQ(scaled.size(), size);
+        ExpectOpaque(scaled);
+        ExpectQuadrants(scaled, ExpectedQuadrants(options.input), kUpright);
+    }
 }
 
 JpegOptions With(std::function<void(JpegOptions&)> change)
@@ -210,17 +231,27 @@ class JpegOrientationTest : public JpegLoaderTest, public ::testing::WithParamIn
 TEST_P(JpegOrientationTest, TurnsThePictureUpright)
 {
     const OrientationCase& c = GetParam();
+    const bool swapped = c.orientation >= 5;
     // RGB goes through the rows path and CMYK through its conversion in place.
     for (Colours colours : {Colours::Rgb, Colours::Cmyk}) {
         SCOPED_TRACE(colours == Colours::Rgb ? "RGB" : "CMYK");
         JpegOptions options;
         options.input = colours;
         options.exif = ExifWithOrientation(c.orientation, c.bigEndian);
-        const QImage image = LoadJpeg(Write("turned.jpg", TestJpeg(options)));
-        const bool swapped = c.orientation >= 5;
+        const std::string path = Write("turned.jpg", TestJpeg(options));
+        const QImage image = LoadJpeg(path);
         ASSERT_EQ(image.size(), swapped ? QSize(kHeight, kWidth) : QSize(kWidth, kHeight));
         ExpectOpaque(image);
         ExpectQuadrants(image, ExpectedQuadrants(colours), c.upright);
+
+        const JpegFile file = ReadJpegFile(path);
+        EXPECT_EQ(file.orientation, c.orientation);
+        EXPECT_EQ(file.fullSize, image.size());
+        const QSize threeEighths(ScaledSide(image.width(), 3), ScaledSide(image.height(), 3));
+        const QImage scaled = DecodeJpegAtScale(file, 3);
+        ASSERT_EQ(scaled.size(), threeEighths);
+        ExpectOpaque(scaled);
+        ExpectQuadrants(scaled, ExpectedQuadrants(colours), c.upright);
     }
 }
 
@@ -232,9 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OrientationCase{7, true, {3, 1, 2, 0}}, OrientationCase{8, true, {1, 3, 0, 2}}),
     [](const auto& p) { return "Orientation" + std::to_string(p.param.orientation); });
 
-// Turned pictures checked pixel for pixel against the upright one: one size
-// with remainders everywhere (strip height, blocks, row alignment) and one
-// where everything divides evenly.
+// Turned pictures checked pixel for pixel against the upright one, whole and
+// at every scale: one size with remainders everywhere (strip height, blocks,
+// row alignment, scaled sides rounded up) and one where everything divides evenly.
 TEST_F(JpegLoaderTest, TurnedPicturesMatchTheUprightOneEverywhere)
 {
     for (const QSize size : {QSize(45, 71), QSize(48, 136)}) {
@@ -246,19 +277,49 @@ TEST_F(JpegLoaderTest, TurnedPicturesMatchTheUprightOneEverywhere)
                 pixels.insert(pixels.end(), {uint8_t(x * 5), uint8_t(y * 3), uint8_t((x * y) % 256)});
         JpegOptions options;
         options.lumaH = options.lumaV = 1;
-        const QImage upright = LoadJpeg(Write("upright.jpg", EncodeJpeg(w, h, pixels, options)));
-        // Qt's exact turns and mirrors of the upright picture.
-        const QImage clockwise = upright.transformed(QTransform().rotate(90));
-        const QImage expected[] = {upright.mirrored(true, false), upright.mirrored(true, true),
-                                   upright.mirrored(false, true), clockwise.mirrored(true, false), clockwise,
-                                   clockwise.mirrored(false, true), upright.transformed(QTransform().rotate(270))};
-        for (int orientation = 2; orientation <= 8; ++orientation) {
-            options.exif = ExifWithOrientation(orientation);
-            const QImage turned = LoadJpeg(Write("turned.jpg", EncodeJpeg(w, h, pixels, options)));
-            EXPECT_TRUE(turned == expected[orientation - 2].convertToFormat(QImage::Format_RGB32))
-                << "orientation " << orientation;
+        std::array<std::string, 9> paths; // by orientation
+        for (int orientation = 1; orientation <= 8; ++orientation) {
+            options.exif = orientation == 1 ? Bytes() : ExifWithOrientation(orientation);
+            paths[orientation] = Write("o" + std::to_string(orientation) + ".jpg", EncodeJpeg(w, h, pixels, options));
+        }
+        for (int scale = 1; scale <= 8; ++scale) {
+            SCOPED_TRACE("scale " + std::to_string(scale) + "/8");
+            const QSize scaled(ScaledSide(w, scale), ScaledSide(h, scale));
+            ASSERT_EQ(JpegScaledSize(size, scale), scaled);
+            const auto decode = [&](int orientation) {
+                return scale == 8 ? LoadJpeg(paths[orientation])
+                                  : DecodeJpegAtScale(ReadJpegFile(paths[orientation]), scale);
+            };
+            const QImage upright = decode(1);
+            ASSERT_EQ(upright.size(), scaled);
+            // Qt's exact turns and mirrors of the upright picture.
+            const QImage clockwise = upright.transformed(QTransform().rotate(90));
+            const QImage expected[] = {upright.mirrored(true, false), upright.mirrored(true, true),
+                                       upright.mirrored(false, true), clockwise.mirrored(true, false), clockwise,
+                                       clockwise.mirrored(false, true), upright.transformed(QTransform().rotate(270))};
+            for (int orientation = 2; orientation <= 8; ++orientation) {
+                const QImage turned = decode(orientation);
+                EXPECT_TRUE(turned == expected[orientation - 2].convertToFormat(QImage::Format_RGB32))
+                    << "orientation " << orientation;
+            }
         }
     }
+}
+
+// The bytes read are what every later decode sees, whatever became of the file.
+TEST_F(JpegLoaderTest, DecodesTheBytesAsReadAfterTheFileChanged)
+{
+    const std::string path = Write("photo.jpg", TestJpeg());
+    const QImage original = LoadJpeg(path);
+    const JpegFile file = ReadJpegFile(path);
+    const QImage half = DecodeJpegAtScale(file, 4);
+    JpegOptions options;
+    options.exif = ExifWithOrientation(6);
+    options.input = Colours::Gray;
+    Write("photo.jpg", TestJpeg(options));
+    EXPECT_TRUE(DecodeJpeg(file) == original);
+    ASSERT_TRUE(std::filesystem::remove(path));
+    EXPECT_TRUE(DecodeJpegAtScale(file, 4) == half);
 }
 
 TEST_F(JpegLoaderTest, MalformedExifIsIgnored)
@@ -404,17 +465,28 @@ void PrintTo(const RefusedCase& c, std::ostream* os)
 
 class JpegRefusedTest : public JpegLoaderTest, public ::testing::WithParamInterface<RefusedCase> {};
 
+// The refusal's message, or "loaded".
+std::string RefusalOf(const std::function<void()>& load)
+{
+    try {
+        load();
+    } catch (const FileError& error) {
+        return error.what();
+    }
+    return "loaded";
+}
+
 TEST_P(JpegRefusedTest, ThrowsFileErrorWithTheReason)
 {
     const RefusedCase& c = GetParam();
     const std::string path = c.make(scratch_);
     const int openFiles = OpenFileCount();
-    try {
-        LoadJpeg(path, c.limits);
-        FAIL() << "loaded";
-    } catch (const FileError& error) {
-        EXPECT_EQ(std::string(error.what()), c.message);
-    }
+    EXPECT_EQ(RefusalOf([&] { LoadJpeg(path, c.limits); }), c.message);
+    // Read whole, then decoded whole and at the smallest scale: the same refusal.
+    for (const int scale : {8, 1})
+        EXPECT_EQ(RefusalOf([&] { DecodeJpegAtScale(ReadJpegFile(path, c.limits), scale, nullptr, c.limits); }),
+                  c.message)
+            << "through ReadJpegFile and DecodeJpegAtScale at " << scale << "/8";
     EXPECT_EQ(OpenFileCount(), openFiles) << "a file was left open";
 }
 
@@ -446,6 +518,14 @@ INSTANTIATE_TEST_SUITE_P(
                         return s.PathOf("folder.jpg");
                     },
                     {}, "Is a directory"},
+        // Opening a named pipe must not wait for a writer.
+        RefusedCase{"NamedPipe",
+                    [](const Scratch& s) {
+                        if (::mkfifo(s.PathOf("pipe.jpg").c_str(), 0600) != 0)
+                            throw std::runtime_error("mkfifo failed");
+                        return s.PathOf("pipe.jpg");
+                    },
+                    {}, "Not a regular file"},
         RefusedCase{"HugeDimensions", FileOf([] { return PatchFrame(TestJpeg(), 0, 65000, 65000); }), {},
                     "The picture is too large: 65000 x 65000 pixels (at most 268435456 pixels)"},
         RefusedCase{"HugeDimensionsBeyondInt32", FileOf([] { return PatchFrame(TestJpeg(), 0, 65000, 65000); }),

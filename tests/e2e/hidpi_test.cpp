@@ -1,0 +1,180 @@
+// The board on a HiDPI screen: the program scaled by a whole factor on a
+// screen of as many more pixels shows the photo's own pixels on the board,
+// not each logical pixel stretched over a block of screen pixels.
+
+#include "e2e.h"
+
+#include "fit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QRandomGenerator>
+
+using namespace morvane;
+using namespace morvane::e2e;
+using namespace morvane::test;
+
+namespace {
+
+// A photo with detail down to single pixels: a gradient from dark (top left)
+// through red (right) and green (bottom) to yellow, under grey noise that a
+// JPEG keeps in its full-resolution brightness.
+QImage NoisyGradient(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    QRandomGenerator random(20261216);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int noise = static_cast<int>(random.bounded(76));
+            line[x] = qRgb(180 * x / w + noise, 180 * y / h + noise, 40 + noise);
+        }
+    }
+    return image;
+}
+
+// The share of the blocks of factor x factor screen pixels inside the area,
+// on the grid of the logical pixels, that are not all one colour.
+double DetailedShare(const QImage& screen, const QRect& area, int factor)
+{
+    const auto first = [factor](int v) { return (v + factor - 1) / factor * factor; };
+    int blocks = 0;
+    int detailed = 0;
+    for (int y = first(area.top()); y + factor - 1 <= area.bottom(); y += factor)
+        for (int x = first(area.left()); x + factor - 1 <= area.right(); x += factor) {
+            const QRgb c = screen.pixel(x, y);
+            bool same = true;
+            for (int dy = 0; dy < factor && same; ++dy)
+                for (int dx = 0; dx < factor && same; ++dx)
+                    same = screen.pixel(x + dx, y + dy) == c;
+            ++blocks;
+            detailed += same ? 0 : 1;
+        }
+    return blocks ? static_cast<double>(detailed) / blocks : 0.0;
+}
+
+// The mean colour of a patch of the screen.
+QColor Mean(const QImage& screen, const QRect& patch)
+{
+    long long r = 0, g = 0, b = 0;
+    for (int y = patch.top(); y <= patch.bottom(); ++y)
+        for (int x = patch.left(); x <= patch.right(); ++x) {
+            const QRgb c = screen.pixel(x, y);
+            r += qRed(c);
+            g += qGreen(c);
+            b += qBlue(c);
+        }
+    const long long n = static_cast<long long>(patch.width()) * patch.height();
+    return QColor(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
+}
+
+} // namespace
+
+TEST_F(EndToEnd, TheBoardShowsThePhotosOwnPixelsOnAScaledScreen)
+{
+    const int factor = qEnvironmentVariableIntValue("MORVANE_E2E_SCALE");
+    if (factor < 2)
+        GTEST_SKIP() << "needs a scaled screen: MORVANE_E2E_SCALE names the factor (ctest's e2e_hidpi runs 2 on 3840 x 2160)";
+
+    const QString photos = appData_.path() + "/photos";
+    QDir().mkpath(photos);
+    const QSize picture(3000, 2000);
+    ASSERT_TRUE(NoisyGradient(picture.width(), picture.height()).save(photos + "/Noise.jpg", "JPG", 95));
+    IniRec ini = NewSettings();
+    ini.SetPhotoDir(QFile::encodeName(photos).toStdString());
+    ini.SetSoundOn(false);
+    ASSERT_NO_FATAL_FAILURE(WriteSettings(ini));
+
+    auto player = NewPlayer("hidpi");
+    // The program alone is scaled: this process reads the screen's own pixels.
+    player->SetEnv("QT_SCALE_FACTOR", QString::number(factor));
+    player->Start();
+    const QString window = player->WaitWindow("Found");
+    ASSERT_FALSE(window.isEmpty()) << player->Output().toStdString();
+    player->FollowWindow(window);
+
+    // The window lays itself out in logical pixels: the screen's over the factor.
+    const QSize client = player->Client().size();
+    const QSize logical = client / factor;
+    const Layout L = ComputeLayout(logical.width(), logical.height(), MeasuredTexts{});
+    Layout onScreen = L;
+    onScreen.values.PanelW *= factor;
+    onScreen.values.Margin *= factor;
+    ASSERT_TRUE(Player::WaitUntil([&] { return FindBoard(player->Screen(), onScreen).width() > 100; }, 15000))
+        << player->Output().toStdString();
+    const QImage setup = player->SettledScreen();
+    player->Shot("setup");
+
+    // The first photo fitted as a first start fits it, in logical pixels.
+    const LayoutValues v = ComputeLayoutValues(logical.width(), logical.height());
+    FitInput in;
+    in.picW = picture.width();
+    in.picH = picture.height();
+    in.clientW = logical.width();
+    in.clientH = logical.height();
+    in.margin = v.Margin;
+    in.panelW = v.PanelW;
+    in.pieceCount = ini.PieceCount();
+    const auto fit = FitPicture(in);
+    ASSERT_TRUE(fit);
+    const QRect board = FindBoard(setup, onScreen);
+    EXPECT_EQ(board, QRect(fit->puzLeft * factor, fit->puzTop * factor, fit->puzW * factor, fit->puzH * factor));
+
+    // The whole photo, its corners where they belong, in the photo's own detail.
+    const int inset = 16 * factor;
+    const QSize patch(16 * factor, 16 * factor);
+    const QColor topLeft = Mean(setup, QRect(board.topLeft() + QPoint(inset, inset), patch));
+    const QColor topRight = Mean(setup, QRect(board.topRight() + QPoint(-inset - patch.width(), inset), patch));
+    const QColor bottomLeft = Mean(setup, QRect(board.bottomLeft() + QPoint(inset, -inset - patch.height()), patch));
+    const QColor bottomRight =
+        Mean(setup, QRect(board.bottomRight() - QPoint(inset + patch.width(), inset + patch.height()), patch));
+    EXPECT_TRUE(topLeft.red() < 80 && topLeft.green() < 80) << topLeft.name().toStdString();
+    EXPECT_TRUE(topRight.red() > 170 && topRight.green() < 80) << topRight.name().toStdString();
+    EXPECT_TRUE(bottomLeft.red() < 80 && bottomLeft.green() > 170) << bottomLeft.name().toStdString();
+    EXPECT_TRUE(bottomRight.red() > 170 && bottomRight.green() > 170) << bottomRight.name().toStdString();
+    EXPECT_GT(DetailedShare(setup, board, factor), 0.5) << "the preview in setup";
+
+    // In play the cells are copied from that detail, framed.
+    const QPoint mode = ModeButton(L) * factor;
+    player->Click(mode.x(), mode.y());
+    const QImage play = player->ScreenChangedFrom(setup);
+    player->Shot("play");
+    ASSERT_EQ(FindBoard(play, onScreen), board);
+    EXPECT_GT(CountPixels(play, board, [](QRgb c) { return Is(c, 0x0000FF); }), 0) << "the cells' frames";
+    EXPECT_GT(DetailedShare(play, board, factor), 0.5) << "the puzzle in play";
+
+    // A move repaints the cells it touched at the same resolution: the first
+    // piece away from home is selected and sent home, and the board shows
+    // what the rules say.
+    const int cols = fit->grid.cols;
+    const int rows = fit->grid.rows;
+    const QImage whole = WholePicture(*player, play, board);
+    const std::vector<int> dealt = ReadArrangement(play, whole, board, cols, rows);
+    int from = 0;
+    while (from < cols * rows && dealt[static_cast<std::size_t>(from)] == from)
+        ++from;
+    ASSERT_LT(from, cols * rows) << "a dealt board with every piece home";
+    const int to = dealt[static_cast<std::size_t>(from)];
+    Simulation sim(ini, dealt, cols, rows, fit->cellW, fit->cellH);
+    sim.Click(from);
+    sim.Click(to);
+    const QPoint a = CellCentre(board, cols, rows, from);
+    player->Click(a.x(), a.y());
+    const QImage selected = player->ScreenChangedFrom(play);
+    player->Shot("selected");
+    const QPoint cell(board.left() + (from % cols) * board.width() / cols, board.top() + (from / cols) * board.height() / rows);
+    EXPECT_TRUE(Is(selected.pixel(cell + QPoint(fit->cellW / 4 * factor + 1, fit->cellH / 2 * factor)), Lime))
+        << "the marker's bold left side";
+    const QPoint b = CellCentre(board, cols, rows, to);
+    player->Click(b.x(), b.y());
+    const QImage moved = player->ScreenChangedFrom(selected);
+    player->Shot("moved");
+    EXPECT_EQ(ReadArrangement(moved, whole, board, cols, rows), sim.Order());
+    EXPECT_GT(DetailedShare(moved, board, factor), 0.5) << "the puzzle after the move";
+
+    // Exit in the bottom right corner, where it sizes itself to its caption.
+    const QPoint exit((logical.width() - v.Margin - 8) * factor, (logical.height() - v.Margin - 8) * factor);
+    player->Click(exit.x(), exit.y());
+    EXPECT_TRUE(player->WaitForExit());
+}
