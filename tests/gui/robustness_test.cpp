@@ -3,6 +3,7 @@
 // directory the game may not write. Each case is a row of docs/robustness.md.
 
 #include "bmp_io.h"
+#include "jpeg_loader.h"
 #include "platform_qt.h"
 #include "widgets.h"
 #include "fakes.h"
@@ -197,6 +198,47 @@ TEST(Robustness, EveryPhotoOfAFolderOfOddFilesLoadsOrIsReported)
         EXPECT_TRUE(w.dialogs.errors.empty());
         EXPECT_TRUE(w.session.game.SetupMode());
     }
+}
+
+// A photo shown from a reduced decode is saved whole, byte for byte as the
+// game saves the photo decoded whole, from the bytes read when it was
+// shown: a file changed on disk since changes nothing.
+TEST(Robustness, AnUnfinishedPuzzleOfAReducedPhotoSavesTheWholePhotoAsRead)
+{
+    ScratchDir photos;
+    const std::string path = photos.Path() + "/Harbour.jpg";
+    WriteAll(path, Jpeg(CoordinateImage(2400, 1800)));
+    QTemporaryDir scratch;
+    const std::string expected = scratch.path().toStdString() + "/whole.bmp";
+    SaveBmp(LoadJpeg(path), expected);
+
+    DataDir data;
+    data.Store(Settings(photos.Path()));
+    RealWindow w(data.dir());
+    // The largest 4:3 puzzle at 800 x 600 is 684 x 513: 4/8 of the photo covers it.
+    w.form->resize(800, 600);
+    w.form->FormResize();
+    w.form->FormCreate();
+    ASSERT_TRUE(w.dialogs.errors.empty());
+    w.form->SetMode(true);
+    w.form->ShowPix();
+    ASSERT_EQ(w.session.picture.Pix.size(), QSize(1200, 900)) << "the photo was not decoded reduced";
+    ASSERT_EQ(w.session.picture.PixArea, 2400 * 1800);
+
+    w.form->BSelectClick();
+    Game& game = w.session.game;
+    std::vector<int16_t> order(game.board().Order().begin(), game.board().Order().begin() + game.PieceCount());
+    std::swap(order[0], order[1]);
+    game.RestorePuzzle(game.board().Cols(), game.board().Rows(), order);
+    WriteAll(path, Jpeg(CoordinateImage(2400, 1800).mirrored(true, false)));
+    w.form->FormClose();
+
+    IniRec onDisk;
+    ASSERT_TRUE(onDisk.Assign(ReadAll(data.ini())));
+    ASSERT_TRUE(onDisk.HaveSaved());
+    EXPECT_EQ(onDisk.SavedPixW(), 2400);
+    EXPECT_EQ(onDisk.SavedPixH(), 1800);
+    EXPECT_TRUE(ReadAll(data.bmp()) == ReadAll(expected));
 }
 
 TEST(Robustness, APhotoReplacedAfterTheScanIsReportedWithoutWaiting)
