@@ -9,10 +9,12 @@ cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
-# The background decode once more under ThreadSanitizer, in a tree of its
-# own: any report fails the run.
+# The background decode and the decoder's own thread tests once more under
+# ThreadSanitizer, in a tree of its own: any report fails the run.
 tsan=${MORVANE_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-cmake --build "$tsan" -j"$(nproc)" --target prefetch_tests
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$tsan/tests/prefetch/prefetch_tests"
+cmake --build "$tsan" -j"$(nproc)" --target prefetch_tests jpeg_tests
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+"$tsan/tests/prefetch/prefetch_tests"
+"$tsan/tests/jpeg/jpeg_tests" --gtest_filter='DecodeCancel.*:JpegThreads.*'
