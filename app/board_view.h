@@ -49,13 +49,14 @@ public:
     void SetPreviewBitmap(const QImage& image);
     // Whether the preview was drawn for a board of w x h at the present ratio.
     bool PreviewFits(int w, int h) const;
+    // A board of w x h logical pixels in device pixels at the present ratio.
+    QSize DeviceSize(int w, int h) const;
 
     // The bitmaps in device pixels, each with its device pixel ratio.
     const QImage& PuzzleBitmap() const { return puzzle_; }
     const QImage& PreviewBitmap() const { return preview_; }
 
 private:
-    QSize DeviceSize(int w, int h) const;
     void NewPreview(QImage image);
 
     ImageControl* puzzleImage_;

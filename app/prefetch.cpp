@@ -1,5 +1,7 @@
 #include "prefetch.h"
 
+#include "jpeg_loader.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -131,7 +133,12 @@ void Prefetcher::Run()
         try {
             const std::shared_ptr<const Photo> photo = decoder_.Read(job->path);
             result.fullSize = photo->FullSize();
-            result.picture = photo->Decode(job->need(result.fullSize), job->cancel.get());
+            const ScreenNeed need = job->need(result.fullSize);
+            result.picture = photo->Decode(need.picture, job->cancel.get());
+            // The step takes the preview as it is, instead of scaling the
+            // picture again while the player waits.
+            if (!need.preview.isEmpty() && !job->cancel->load())
+                result.preview = ScalePicture(result.picture, need.preview.width(), need.preview.height());
         } catch (...) {
             result.picture = QImage(); // decoded again, and reported, at the step
         }

@@ -25,19 +25,29 @@
 
 namespace morvane {
 
-// What a background decode of a photo gave: its whole size and its picture
-// for the screen. A photo that failed is not kept: the step to it decodes it
-// itself and shows the failure as it always does.
+// What the screen needs of a photo of a given whole size: a picture that
+// covers `picture`, and the preview of the board a step to it would deal
+// (device pixels; empty for none).
+struct ScreenNeed {
+    QSize picture;
+    QSize preview;
+};
+
+// What a background decode of a photo gave: its whole size, its picture for
+// the screen and the preview made from that picture. A photo that failed is
+// not kept: the step to it decodes it itself and shows the failure as it
+// always does.
 struct Prefetched {
     QSize fullSize;
     QImage picture;
+    QImage preview;
 };
 
 class Prefetcher {
 public:
-    // The size a photo of the given full size must cover on screen; called
-    // on the worker thread, so it must not touch the game's state.
-    using NeedFor = std::function<QSize(QSize fullSize)>;
+    // What the screen needs of a photo of the given whole size; called on
+    // the worker thread, so it must not touch the game's state.
+    using NeedFor = std::function<ScreenNeed(QSize fullSize)>;
 
     explicit Prefetcher(PictureDecoder& decoder);
     ~Prefetcher();

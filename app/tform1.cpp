@@ -1,5 +1,6 @@
 #include "tform1.h"
 
+#include "board_painter.h"
 #include "design.h"
 #include "file_io.h"
 #include "tfsettings.h"
@@ -233,7 +234,24 @@ void TForm1::PrefetchNeighbours()
     std::vector<std::string> paths{lib.PhotoList[static_cast<std::size_t>((lib.PixNum + 1) % n)]};
     if (n > 2)
         paths.push_back(lib.PhotoList[static_cast<std::size_t>((lib.PixNum + n - 1) % n)]);
-    prefetch_.Want(paths, [area = Area(), ratio = devicePixelRatioF()](QSize full) { return Need(full, area, ratio); });
+    // The board a step deals: fitted as the step will fit it, for the piece
+    // count asked for now.
+    const Grid grid{game_.board().Cols(), game_.board().Rows()};
+    prefetch_.Want(paths, [area = Area(), ratio = devicePixelRatioF(), pieces = game_.PieceCount(), grid](QSize full) {
+        FitInput in;
+        in.picW = full.width();
+        in.picH = full.height();
+        in.clientW = area.clientW;
+        in.clientH = area.clientH;
+        in.margin = area.margin;
+        in.panelW = area.panelW;
+        in.pieceCount = pieces;
+        in.grid = grid;
+        ScreenNeed need{Need(full, area, ratio), {}};
+        if (const auto fit = FitPicture(in))
+            need.preview = QSize(DeviceEdge(fit->puzW, ratio), DeviceEdge(fit->puzH, ratio));
+        return need;
+    });
 }
 
 void TForm1::FormClose()
@@ -476,7 +494,9 @@ bool TForm1::LoadPix()
     // own, to be saved with it.
     if (ExistsAsFile(path)) {
         const std::shared_ptr<const Photo> photo = services_.decoder.Read(path);
-        if (session_.picture.Take(photo, PictureForScreen(path, *photo), FileNamePart(path))) {
+        Prefetched shown = PictureForScreen(path, *photo);
+        if (session_.picture.Take(photo, std::move(shown.picture), FileNamePart(path))) {
+            readyPreview_ = std::move(shown.preview);
             game_.SetDoShuffle(true);
             LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.ini().PhotoDir())));
             return true;
@@ -486,15 +506,15 @@ bool TForm1::LoadPix()
     return false;
 }
 
-QImage TForm1::PictureForScreen(const std::string& path, const Photo& photo)
+Prefetched TForm1::PictureForScreen(const std::string& path, const Photo& photo)
 {
     const QSize full = photo.FullSize();
     const QSize need = NeedOnScreen(full);
     if (auto ready = prefetch_.Take(path); ready && ready->fullSize == full) {
         if (Covers(ready->picture.size(), need) || ready->picture.size() == full)
-            return std::move(ready->picture);
+            return std::move(*ready);
     }
-    return photo.Decode(need);
+    return Prefetched{full, photo.Decode(need), {}};
 }
 
 bool TForm1::LoadClip()
@@ -520,7 +540,14 @@ void TForm1::BClipClick()
 
 void TForm1::DrawPreview()
 {
-    board_.DrawPreview(session_.picture.Pix, game_.geometry().PuzW, game_.geometry().PuzH);
+    const Geometry& g = game_.geometry();
+    // The background's preview is ScalePicture of this very picture: taken
+    // when it has the board's size, dropped either way.
+    QImage ready = std::exchange(readyPreview_, QImage());
+    if (!ready.isNull() && ready.size() == board_.DeviceSize(g.PuzW, g.PuzH))
+        board_.SetPreviewBitmap(ready);
+    else
+        board_.DrawPreview(session_.picture.Pix, g.PuzW, g.PuzH);
 }
 
 void TForm1::SDownMouseDown()

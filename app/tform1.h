@@ -131,8 +131,9 @@ private:
     // largest puzzle the client area holds for it, in device pixels.
     QSize NeedOnScreen(QSize full) const;
     // The photo's picture for this screen: the prefetched one when it is
-    // there and large enough, else decoded now.
-    QImage PictureForScreen(const std::string& path, const Photo& photo);
+    // there and large enough, with the preview made from it, else decoded
+    // now (and no preview).
+    Prefetched PictureForScreen(const std::string& path, const Photo& photo);
     // The picture on show decoded again when the screen needs more pixels.
     void CoverScreen();
     // The bitmaps follow the density of the screen the window is on.
@@ -152,6 +153,9 @@ private:
     bool shown_ = false;
     // The client area the board was last fitted to.
     QSize fittedClient_;
+    // The preview the background made of the picture just taken, for the
+    // next DrawPreview when the board's size is the one it was made for.
+    QImage readyPreview_;
     // The first activation waits until the window manager has given the
     // window its final size; refits wait until a burst of resizes is over.
     QTimer* activateTimer_ = nullptr;

@@ -2,7 +2,9 @@
 // Sections of the benchmark program. Each prints its own table, with the
 // figures of a reference tool beside the game's.
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace morvane::bench {
 
@@ -15,5 +17,33 @@ int RunJpegBench(const Options& options);
 int RunJpegScaledBench(const Options& options);
 int RunScanBench(const Options& options);
 int RunBmpBench(const Options& options);
+int RunGameBench(const Options& options);
+
+// A part of the game section run in a process of its own (the program
+// started again with --game-part), for a screen scale set in its
+// environment or a peak memory of its own. Prints its rows.
+int RunGamePart(const Options& options, const std::string& part);
+// Prepares what bench/real_memory.sh needs in dir: the photo folders and
+// the data directories whose settings point at them.
+int PrepareRealMemory(const Options& options, const std::string& dir);
+
+// A generated photo, as the JPEG sections use them.
+struct TestPicture {
+    std::string label;
+    int width = 0;
+    int height = 0;
+    int orientation = 1; // EXIF orientation written into the file
+    bool progressive = false;
+};
+
+// Makes the test file in workDir unless one of the right size is there from
+// an earlier run; path is where it lies.
+bool MakePicture(const TestPicture& picture, const std::string& workDir, std::string& path);
+// Runs a program and waits for it; `feed` writes its standard input when given.
+// Returns its exit status, or -1 when it could not run or was killed.
+int RunProgram(const std::vector<std::string>& args, const std::function<bool(int fd)>& feed = {});
+// Wall time of djpeg decoding the file, process start included.
+bool TimeDjpeg(const std::string& path, double& ms);
+double Best(const std::vector<double>& values);
 
 } // namespace morvane::bench

@@ -121,14 +121,6 @@ PipelineTimes RunLoadPipeline(const std::string& path)
     return times;
 }
 
-struct TestPicture {
-    std::string label;
-    int width = 0;
-    int height = 0;
-    int orientation = 1; // EXIF orientation written into the file
-    bool progressive = false;
-};
-
 std::string FileName(const TestPicture& picture)
 {
     return "photo-" + std::to_string(picture.width) + "x" + std::to_string(picture.height)
@@ -136,9 +128,9 @@ std::string FileName(const TestPicture& picture)
         + (picture.progressive ? "-progressive" : "") + ".jpg";
 }
 
-// Runs a program and waits for it; `feed` writes its standard input when given.
-// Returns its exit status, or -1 when it could not run or was killed.
-int RunProgram(const std::vector<std::string>& args, const std::function<bool(int fd)>& feed = {})
+} // namespace
+
+int RunProgram(const std::vector<std::string>& args, const std::function<bool(int fd)>& feed)
 {
     int input[2] = {-1, -1};
     if (feed && pipe(input) != 0)
@@ -171,6 +163,8 @@ int RunProgram(const std::vector<std::string>& args, const std::function<bool(in
         return -1;
     return WEXITSTATUS(status);
 }
+
+namespace {
 
 bool WriteAll(int fd, const void* data, size_t size)
 {
@@ -273,7 +267,8 @@ bool HasSize(const std::string& path, int width, int height)
     return reader.size() == QSize(width, height);
 }
 
-// Makes the test file unless one of the right size is there from an earlier run.
+} // namespace
+
 bool MakePicture(const TestPicture& picture, const std::string& workDir, std::string& path)
 {
     path = workDir + "/" + FileName(picture);
@@ -315,7 +310,6 @@ double Best(const std::vector<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
-// Wall time of djpeg decoding the file, process start included.
 bool TimeDjpeg(const std::string& path, double& ms)
 {
     const Clock::time_point start = Clock::now();
@@ -323,6 +317,8 @@ bool TimeDjpeg(const std::string& path, double& ms)
     ms = MsSince(start);
     return status == 0;
 }
+
+namespace {
 
 struct ChildReport {
     bool ok = false;

@@ -1,11 +1,17 @@
 // The benchmark program: times the game's picture loading, photo scanning and
 // Last.Bmp saving next to reference tools on generated inputs.
 //
-//   build/bench/morvane_bench [--quick] [--only jpeg|jpeg-scaled|scan|bmp] [--work DIR]
+//   build/bench/morvane_bench [--quick] [--only jpeg|jpeg-scaled|scan|bmp|game] [--work DIR]
+//
+// The game section drives the real main window; without a display of its
+// own the program runs on Qt's offscreen platform. Two options are for the
+// program itself and bench/real_memory.sh: --game-part NAME runs a part of
+// the game section in this process, --prepare-real-memory DIR makes the
+// photos and settings the script starts the game with.
 
 #include "bench.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -15,7 +21,7 @@
 int main(int argc, char* argv[])
 {
     morvane::bench::Options options;
-    std::string only;
+    std::string only, part, prepare;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quick"))
             options.quick = true;
@@ -23,8 +29,13 @@ int main(int argc, char* argv[])
             only = argv[++i];
         else if (!std::strcmp(argv[i], "--work") && i + 1 < argc)
             options.workDir = argv[++i];
+        else if (!std::strcmp(argv[i], "--game-part") && i + 1 < argc)
+            part = argv[++i];
+        else if (!std::strcmp(argv[i], "--prepare-real-memory") && i + 1 < argc)
+            prepare = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--quick] [--only jpeg|jpeg-scaled|scan|bmp] [--work DIR]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--quick] [--only jpeg|jpeg-scaled|scan|bmp|game] [--work DIR]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -32,7 +43,13 @@ int main(int argc, char* argv[])
         options.workDir = (std::filesystem::temp_directory_path() / "morvane-bench").string();
     std::filesystem::create_directories(options.workDir);
 
-    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!prepare.empty())
+        return morvane::bench::PrepareRealMemory(options, prepare);
+    if (!part.empty())
+        return morvane::bench::RunGamePart(options, part);
     int rc = 0;
     if (only.empty() || only == "jpeg")
         rc |= morvane::bench::RunJpegBench(options);
@@ -42,5 +59,9 @@ int main(int argc, char* argv[])
         rc |= morvane::bench::RunScanBench(options);
     if (only.empty() || only == "bmp")
         rc |= morvane::bench::RunBmpBench(options);
+    // Last: the window starts threads, and the sections above fork children
+    // that must not inherit Qt's pools without their threads.
+    if (only.empty() || only == "game")
+        rc |= morvane::bench::RunGameBench(options);
     return rc;
 }

@@ -3,6 +3,7 @@
 // step to a neighbour decoded in the background takes that decode.
 
 #include "bmp_io.h"
+#include "jpeg_loader.h"
 #include "fakes.h"
 
 #include <QApplication>
@@ -108,6 +109,9 @@ TEST(ScreenSize, AStepToAPrefetchedNeighbourTakesItsDecodeAndAFailureWaitsForThe
     EXPECT_EQ(w.session.library.PixNum, 1);
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(800, 600));
     EXPECT_EQ(w.session.picture.PixArea, 1600 * 1200);
+    // The preview made in the background is the one the board needs.
+    const Geometry& g = w.game().geometry();
+    EXPECT_TRUE(w.form->PreviewBitmap() == ScalePicture(w.session.picture.Pix, g.PuzW, g.PuzH));
 
     // The step to the photo that failed reports it, as a step always has.
     w.form->Guarded([&] { w.form->StepPix(true); });

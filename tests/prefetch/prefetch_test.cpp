@@ -4,6 +4,7 @@
 
 #include "file_error.h"
 #include "prefetch.h"
+#include "jpeg_loader.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -124,9 +125,11 @@ struct Folder {
     }
 };
 
-QSize HalfOf(QSize full)
+// Half the photo covers the screen, and the board a step deals is a tenth
+// of it.
+ScreenNeed HalfOf(QSize full)
 {
-    return full / 2;
+    return {full / 2, full / 10};
 }
 
 // The player looks at a photo for a while: the neighbours' decodes end.
@@ -154,6 +157,9 @@ TEST(Prefetch, TheNeighboursAreReadyForTheStepAtTheSizeAsked)
         ASSERT_TRUE(ready) << path;
         EXPECT_EQ(ready->picture.size(), shown);
         EXPECT_EQ(ready->fullSize, f.decoder.sizes[path]);
+        // The preview is the one the step would make of that picture.
+        const QSize board = f.decoder.sizes[path] / 10;
+        EXPECT_TRUE(ready->preview == ScalePicture(ready->picture, board.width(), board.height()));
         EXPECT_FALSE(prefetch.Take(path)) << "handed over, not kept";
     }
 }

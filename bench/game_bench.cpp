@@ -1,0 +1,797 @@
+// The game's own window at work: the real TForm1 with the real JpegDecoder
+// on the offscreen platform, timed from a handler's call to the window
+// repainted. A step to a photo decoded now and to one decoded in the
+// background, a click of the size selector, a large group moved, the peak
+// memory of a step and the save of an unfinished puzzle at close, each
+// beside a reference tool or a fixed budget. The steps at two device pixels
+// per pixel and the peak memory run in a process of their own: the program
+// started again with --game-part and the screen scale in its environment.
+
+#include "bench.h"
+
+#include "data_paths.h"
+#include "inirec.h"
+#include "platform_qt.h"
+#include "session.h"
+#include "tform1.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace morvane::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The window: 1920 x 1080 (logical) pixels, as on a full HD screen or,
+// at scale 2, on a 4K one.
+constexpr int kWindowWidth = 1920;
+constexpr int kWindowHeight = 1080;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The real decoder, watched: how long the game's own thread spends reading
+// and decoding, and whether the background has a decode under way.
+class WatchedDecoder final : public PictureDecoder {
+public:
+    std::shared_ptr<const Photo> Read(const std::string& path) override
+    {
+        const bool game = std::this_thread::get_id() == gameThread_;
+        if (!game)
+            ++backgroundStarted_;
+        const Clock::time_point start = Clock::now();
+        try {
+            auto photo = std::make_shared<WatchedPhoto>(real_.Read(path), *this);
+            if (game)
+                readMs += MsSince(start);
+            return photo;
+        } catch (...) {
+            if (!game)
+                ++backgroundEnded_;
+            throw;
+        }
+    }
+
+    // The game thread's share since the last ResetCosts.
+    double readMs = 0;
+    double decodeMs = 0;
+    int gameDecodes = 0;
+    void ResetCosts()
+    {
+        readMs = decodeMs = 0;
+        gameDecodes = 0;
+    }
+
+    // Background decodes begun and ended so far.
+    int BackgroundStarted() const { return backgroundStarted_; }
+    bool BackgroundBusy() const { return backgroundStarted_ != backgroundEnded_; }
+
+private:
+    class WatchedPhoto final : public Photo {
+    public:
+        WatchedPhoto(std::shared_ptr<const Photo> photo, WatchedDecoder& owner) : photo_(std::move(photo)), owner_(owner)
+        {
+        }
+        QSize FullSize() const override { return photo_->FullSize(); }
+        QImage Decode(QSize atLeast, const std::atomic<bool>* cancel) const override
+        {
+            const bool game = std::this_thread::get_id() == owner_.gameThread_;
+            if (!game) {
+                struct Ended {
+                    std::atomic<int>& count;
+                    ~Ended() { ++count; }
+                } ended{owner_.backgroundEnded_};
+                return photo_->Decode(atLeast, cancel);
+            }
+            const Clock::time_point start = Clock::now();
+            QImage picture = photo_->Decode(atLeast, cancel);
+            owner_.decodeMs += MsSince(start);
+            ++owner_.gameDecodes;
+            return picture;
+        }
+
+    private:
+        std::shared_ptr<const Photo> photo_;
+        WatchedDecoder& owner_;
+    };
+
+    JpegDecoder real_;
+    const std::thread::id gameThread_ = std::this_thread::get_id();
+    std::atomic<int> backgroundStarted_{0};
+    std::atomic<int> backgroundEnded_{0};
+};
+
+class NoSound final : public SoundPlayer {
+public:
+    void Play(const std::string&) override {}
+};
+
+class NoClipboard final : public Clipboard {
+public:
+    bool HasBitmap() override { return false; }
+    QImage Bitmap() override { return {}; }
+};
+
+class NoOpener final : public DocumentOpener {
+public:
+    bool Open(const std::string&) override { return false; }
+};
+
+// Every box the game would open, kept as text: a benchmark run shows none.
+class KeptDialogs final : public Dialogs {
+public:
+    std::vector<std::string> said;
+    void ShowErr(const std::string& text) override { said.push_back(text); }
+    void Message(const std::string& text, const std::string&) override { said.push_back(text); }
+    std::optional<std::string> ChooseDirectory(const std::string&) override { return std::nullopt; }
+    void ReportError(const std::string& text) override { said.push_back(text); }
+};
+
+void WriteSettings(const std::string& dataDir, const std::string& photoDir)
+{
+    std::filesystem::create_directories(dataDir);
+    IniRec r = IniRec::NewBlock(photoDir + "/");
+    r.SetDeepOn(false);
+    r.Seal();
+    std::ofstream out(dataDir + "Morvane.ini", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(r.Bytes().data()), static_cast<std::streamsize>(r.Bytes().size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write the settings in " + dataDir);
+}
+
+// A folder of `count` names for one photo (links to its file), so that the
+// window can step between photos the background has or has not decoded.
+std::vector<std::string> PhotoFolder(const std::string& photo, const std::string& folder, int count)
+{
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> paths;
+    for (int i = 0; i < count; ++i) {
+        const std::string path = folder + "/photo-" + std::to_string(i) + ".jpg";
+        std::error_code error;
+        std::filesystem::remove(path, error);
+        std::filesystem::create_hard_link(photo, path, error);
+        if (error)
+            std::filesystem::copy_file(photo, path);
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+// Runs the event loop until done says so; false after timeoutMs.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// The main window as the program builds it, on a folder of photos, started
+// and showing the first of them in setup.
+struct GameWindow {
+    Session session;
+    WatchedDecoder decoder;
+    NoSound sound;
+    NoClipboard clipboard;
+    NoOpener opener;
+    KeptDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+
+    GameWindow(const std::string& folder, const std::vector<std::string>& photos)
+    {
+        const std::string dataDir = folder + "-data/Morvane/";
+        WriteSettings(dataDir, folder);
+        session.paths = MakePaths("/opt/morvane/morvane", dataDir);
+        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
+        form->resize(kWindowWidth, kWindowHeight);
+        form->FormResize();
+        form->FormCreate();
+        session.library.PhotoList = photos;
+        session.library.PixNum = 0;
+        form->show();
+        if (!WaitUntil([&] { return form->Activated(); }))
+            throw std::runtime_error("the window did not start");
+        Check("the start");
+        WaitQuiet();
+    }
+
+    ~GameWindow()
+    {
+        // The background's decodes end before the decoder goes.
+        form.reset();
+    }
+
+    void Check(const std::string& what)
+    {
+        if (!dialogs.said.empty())
+            throw std::runtime_error(what + ": " + dialogs.said.front());
+    }
+
+    // Until the background has had nothing to decode for a while.
+    void WaitQuiet()
+    {
+        int started = -1;
+        QElapsedTimer still;
+        const bool quiet = WaitUntil([&] {
+            if (decoder.BackgroundBusy() || decoder.BackgroundStarted() != started) {
+                started = decoder.BackgroundStarted();
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= 100;
+        });
+        if (!quiet)
+            throw std::runtime_error("the background decodes did not end");
+    }
+
+    void Repainted()
+    {
+        form->repaint();
+        QCoreApplication::processEvents();
+    }
+
+    // Shows photo `number` as a step to it shows it, and lets the
+    // background decode its neighbours.
+    void Show(int number)
+    {
+        session.library.PixNum = number;
+        form->ShowPix();
+        Repainted();
+        Check("showing a photo");
+        WaitQuiet();
+    }
+
+    Game& game() { return session.game; }
+};
+
+// One step forward, timed from the handler's call to the window repainted.
+struct StepTimes {
+    double totalMs = 0;
+    double handlerMs = 0;
+    double readMs = 0;
+    double decodeMs = 0;
+    int gameDecodes = 0;
+};
+
+StepTimes TimedStep(GameWindow& w)
+{
+    StepTimes t;
+    w.decoder.ResetCosts();
+    const Clock::time_point start = Clock::now();
+    w.form->StepPix(true);
+    t.handlerMs = MsSince(start);
+    w.Repainted();
+    t.totalMs = MsSince(start);
+    t.readMs = w.decoder.readMs;
+    t.decodeMs = w.decoder.decodeMs;
+    t.gameDecodes = w.decoder.gameDecodes;
+    w.Check("a step");
+    return t;
+}
+
+std::string Where(const StepTimes& t)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "read %.1f, decode %.1f, fit+scale+draw %.1f, paint %.1f", t.readMs, t.decodeMs,
+                  t.handlerMs - t.readMs - t.decodeMs, t.totalMs - t.handlerMs);
+    return text;
+}
+
+struct Row {
+    std::string measure, picture, figure, reference, ratio, target, result, where;
+};
+
+std::string Fixed(double value, const char* unit)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f %s", value, unit);
+    return text;
+}
+
+std::string Ratio(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+// The rows travel from a child process as lines of tab-separated fields.
+std::string Encode(const Row& r)
+{
+    return "row\t" + r.measure + "\t" + r.picture + "\t" + r.figure + "\t" + r.reference + "\t" + r.ratio + "\t"
+        + r.target + "\t" + r.result + "\t" + r.where;
+}
+
+std::optional<Row> Decode(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', from);
+        fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+        if (tab == std::string::npos)
+            break;
+        from = tab + 1;
+    }
+    if (fields.size() != 9 || fields[0] != "row")
+        return std::nullopt;
+    return Row{fields[1], fields[2], fields[3], fields[4], fields[5], fields[6], fields[7], fields[8]};
+}
+
+struct StepCase {
+    TestPicture picture;
+    double target = 0; // time to board against djpeg
+};
+
+std::vector<StepCase> StepCases(const Options& options, int ratio)
+{
+    if (options.quick)
+        return {{{"1 MP", 1152, 864}, 1.0}};
+    if (ratio == 2)
+        return {{{"48 MP", 8000, 6000}, 0.55}, {{"24 MP", 6000, 4000}, 0.8}, {{"12 MP", 4000, 3000}, 1.1}};
+    return {{{"12 MP", 4000, 3000}, 0.5},
+            {{"24 MP", 6000, 4000}, 0.45},
+            {{"48 MP", 8000, 6000}, 0.4},
+            {{"48 MP progr.", 8000, 6000, 1, true}, 0.7}};
+}
+
+int Runs(const Options& options)
+{
+    return options.quick ? 1 : 5;
+}
+
+std::string Slug(const std::string& label)
+{
+    std::string slug;
+    for (const char c : label)
+        slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return slug;
+}
+
+// Steps to a photo the background has not decoded (the board waits for its
+// decode) and to one it has, djpeg of the same file in between.
+std::vector<Row> StepRows(const Options& options, const std::vector<StepCase>& cases)
+{
+    std::vector<Row> rows;
+    const int runs = Runs(options);
+    for (const StepCase& c : cases) {
+        std::string path;
+        if (!MakePicture(c.picture, options.workDir, path))
+            throw std::runtime_error("cannot make " + c.picture.label);
+        const std::string folder = options.workDir + "/game/steps-" + Slug(c.picture.label);
+        GameWindow w(folder, PhotoFolder(path, folder, 4));
+        const int ratio = qRound(w.form->devicePixelRatioF());
+        std::vector<double> djpegMs;
+        StepTimes now, ready;
+        now.totalMs = ready.totalMs = 1e300;
+        for (int i = 0; i < runs; ++i) {
+            double ms = 0;
+            if (!TimeDjpeg(path, ms))
+                throw std::runtime_error("djpeg failed on " + path);
+            djpegMs.push_back(ms);
+            // Photo 0 on show, its neighbours 1 and 3 decoded in the
+            // background; the step from 1 goes to 2, which nobody decoded.
+            w.Show(0);
+            w.session.library.PixNum = 1;
+            const StepTimes t = TimedStep(w);
+            if (w.session.library.PixNum != 2 || t.gameDecodes != 1)
+                throw std::runtime_error("the step did not decode photo 2 itself");
+            if (t.totalMs < now.totalMs)
+                now = t;
+            // Its neighbours 3 and 1 are held: the step to 3 takes its picture.
+            w.WaitQuiet();
+            const StepTimes p = TimedStep(w);
+            if (w.session.library.PixNum != 3 || p.gameDecodes != 0)
+                throw std::runtime_error("the step to a decoded neighbour decoded it again");
+            if (p.totalMs < ready.totalMs)
+                ready = p;
+        }
+        const double djpeg = Best(djpegMs);
+        const double ratioToDjpeg = now.totalMs / djpeg;
+        char target[32];
+        std::snprintf(target, sizeof target, "<= %.2fx", c.target);
+        rows.push_back({"time to board, dpr " + std::to_string(ratio), c.picture.label, Fixed(now.totalMs, "ms"),
+                        "djpeg " + Fixed(djpeg, "ms"), Ratio(ratioToDjpeg), target,
+                        ratioToDjpeg <= c.target ? "ok" : "MISS", Where(now)});
+        rows.push_back({"step to prefetched, dpr " + std::to_string(ratio), c.picture.label, Fixed(ready.totalMs, "ms"),
+                        "-", "-", "<= 30 ms", ready.totalMs <= 30 ? "ok" : "MISS", Where(ready)});
+    }
+    return rows;
+}
+
+struct Memory {
+    double hwmMb = 0;
+    double rssMb = 0;
+};
+
+Memory ReadMemory()
+{
+    Memory m;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            m.hwmMb = std::stod(line.substr(6)) / 1024.0;
+        else if (line.rfind("VmRSS:", 0) == 0)
+            m.rssMb = std::stod(line.substr(6)) / 1024.0;
+    }
+    return m;
+}
+
+// Starts the high-water mark again from what the process holds now.
+void ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    if (!clear)
+        throw std::runtime_error("cannot reset the peak memory through /proc/self/clear_refs");
+}
+
+// The rise of the peak memory over one step to a 48 MP photo not decoded
+// in the background, and over one to a photo that was.
+std::vector<Row> MemoryRows(const Options& options)
+{
+    const TestPicture picture = options.quick ? TestPicture{"1 MP", 1152, 864} : TestPicture{"48 MP", 8000, 6000};
+    std::string path;
+    if (!MakePicture(picture, options.workDir, path))
+        throw std::runtime_error("cannot make " + picture.label);
+    const std::string folder = options.workDir + "/game/memory-" + Slug(picture.label);
+    GameWindow w(folder, PhotoFolder(path, folder, 4));
+    const qreal ratio = w.form->devicePixelRatioF();
+    const double screen = kWindowWidth * ratio * kWindowHeight * ratio;
+    const double fileMb = double(std::filesystem::file_size(path)) / kMiB;
+    const double limitMb = fileMb + 4 * screen * 4 / kMiB + 50;
+    const std::string dpr = " dpr " + std::to_string(qRound(ratio));
+    char reference[64], target[32];
+    std::snprintf(reference, sizeof reference, "file %.1f MB, screen %.0fx%.0f", fileMb, kWindowWidth * ratio,
+                  kWindowHeight * ratio);
+    std::snprintf(target, sizeof target, "<= %.1f MB", limitMb);
+
+    std::vector<Row> rows;
+    w.Show(0);
+    w.session.library.PixNum = 1;
+    for (const bool prefetched : {false, true}) {
+        w.WaitQuiet();
+        ResetPeak();
+        const Memory before = ReadMemory();
+        const StepTimes t = TimedStep(w);
+        const Memory after = ReadMemory();
+        if (t.gameDecodes != (prefetched ? 0 : 1))
+            throw std::runtime_error("the memory step did not go as planned");
+        const double rise = after.hwmMb - before.rssMb;
+        char figure[64], where[96];
+        std::snprintf(figure, sizeof figure, "rise %.1f MB", rise);
+        std::snprintf(where, sizeof where, "peak %.1f MB, from %.1f MB held before", after.hwmMb, before.rssMb);
+        rows.push_back({std::string(prefetched ? "peak of a step to prefetched," : "peak of a step,") + dpr,
+                        picture.label, figure, reference, Ratio(rise / limitMb), target,
+                        rise <= limitMb ? "ok" : "MISS", where});
+    }
+    return rows;
+}
+
+// The program itself, started again with a part to run and the environment
+// given; its rows come back through its standard output.
+std::vector<Row> RunPartInChild(const Options& options, const std::string& part,
+                                const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    std::error_code error;
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    if (error)
+        throw std::runtime_error("cannot find this program's file");
+    std::vector<std::string> args{self, "--game-part", part, "--work", options.workDir};
+    if (options.quick)
+        args.push_back("--quick");
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    int output[2];
+    if (pipe(output) != 0)
+        throw std::runtime_error("no pipe");
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        close(output[1]);
+        for (const auto& [name, value] : environment)
+            setenv(name.c_str(), value.c_str(), 1);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(output[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error("the part \"" + part + "\" failed");
+    std::vector<Row> rows;
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        if (const auto row = Decode(text.substr(from, end - from)))
+            rows.push_back(*row);
+        else if (end > from)
+            std::printf("%s\n", text.substr(from, end - from).c_str()); // what MakePicture says
+        from = end + 1;
+    }
+    return rows;
+}
+
+// The cells of a 20 x 20 board holding every piece one column to the right
+// of its home, the last column's pieces one row down in the first column:
+// the pieces of columns 1 to 19 form one group of 380 cells, the most a
+// move of one column can shift.
+std::array<int16_t, MaxCells> ShiftedBoard()
+{
+    std::array<int16_t, MaxCells> order{};
+    constexpr int n = 20;
+    for (int row = 0; row < n; ++row) {
+        for (int col = 0; col < n; ++col)
+            order[static_cast<std::size_t>(row * n + col)] =
+                static_cast<int16_t>(col > 0 ? row * n + col - 1 : ((row + 1) % n) * n + n - 1);
+    }
+    return order;
+}
+
+// Lays out the shifted board in play and selects its big group with the
+// first click; the second click at cell (0, 0) moves it.
+int SelectBigGroup(GameWindow& w)
+{
+    Game& game = w.game();
+    const auto order = ShiftedBoard();
+    game.RestorePuzzle(20, 20, order);
+    w.form->SetMode(false);
+    game.SetDoShuffle(false);
+    w.form->AdjPixSiz("Old");
+    w.form->DrawPreview();
+    game.DrawBoard();
+    if (game.board().Cols() != 20 || game.board().Rows() != 20)
+        throw std::runtime_error("the 20 x 20 board did not fit");
+    const Geometry& g = game.geometry();
+    w.form->IPuzzleMouseDown(Qt::LeftButton, g.CellW + g.CellW / 2, g.CellH / 2);
+    w.Repainted();
+    const auto& inGroup = game.move().InGroup;
+    return static_cast<int>(std::count(inGroup.begin(), inGroup.begin() + 400, true));
+}
+
+bool PlainWrite(const std::string& path, const std::vector<char>& bytes)
+{
+    ::unlink(path.c_str());
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    constexpr std::size_t chunk = std::size_t(4) << 20;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, std::min(chunk, bytes.size() - done));
+        ok = n > 0;
+        done += ok ? std::size_t(n) : 0;
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+// On a 48 MP photo in setup: the size selector's arrows; then a 20 x 20
+// board with its big group moved; then the save of the unfinished puzzle
+// at close against djpeg and a plain write of the same number of bytes.
+std::vector<Row> WindowRows(const Options& options)
+{
+    const TestPicture picture = options.quick ? TestPicture{"1 MP", 1152, 864} : TestPicture{"48 MP", 8000, 6000};
+    std::string path;
+    if (!MakePicture(picture, options.workDir, path))
+        throw std::runtime_error("cannot make " + picture.label);
+    const std::string folder = options.workDir + "/game/window-" + Slug(picture.label);
+    GameWindow w(folder, PhotoFolder(path, folder, 2));
+    const int runs = Runs(options);
+    std::vector<Row> rows;
+
+    // The arrows, up and down in turn, each with the repaint it causes.
+    double best = 1e300, worst = 0;
+    for (int i = 0; i < 2 * runs; ++i) {
+        ShapeControl* arrow = i % 2 == 0 ? w.form->SUpS : w.form->SDownS;
+        const int before = w.game().PieceCount();
+        const Clock::time_point start = Clock::now();
+        w.form->SDownSMouseDown(arrow);
+        w.Repainted();
+        const double ms = MsSince(start);
+        w.Check("the size selector");
+        if (w.game().PieceCount() == before)
+            throw std::runtime_error("the size selector did not change the piece count");
+        best = std::min(best, ms);
+        worst = std::max(worst, ms);
+    }
+    rows.push_back({"size selector click", picture.label, Fixed(best, "ms"), "-", "-", "<= 15 ms",
+                    best <= 15 ? "ok" : "MISS", "slowest " + Fixed(worst, "ms")});
+
+    // The second click of a move of the big group.
+    best = 1e300;
+    int groupSize = 0;
+    for (int i = 0; i < runs; ++i) {
+        groupSize = SelectBigGroup(w);
+        const Geometry& g = w.game().geometry();
+        const Clock::time_point start = Clock::now();
+        w.form->IPuzzleMouseDown(Qt::LeftButton, g.CellW / 2, g.CellH / 2);
+        w.Repainted();
+        best = std::min(best, MsSince(start));
+        w.Check("the group move");
+        if (w.game().board().Order()[0] != 0 || w.game().board().Order()[398] != 398)
+            throw std::runtime_error("the group did not move");
+    }
+    rows.push_back({std::to_string(groupSize) + "-cell group move, 20x20", picture.label, Fixed(best, "ms"), "-", "-",
+                    "<= 5 ms", best <= 5 ? "ok" : "MISS", "second click + repaint"});
+
+    // A puzzle with one move made (the group's) saved at close.
+    std::vector<double> closeMs, decodeMs, referenceMs, djpegMs;
+    std::vector<char> bytes;
+    for (int i = 0; i < runs; ++i) {
+        double djpeg = 0;
+        if (!TimeDjpeg(path, djpeg))
+            throw std::runtime_error("djpeg failed on " + path);
+        if (!bytes.empty()) {
+            const Clock::time_point start = Clock::now();
+            if (!PlainWrite(options.workDir + "/game/plain-write.bmp", bytes))
+                throw std::runtime_error("the plain write failed");
+            referenceMs.push_back(djpeg + MsSince(start));
+            djpegMs.push_back(djpeg);
+        }
+        if (!w.game().Unfinished())
+            throw std::runtime_error("the puzzle is not unfinished");
+        w.decoder.ResetCosts();
+        const Clock::time_point start = Clock::now();
+        w.form->FormClose();
+        closeMs.push_back(MsSince(start));
+        decodeMs.push_back(w.decoder.decodeMs);
+        w.Check("the save at close");
+        if (!w.game().ini().HaveSaved())
+            throw std::runtime_error("no puzzle was saved");
+        if (bytes.empty()) {
+            // The first save tells the size of the reference's write; the
+            // reference of this run comes after it.
+            bytes.assign(std::filesystem::file_size(w.session.paths.LastBmpPath), char(0x5A));
+            const Clock::time_point write = Clock::now();
+            if (!PlainWrite(options.workDir + "/game/plain-write.bmp", bytes))
+                throw std::runtime_error("the plain write failed");
+            referenceMs.push_back(djpeg + MsSince(write));
+            djpegMs.push_back(djpeg);
+        }
+    }
+    std::filesystem::remove(options.workDir + "/game/plain-write.bmp");
+    std::filesystem::remove(w.session.paths.LastBmpPath);
+    const std::size_t at = std::size_t(std::min_element(closeMs.begin(), closeMs.end()) - closeMs.begin());
+    const double close = closeMs[at], reference = Best(referenceMs);
+    char where[128], refText[64];
+    std::snprintf(where, sizeof where, "decode %.1f, the rest (BMP, ini, sync) %.1f; Last.Bmp %.1f MB", decodeMs[at],
+                  close - decodeMs[at], double(bytes.size()) / kMiB);
+    std::snprintf(refText, sizeof refText, "djpeg+write %.1f ms (djpeg %.1f)", reference, Best(djpegMs));
+    rows.push_back({"save at close (FormClose)", picture.label, Fixed(close, "ms"), refText,
+                    Ratio(close / reference), "<= 1.50x", close <= 1.5 * reference ? "ok" : "MISS", where});
+    return rows;
+}
+
+void PrintRows(const std::vector<Row>& rows)
+{
+    std::printf("%-36s %-13s %-15s %-34s %6s %-11s %-6s %s\n", "measure", "picture", "game", "reference", "ratio",
+                "target", "result", "where the time or memory goes");
+    for (const Row& r : rows)
+        std::printf("%-36s %-13s %-15s %-34s %6s %-11s %-6s %s\n", r.measure.c_str(), r.picture.c_str(),
+                    r.figure.c_str(), r.reference.c_str(), r.ratio.c_str(), r.target.c_str(), r.result.c_str(),
+                    r.where.c_str());
+}
+
+} // namespace
+
+int RunGamePart(const Options& options, const std::string& part)
+{
+    try {
+        std::vector<Row> rows;
+        if (part == "steps")
+            rows = StepRows(options, StepCases(options, qRound(qApp->devicePixelRatio())));
+        else if (part == "memory")
+            rows = MemoryRows(options);
+        else
+            throw std::runtime_error("no part " + part);
+        for (const Row& row : rows)
+            std::printf("%s\n", Encode(row).c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "game: %s\n", e.what());
+        return 1;
+    }
+}
+
+int RunGameBench(const Options& options)
+{
+    const int runs = Runs(options);
+    std::printf("The game's window (TForm1, JpegDecoder, %s platform) in a %d x %d window, from the handler's call "
+                "to the window repainted; djpeg and the game take turns; best of %d run(s)\n",
+                qPrintable(QGuiApplication::platformName()), kWindowWidth, kWindowHeight, runs);
+    std::fflush(stdout);
+    std::vector<Row> rows;
+    int rc = 0;
+    const auto part = [&](const std::string& what, const std::function<std::vector<Row>()>& run) {
+        try {
+            const std::vector<Row> more = run();
+            rows.insert(rows.end(), more.begin(), more.end());
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "game: %s: %s\n", what.c_str(), e.what());
+            rc = 1;
+        }
+    };
+    // The children first: this process has no window yet.
+    std::vector<Row> scaled, memory;
+    part("steps at scale 2", [&] { return RunPartInChild(options, "steps", {{"QT_SCALE_FACTOR", "2"}}); });
+    part("memory at scale 1", [&] { return RunPartInChild(options, "memory", {{"QT_SCALE_FACTOR", "1"}}); });
+    part("memory at scale 2", [&] { return RunPartInChild(options, "memory", {{"QT_SCALE_FACTOR", "2"}}); });
+    scaled.swap(rows);
+    part("steps", [&] { return StepRows(options, StepCases(options, 1)); });
+    rows.insert(rows.end(), scaled.begin(), scaled.end());
+    part("window", [&] { return WindowRows(options); });
+    PrintRows(rows);
+    std::printf("Targets: time to board against djpeg -outfile /dev/null of the whole file; a step to a photo "
+                "decoded in the background <= 30 ms; peak rise <= file + 4 x screen device pixels x 4 bytes + 50 MB "
+                "(MB = 2^20 bytes); the save at close against djpeg + write() of as many bytes, unsynced.\n");
+    if (options.quick)
+        std::printf("The full benchmark: build/bench/morvane_bench --only game\n");
+    return rc;
+}
+
+int PrepareRealMemory(const Options& options, const std::string& dir)
+{
+    try {
+        for (const TestPicture& picture : {TestPicture{"48 MP", 8000, 6000}, TestPicture{"VGA", 640, 480}}) {
+            std::string path;
+            if (!MakePicture(picture, options.workDir, path))
+                throw std::runtime_error("cannot make " + picture.label);
+            const std::string folder = dir + "/photos-" + std::to_string(picture.width);
+            PhotoFolder(path, folder, 5);
+            WriteSettings(dir + "/data-" + std::to_string(picture.width) + "/Morvane/", folder);
+            std::printf("%s %s\n", folder.c_str(), std::to_string(std::filesystem::file_size(path)).c_str());
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "prepare: %s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace morvane::bench
