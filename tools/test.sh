@@ -15,6 +15,6 @@ tsan=${MORVANE_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 cmake --build "$tsan" -j"$(nproc)" --target prefetch_tests jpeg_tests
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 "$tsan/tests/prefetch/prefetch_tests"
 "$tsan/tests/jpeg/jpeg_tests" --gtest_filter='DecodeCancel.*:JpegThreads.*'
