@@ -248,6 +248,12 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     memo.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
     MDebug->setPalette(memo);
     MDebug->setReadOnly(true);
+
+    LRecord = NewLabel(form, "Arial", 0, true);
+    LRecord->setAlignment(Qt::AlignCenter);
+    LRecord->setWordWrap(true);
+    SetTextColour(LRecord, QColor(0x00, 0x60, 0x30));
+    LRecord->hide();
 }
 
 LayoutValues ControlPanel::ApplyLayout(int cw, int ch)
@@ -299,6 +305,9 @@ LayoutValues ControlPanel::ApplyLayout(int cw, int ch)
     Place(SLine, L.SLine);
     SetPointSize(LCount, L.LCountFont);
     Place(LCount, L.LCount);
+    Place(LRecord, L.LRecord);
+    recordFont_ = L.LRecordFont;
+    FitRecord();
     SetPointSize(LShuf, v.FontLg);
     LShuf->move(L.LShuf.left, L.LShuf.top);
     LShuf->adjustSize();
@@ -398,9 +407,36 @@ void ControlPanel::ShowCtrls(const std::vector<QWidget*>& show, const std::vecto
     }
 }
 
+void ControlPanel::ShowRecord(const std::string& text)
+{
+    LRecord->setText(QString::fromStdString(text));
+    FitRecord();
+    LRecord->show();
+}
+
+void ControlPanel::HideRecord()
+{
+    LRecord->hide();
+}
+
+// The largest font up to the layout's whose wrapped text fits the label's box.
+void ControlPanel::FitRecord()
+{
+    QFont font = LRecord->font();
+    const QRect box = LRecord->contentsRect();
+    for (int points = std::max(recordFont_, 1);; --points) {
+        font.setPointSize(points);
+        const QRect needed = QFontMetrics(font).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, LRecord->text());
+        if (points <= 4 || (needed.width() <= box.width() && needed.height() <= box.height()))
+            break;
+    }
+    LRecord->setFont(font);
+}
+
 void ControlPanel::ShowMode(bool setup, bool clipEnabled)
 {
     if (setup) {
+        LRecord->hide();
         LPuzSiz->show();
         ShowCtrls({SUpS, SDownS, SUp, SDown, BClip}, {LShuf});
         BClip->setEnabled(clipEnabled);

@@ -57,6 +57,8 @@ public:
     ShapeControl* GoodBorder;
     QLabel* LScore;
     QPlainTextEdit* MDebug;
+    // The summary of a solved puzzle: moves, time, par and the best so far.
+    QLabel* LRecord;
 
     // Places, sizes and fonts every control for a client area of cw x ch;
     // the layout values that the rest of the window reads.
@@ -75,6 +77,9 @@ public:
     void HideCountLabel();
     void SetShuf(const std::string& text);
     void ShowSizeTexts(const std::string& size, const std::string& size2);
+    // The solve's summary in its place, in a smaller font when it needs one.
+    void ShowRecord(const std::string& text);
+    void HideRecord();
 
 private:
     void ShowCtrls(const std::vector<QWidget*>& show, const std::vector<QWidget*>& hide);
@@ -82,9 +87,11 @@ private:
     void PlaceSizeTexts();
     // Each line of the preview label's caption on a line of its own.
     void FitPreviewLabel();
+    void FitRecord();
 
     QWidget* form_;
     LayoutValues values_;
+    int recordFont_ = 0;
     // The score label has shown a score; the layout keeps it from then on.
     bool scoreShown_ = false;
 };

@@ -5,6 +5,8 @@
 #include "platform.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace morvane {
 
@@ -16,6 +18,7 @@ void GameFiles::Prepare() const
     std::filesystem::create_directories(paths_.DataDir, ignored);
     RemoveSaveLeftovers(paths_.IniPath);
     RemoveSaveLeftovers(paths_.LastBmpPath);
+    RemoveSaveLeftovers(RecordsPath());
 }
 
 std::optional<IniRec> GameFiles::ReadIni() const
@@ -66,6 +69,49 @@ bool GameFiles::WriteSavedPicture(const QImage& picture) const
         dialogs_.ShowErr("Could not save the unfinished puzzle\r\n\r\n(" + paths_.LastBmpPath + " )\r\n\r\n" +
                          e.what());
         return false;
+    }
+}
+
+Records GameFiles::ReadRecords() const
+{
+    const std::string path = RecordsPath();
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
+        return {};
+    // Far more than any player's records: a larger file is no records file.
+    constexpr std::streamsize Largest = 4 << 20;
+    std::optional<Records> records;
+    if (IsRegularFile(path)) {
+        std::ifstream in(path, std::ios::binary);
+        std::string text(static_cast<std::size_t>(Largest) + 1, '\0');
+        in.read(text.data(), Largest + 1);
+        if (!in.bad() && in.gcount() <= Largest) {
+            text.resize(static_cast<std::size_t>(in.gcount()));
+            records = Records::Parse(text);
+        }
+    }
+    if (records)
+        return *records;
+    const std::string aside = path + ".damaged";
+    std::filesystem::remove_all(aside, error);
+    std::filesystem::rename(path, aside, error);
+    if (error)
+        dialogs_.ShowErr("The records file could not be read, nor set aside\r\n\r\n(" + path + " )\r\n\r\n"
+                         + error.message());
+    else
+        dialogs_.Message("The records file could not be read and was set aside as\r\n\r\n(" + aside
+                             + " )\r\n\r\nNew records start now.",
+                         "Records");
+    return {};
+}
+
+void GameFiles::WriteRecords(const Records& records) const
+{
+    const std::string text = records.Serialize();
+    try {
+        SaveFile(RecordsPath(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    } catch (const FileError& e) {
+        dialogs_.ShowErr("Could not save the records\r\n\r\n(" + RecordsPath() + " )\r\n\r\n" + e.what());
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// The game's two files in its data directory: the settings file Morvane.ini
-// and Last.Bmp, the picture of an unfinished puzzle. Reading and writing go
+// The game's files in its data directory: the settings file Morvane.ini,
+// Last.Bmp, the picture of an unfinished puzzle, and Records.txt, the best
+// solves. Reading and writing go
 // through the file layer; this is the one place where its failures become
 // the game's own messages.
 
 #include "inirec.h"
+#include "records.h"
 #include "data_paths.h"
 
 #include <QImage>
@@ -37,6 +39,14 @@ public:
     // False, and reported, when the picture cannot be written; the previous
     // Last.Bmp is then as it was.
     bool WriteSavedPicture(const QImage& picture) const;
+
+    // The best solves. No file yet gives none; a file that cannot be read
+    // as records is set aside beside it (a message says where), and the
+    // game goes on with none.
+    Records ReadRecords() const;
+    // Replaces the file; a failure is reported in the error box.
+    void WriteRecords(const Records& records) const;
+    std::string RecordsPath() const { return paths_.DataDir + "Records.txt"; }
 
 private:
     const Paths& paths_;

@@ -56,6 +56,10 @@ int main(int argc, char* argv[])
 
     TForm1 form(*session, Services{decoder, sound, clipboard, opener, dialogs});
     dialogs.SetMainWindow(&form);
+    // A photo or a folder to open, as a file manager's "Open with" passes
+    // it; QApplication has taken its own options out of argv already.
+    if (argc > 1)
+        form.SetOutsidePath(argv[1]);
     form.Guarded([&] { form.FormCreate(); });
 
     // Without a window manager nothing maximizes the window: it takes the

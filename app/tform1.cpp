@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -101,6 +102,16 @@ TForm1::~TForm1()
 
 void TForm1::ConnectControls()
 {
+    const auto shortcut = [this](QKeySequence keys, auto handler) {
+        auto* key = new QShortcut(keys, this);
+        key->setContext(Qt::WindowShortcut);
+        connect(key, &QShortcut::activated, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    shortcut(QKeySequence(Qt::Key_F11), &TForm1::ToggleFullScreen);
+    shortcut(QKeySequence(Qt::Key_Escape), &TForm1::LeaveFullScreen);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::EditUndo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::EditRedo);
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::EditRedo);
     connect(IPuzzle, &ImageControl::mouseDown, this,
             [this](Qt::MouseButton b, int x, int y) { Guarded([&] { IPuzzleMouseDown(b, x, y); }); });
     connect(ISmall, &ImageControl::clicked, this, [this] { Guarded([&] { ISmallClick(); }); });
@@ -147,6 +158,8 @@ void TForm1::FormCreate()
     session_.library.PixNum = 0;
     InitPuzCanvas();
     LoadIni();
+    records_ = files_.ReadRecords();
+    TakeOutsidePath();
     const std::string dir = game_.ini().PhotoDir();
     const auto error = session_.library.ScanPhotos(dir, dir, game_.ini().DeepOn(), game_.ini().RandomOn(),
                                                    session_.random, session_.clock);
@@ -167,6 +180,9 @@ void TForm1::FormActivate()
         ~HideMemo() { memo->hide(); }
     } hideMemo{MDebug};
     ShowPreviewCaption("Click Here\r\nFor Preview");
+    // A photo or folder the program was started with comes first.
+    if (ShowOutsidePhoto())
+        return;
     // A saved puzzle that cannot be continued leaves the player the first
     // photo, as a start without one does.
     if (restoreOld_ && ContinueSavedPuzzle())
@@ -433,6 +449,27 @@ void TForm1::IPuzzleMouseDown(Qt::MouseButton button, int x, int y)
     game_.IPuzzleMouseDown(b, x, y);
 }
 
+void TForm1::ToggleFullScreen()
+{
+    setWindowState(windowState() ^ Qt::WindowFullScreen);
+}
+
+void TForm1::LeaveFullScreen()
+{
+    if (windowState() & Qt::WindowFullScreen)
+        setWindowState(windowState() & ~Qt::WindowFullScreen);
+}
+
+void TForm1::EditUndo()
+{
+    game_.Undo();
+}
+
+void TForm1::EditRedo()
+{
+    game_.Redo();
+}
+
 void TForm1::FormKeyDown(int key)
 {
     if (key == KeyLeft || key == KeyDown)
@@ -614,11 +651,29 @@ void TForm1::SetScoreText(const std::string& text)
 void TForm1::HideCount()
 {
     HideCountLabel();
+    HideRecord();
 }
 
 void TForm1::ShowCount(const CountLabel& label)
 {
     ShowCountLabel(label);
+    // The summary of a solve goes with the "Solved!" it stands beside.
+    if (label.caption != SolvedLabel().caption)
+        HideRecord();
+}
+
+void TForm1::PuzzleSolved(const SolveReport& report)
+{
+    const Picture& pic = session_.picture;
+    // A photo by its name and whole size, whether played from its folder or
+    // restored; a clipboard picture has no name to tell it by.
+    const std::string photo = pic.Name == ClipboardName
+        ? "clipboard"
+        : pic.Name + " " + std::to_string(pic.Full().width()) + "x" + std::to_string(pic.Full().height());
+    const UpdateResult update = records_.Update({photo, report.cols, report.rows}, report.moves, report.playMs,
+                                                report.timeKnown);
+    files_.WriteRecords(records_);
+    ShowRecord(SolveSummary(report, update));
 }
 
 void TForm1::SetShufText(const std::string& text)
@@ -662,7 +717,8 @@ void TForm1::SaveIni()
     // Only a fitted board with a picture can be continued; when the picture
     // cannot be written, the block must not promise a saved puzzle.
     const bool saved = game_.Unfinished() && pic.Playable() && files_.WriteSavedPicture(pic.Whole());
-    game_.RecordSavedPuzzle(saved, pic.Full().width(), pic.Full().height(), pic.Name);
+    if (!KeepsWaitingPuzzle(saved))
+        game_.RecordSavedPuzzle(saved, pic.Full().width(), pic.Full().height(), pic.Name);
     files_.WriteIni(game_.SealIni());
 }
 

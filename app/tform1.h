@@ -79,6 +79,15 @@ public:
     // keeping the board as it is, and draws preview and board again.
     void RefitBoard();
 
+    // Keys beyond the window's controls: F11 switches full screen and Esc
+    // leaves it; the board refits as on any resize, and nothing is saved.
+    void ToggleFullScreen();
+    void LeaveFullScreen();
+    // Ctrl+Z takes the last move back in play; Ctrl+Y or Ctrl+Shift+Z makes
+    // it again.
+    void EditUndo();
+    void EditRedo();
+
     // Settings file and the saved puzzle.
     void LoadIni();
     void SaveIni();
@@ -102,6 +111,7 @@ public:
     void RepaintPuzzle() override;
     void PlaceBoardImages(const Rect& bounds) override;
     void SetScoreText(const std::string& text) override;
+    void PuzzleSolved(const SolveReport& report) override;
     void HideCount() override;
     void ShowCount(const CountLabel& label) override;
     void SetShufText(const std::string& text) override;
@@ -112,6 +122,47 @@ public:
     // Runs a handler; a failure it does not handle itself reaches the
     // general error report and the game goes on.
     void Guarded(const std::function<void()>& handler);
+
+    // Photos and folders opened from outside: arguments and drops.
+    // The path the program was started with; FormCreate takes it.
+    void SetOutsidePath(std::string path) { outsidePath_ = std::move(path); }
+    // A JPEG photo or a folder of photos, taken as if the player had chosen
+    // the folder in the settings dialog: the folder stored and scanned, and
+    // the photo (or photo 0) shown in setup. False, with the error box, when
+    // the path cannot be opened; then nothing changes.
+    bool OpenFromOutside(const std::string& path);
+    // Whether the window takes this drop now: one local JPEG photo or one
+    // folder, in setup.
+    bool TakesDrop(const QDropEvent& event) const;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // A path checked for opening: the folder to scan and the photo to show
+    // (empty for a folder).
+    struct OutsidePlace {
+        std::string folder;
+        std::string photo;
+    };
+    std::optional<OutsidePlace> CheckOutsidePath(const std::string& path);
+    // Stores the folder as the photo directory and writes the settings.
+    void StoreOutsideFolder(const OutsidePlace& place);
+    // The photo's place in the scanned list; a photo the scan does not take
+    // (a .jpeg) joins the list at its end.
+    int32_t OutsidePhotoIndex(const OutsidePlace& place);
+    // FormCreate: the start's path checked and its folder stored, before the
+    // scan. FormActivate: its photo shown in place of a saved puzzle's.
+    void TakeOutsidePath();
+    bool ShowOutsidePhoto();
+    // SaveIni: true while a saved puzzle that an opened path kept from being
+    // restored is to stay on disk as it is, until another is saved.
+    bool KeepsWaitingPuzzle(bool saved);
+    std::string outsidePath_;
+    std::optional<OutsidePlace> outside_;
+    bool keepWaitingPuzzle_ = false;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -153,6 +204,8 @@ private:
     bool shown_ = false;
     // The client area the board was last fitted to.
     QSize fittedClient_;
+    // The best solves, read at the start and written at each solve.
+    Records records_;
     // The preview the background made of the picture just taken, for the
     // next DrawPreview when the board's size is the one it was made for.
     QImage readyPreview_;

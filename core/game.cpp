@@ -29,6 +29,8 @@ int32_t Game::GridCells() const
 void Game::LoadSettings(const IniRec& block)
 {
     ini_ = block;
+    // The steps would bring back move counts of the block before.
+    ForgetHistory();
 }
 
 void Game::SetOption(Option option, bool on)
@@ -44,6 +46,12 @@ void Game::SetOption(Option option, bool on)
         // The locks follow the option at once, for every cell of the grid.
         ini_.SetLockOn(on);
         board_.RelockAll(on, GridCells());
+        // So must the boards of the history, or an undo would bring back
+        // the locks of the other setting.
+        for (Step& step : history_)
+            for (Snapshot* shot : {&step.before, &step.after})
+                for (int32_t i = 0; i < GridCells(); ++i)
+                    shot->locked[i] = on && shot->order[i] == i;
         break;
     case Option::Group:
         ini_.SetGroupOn(on);
@@ -72,6 +80,13 @@ void Game::SetMode(bool setup)
 {
     setupMode_ = setup;
     showMixed_ = !setup;
+    // The play clock runs only in play.
+    if (setup && playSince_) {
+        playMs_ = PlayMs();
+        playSince_.reset();
+    } else if (!setup && !playSince_) {
+        playSince_ = clock_.TickCount();
+    }
 }
 
 void Game::BSelect()
@@ -80,6 +95,7 @@ void Game::BSelect()
     SetMode(!setupMode_);
     move_.SelCell = -1;
     ini_.SetMoves(0);
+    ForgetHistory();
     BShowGood();
     DrawBoard();
     view_->SetShufText(MixText[showMixed_ ? 1 : 0]);
@@ -112,6 +128,7 @@ bool Game::StepPix(PhotoLibrary& library, bool forward)
         return false;
     library.Step(forward);
     ini_.SetMoves(0);
+    ForgetHistory();
     doShuffle_ = true;
     ShowScore();
     return true;
@@ -133,6 +150,7 @@ void Game::ShuffleBoard()
     board_.RelockAll(ini_.LockOn(), n);
     move_.SelCell = -1;
     ini_.SetMoves(0);
+    StartDeal(true);
     DrawBoard();
     doShuffle_ = false;
     ini_.SetMoves(0);
@@ -164,6 +182,7 @@ void Game::IPuzzleMouseDown(MouseButton button, int32_t x, int32_t y)
             GrowGroup(pos);
             view_->DrawGroupLinks(DescribeGroupLinks());
         } else {
+            const Snapshot before = TakeSnapshot();
             const int32_t sel = move_.SelCell;
             if (pos != sel)
                 CountMove();
@@ -181,7 +200,15 @@ void Game::IPuzzleMouseDown(MouseButton button, int32_t x, int32_t y)
             for (int32_t i = 0; i < n; ++i)
                 if (move_.InGroup[i])
                     DrawCell(i);
-            CheckDone();
+            // A move refused (a locked cell, a group that cannot go) still
+            // counts, but leaves nothing to take back.
+            if (board_.Order() != before.order) {
+                history_.resize(done_);
+                history_.push_back({before, TakeSnapshot()});
+                done_ = history_.size();
+            }
+            if (CheckDone())
+                SolvedByMove();
             move_.SelCell = -1;
         }
         view_->RepaintPuzzle();
@@ -300,6 +327,85 @@ GroupLinks Game::DescribeGroupLinks() const
 }
 
 // ---------------------------------------------------------------------------
+// Undo and redo
+
+bool Game::CanUndo() const
+{
+    return !setupMode_ && done_ > 0;
+}
+
+bool Game::CanRedo() const
+{
+    return !setupMode_ && done_ < history_.size();
+}
+
+bool Game::Undo()
+{
+    if (!CanUndo())
+        return false;
+    --done_;
+    ShowSnapshot(history_[done_].before);
+    return true;
+}
+
+bool Game::Redo()
+{
+    if (!CanRedo())
+        return false;
+    ++done_;
+    ShowSnapshot(history_[done_ - 1].after);
+    return true;
+}
+
+void Game::ForgetHistory()
+{
+    history_.clear();
+    done_ = 0;
+}
+
+Game::Snapshot Game::TakeSnapshot() const
+{
+    return {board_.Order(), board_.Locked(), ini_.Moves()};
+}
+
+void Game::ShowSnapshot(const Snapshot& shot)
+{
+    board_.Arrange(shot.order);
+    for (int32_t i = 0; i < MaxCells; ++i)
+        board_.SetLocked(i, shot.locked[i]);
+    ini_.SetMoves(shot.moves);
+    move_.SelCell = -1;
+    DrawBoard();
+    ShowScore();
+    // Back to a board that was solved before its first move: the puzzle
+    // shows as solved, and nothing is left to take back.
+    if (ShowProgress(false))
+        ForgetHistory();
+}
+
+void Game::StartDeal(bool timeKnown)
+{
+    ForgetHistory();
+    par_ = morvane::Par(std::span<const int16_t>(board_.Order().data(), static_cast<std::size_t>(GridCells())));
+    playMs_ = 0;
+    playSince_.reset();
+    if (!setupMode_)
+        playSince_ = clock_.TickCount();
+    timeKnown_ = timeKnown;
+    solveReported_ = false;
+}
+
+void Game::SolvedByMove()
+{
+    ForgetHistory();
+    // Taking the pieces apart and back again is no second solve of the deal.
+    if (solveReported_)
+        return;
+    solveReported_ = true;
+    view_->PuzzleSolved({ini_.Moves(), PlayMs(), timeKnown_, par_, board_.Cols(), board_.Rows()});
+}
+
+// ---------------------------------------------------------------------------
 // Drawing
 
 void Game::DrawCell(int32_t cell)
@@ -340,6 +446,11 @@ void Game::ShowScore()
 
 bool Game::CheckDone()
 {
+    return ShowProgress(true);
+}
+
+bool Game::ShowProgress(bool chime)
+{
     CheckOrder();
     if (!showMixed_) {
         view_->HideCount();
@@ -351,9 +462,21 @@ bool Game::CheckDone()
         return false;
     }
     view_->ShowCount(SolvedLabel());
-    if (ini_.SoundOn())
+    if (chime && ini_.SoundOn())
         view_->PlaySound(SolvedSoundFile);
     return true;
+}
+
+int64_t Game::PlayMs() const
+{
+    int64_t ms = playMs_;
+    if (playSince_) {
+        const uint64_t now = clock_.TickCount();
+        // A clock that went back adds nothing rather than a wrapped span.
+        if (now > *playSince_)
+            ms += static_cast<int64_t>(now - *playSince_);
+    }
+    return ms;
 }
 
 bool Game::CheckOrder()
@@ -405,6 +528,7 @@ bool Game::AdjPixSiz(const std::string& /*caller*/, int32_t picW, int32_t picH, 
         return false;
     ApplyFit(*fit, picW, picH);
     ini_.SetMoves(0);
+    ForgetHistory();
     ShowScore();
     return true;
 }
@@ -468,6 +592,7 @@ void Game::RestorePuzzle(int32_t cols, int32_t rows, std::span<const int16_t> or
     ini_.SetPieceCount(static_cast<int16_t>(cols * rows));
     board_.SetGrid(cols, rows);
     board_.RelockAll(ini_.LockOn(), GridCells());
+    StartDeal(false);
 }
 
 bool Game::RestoreSavedPuzzle()

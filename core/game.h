@@ -1,9 +1,10 @@
 #pragma once
 // The rules of the game: the settings block, dealing, the two-click move
 // with its groups, progress and the solved test, fitting picture and grid to
-// the window, the modes and toggles, stepping through the photos, and what is
-// saved of an unfinished puzzle. The game owns its state and hands it out
-// read-only; it draws and reports only through its view.
+// the window, the modes and toggles, stepping through the photos, what is
+// saved of an unfinished puzzle, and the undo history and play time of a
+// deal. The game owns its state and hands it out read-only; it draws and
+// reports only through its view.
 
 #include "board.h"
 #include "drawing.h"
@@ -13,11 +14,13 @@
 #include "random.h"
 #include "view.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane {
 
@@ -95,6 +98,15 @@ public:
     // The dots and links of the group, as DrawGroupLinks paints them.
     GroupLinks DescribeGroupLinks() const;
 
+    // The moves of this deal taken back and made again, in play only. Each
+    // move that changed the arrangement is one step; a step back or forward
+    // brings back the board and the move count it had, and is no move itself.
+    // A deal, a restore, a fit, the mode button and a solve forget them all.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool Undo();
+    bool Redo();
+
     // Drawing. A negative cell draws nothing.
     void DrawCell(int32_t cell);
     void DrawBoard();
@@ -106,6 +118,12 @@ public:
     void ShowScore();
     bool CheckDone();
     bool CheckOrder();
+    // The par of the arrangement dealt or restored (see morvane::Par).
+    int32_t Par() const { return par_; }
+    // Milliseconds in play since the deal, the time in setup left out; not
+    // known for a restored puzzle, whose earlier play the block does not keep.
+    int64_t PlayMs() const;
+    bool PlayTimeKnown() const { return timeKnown_; }
 
     // Fits a picture of picW x picH to a client area; false (and nothing
     // changed) when the picture has fewer than 100 pixels.
@@ -134,7 +152,27 @@ public:
     bool RestoreSavedPuzzle();
 
 private:
+    // The board as one step of the history keeps it.
+    struct Snapshot {
+        std::array<int16_t, MaxCells> order{};
+        std::array<bool, MaxCells> locked{};
+        int16_t moves = 0;
+    };
+    struct Step {
+        Snapshot before;
+        Snapshot after;
+    };
+
     void CountMove();
+    // The count label after a move; true when it says the puzzle is solved.
+    // Only a move plays the chime.
+    bool ShowProgress(bool chime);
+    // A fresh arrangement: a deal (its time known) or a restore.
+    void StartDeal(bool timeKnown);
+    void ForgetHistory();
+    Snapshot TakeSnapshot() const;
+    void ShowSnapshot(const Snapshot& shot);
+    void SolvedByMove();
     // A member of the selected group that has become locked since the first
     // click (the lock option switched on mid-move) keeps the group home.
     bool GroupHasLocked() const;
@@ -156,6 +194,18 @@ private:
     bool doShuffle_ = true;
     bool setupMode_ = false;
     char decimalPoint_ = '.';
+
+    // history_[0, done_) can be undone, history_[done_, end) redone.
+    std::vector<Step> history_;
+    std::size_t done_ = 0;
+
+    int32_t par_ = -1;
+    // Play time: what is banked, and the tick since which play runs (none
+    // in setup).
+    int64_t playMs_ = 0;
+    std::optional<uint64_t> playSince_;
+    bool timeKnown_ = false;
+    bool solveReported_ = false;
 };
 
 } // namespace morvane

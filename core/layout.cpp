@@ -81,6 +81,9 @@ Layout ComputeLayout(int32_t cw, int32_t ch, const MeasuredTexts& t)
     L.LW = RSingle(panelW, 0.75f);
     L.LCount = PlaceLabel(RSingle(ch, 0.5f), v.FontMd, L.LW, panelW);
     L.LCountFont = v.FontMd;
+    L.LRecordFont = v.FontSm;
+    const int32_t recordTop = L.LPixNum.top + L.LPixNum.height + margin;
+    L.LRecord = Bounds(margin, recordTop, panelW - 2 * margin, L.LCount.top - margin - recordTop);
     L.LShuf = Bounds(panelW + margin, R(ch * 0.92), 0, 0);
 
     L.K = R(panelW * 0.03);

@@ -63,6 +63,11 @@ struct Layout {
     Rect BShowGood, GoodBorder, STHelp, LProg, ISmall, LScore;
     // Font sizes of the placed texts (points).
     int32_t LCountFont = 0, STHelpFont = 0, LProgFont = 0;
+    // The summary of a solved puzzle (moves, time, par, best): across the
+    // panel in the gap between LPixNum and LCount, clear of every other
+    // control; the window takes a smaller font when its text needs one.
+    Rect LRecord;
+    int32_t LRecordFont = 0;
     std::string LScoreCaption;
 };
 

@@ -4,6 +4,7 @@
 #include "rounding.h"
 
 #include <array>
+#include <vector>
 
 namespace morvane {
 
@@ -56,6 +57,28 @@ std::optional<std::string> CheckOrderReport(std::span<const int16_t> order, int3
     }
     text += "\r\n" + std::to_string(k);
     return text;
+}
+
+int32_t Par(std::span<const int16_t> order)
+{
+    const std::size_t n = order.size();
+    std::vector<bool> seen(n);
+    for (const int16_t p : order) {
+        if (p < 0 || static_cast<std::size_t>(p) >= n || seen[static_cast<std::size_t>(p)])
+            return -1;
+        seen[static_cast<std::size_t>(p)] = true;
+    }
+    // Every piece once: each cycle of k cells takes k - 1 exchanges.
+    std::vector<bool> visited(n);
+    int32_t cycles = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (visited[i])
+            continue;
+        ++cycles;
+        for (std::size_t j = i; !visited[j]; j = static_cast<std::size_t>(order[j]))
+            visited[j] = true;
+    }
+    return static_cast<int32_t>(n) - cycles;
 }
 
 } // namespace morvane

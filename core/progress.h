@@ -1,6 +1,7 @@
 #pragma once
 // The texts and decisions that report progress: the score line, the
-// pieces-left / solved label, and the report of a damaged arrangement.
+// pieces-left / solved label, the report of a damaged arrangement, the par of
+// a deal and what a solved puzzle reports.
 
 #include <cstdint>
 #include <optional>
@@ -48,5 +49,22 @@ CountLabel SolvedLabel();
 // hold every piece exactly once, otherwise the text that lists the piece
 // numbers whose count is not 1. Entries outside 0..399 are not counted.
 std::optional<std::string> CheckOrderReport(std::span<const int16_t> order, int32_t pieceCount);
+
+// The fewest single exchanges that put every piece home: the cells less the
+// cycles of the arrangement (order[i] is the piece in cell i). -1 when the
+// arrangement is not a permutation of 0..size-1, as a damaged one can be.
+int32_t Par(std::span<const int16_t> order);
+
+// What the game tells its view once, when a move has solved the deal.
+// A restored puzzle's time is not known: its play before the save is not kept.
+struct SolveReport {
+    int32_t moves = 0;
+    int64_t playMs = 0;
+    bool timeKnown = false;
+    int32_t par = -1; // -1: no par (see Par)
+    int32_t cols = 0;
+    int32_t rows = 0;
+    bool operator==(const SolveReport&) const = default;
+};
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 #pragma once
 // What the rules ask of the window: drawing the board, told what to draw,
-// and the labels, the sound and the error box. The Qt window paints pixels;
-// tests record the calls and their values.
+// and the labels, the sound, the error box and the news of a solve. The Qt
+// window paints pixels; tests record the calls and their values.
 
 #include "drawing.h"
 #include "layout.h"
@@ -38,6 +38,10 @@ public:
     virtual void PlaySound(const std::string& file) = 0;
     // The modal error box; returns when the player has closed it.
     virtual void ShowErr(const std::string& text) = 0;
+
+    // A move has solved the deal: once per deal, after the solved label and
+    // the sound. A view without records has nothing to do.
+    virtual void PuzzleSolved(const SolveReport& /*report*/) {}
 };
 
 // A view that shows nothing: the game's own until a window is attached, and

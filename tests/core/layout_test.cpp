@@ -118,3 +118,39 @@ TEST(Layout, SizesThatComeOutNegativeAreZero)
     }
     EXPECT_EQ(L.ISmall.width, 0); // PanelW 4 - 6
 }
+
+namespace {
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height
+        && b.top < a.top + a.height;
+}
+
+} // namespace
+
+// The solve's summary has room for two lines of its font inside the panel,
+// on every screen from 1024 x 768 to 3840 x 2160, and covers no other
+// control.
+TEST(Layout, TheSolveSummaryCoversNoControl)
+{
+    const Size sizes[] = {{1024, 768}, {1024, 741}, {1280, 800}, {1366, 768}, {1280, 1024},
+                          {1920, 1017}, {1920, 1080}, {2560, 1440}, {3840, 2160}};
+    for (const Size size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const Layout L = ComputeLayout(size.width, size.height, Texts());
+        const Rect& r = L.LRecord;
+        EXPECT_GE(r.left, 0);
+        EXPECT_LE(r.left + r.width, L.values.PanelW);
+        EXPECT_GE(r.height, 2 * L.LRecordFont) << "two lines of its font";
+        const struct {
+            const char* name;
+            Rect rect;
+        } controls[] = {{"LPixNum", L.LPixNum}, {"PPSel", L.PPSel},       {"PSSel", L.PSSel},
+                        {"LCount", L.LCount},   {"STHelp", L.STHelp},     {"LProg", L.LProg},
+                        {"SBSettings", L.SBSettings}, {"ISndOn", L.ISndOn}, {"INum", L.INum},
+                        {"GoodBorder", L.GoodBorder}, {"ISmall", L.ISmall}, {"SLine", L.SLine}};
+        for (const auto& c : controls)
+            EXPECT_FALSE(Overlap(r, c.rect)) << c.name;
+    }
+}

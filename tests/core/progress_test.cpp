@@ -102,3 +102,28 @@ TEST(Progress, ADamagedArrangementIsReportedOncePerCheck)
     EXPECT_EQ(f.view.errors, std::vector<std::string>{"Pieces= 16  3=2  7=0\r\n2"});
     EXPECT_EQ(f.view.count.caption, "1 Left");
 }
+
+TEST(Progress, ParIsTheCellsLessTheCyclesOfTheArrangement)
+{
+    std::vector<int16_t> reversed(16);
+    for (int i = 0; i < 16; ++i)
+        reversed[static_cast<std::size_t>(i)] = static_cast<int16_t>(15 - i);
+    std::vector<int16_t> rotated(400); // one cycle through all 400 cells
+    for (int i = 0; i < 400; ++i)
+        rotated[static_cast<std::size_t>(i)] = static_cast<int16_t>((i + 1) % 400);
+    struct Case { const char* what; std::vector<int16_t> order; int32_t par; };
+    const std::vector<Case> cases{
+        {"nothing", {}, 0},
+        {"identity", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 0},
+        {"one exchange", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 14}, 1},
+        {"a 3-cycle", {1, 2, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, 2},
+        {"a 16-cell reversal", reversed, 8},
+        {"two disjoint cycles", {2, 0, 1, 3, 4, 5, 6, 7, 8, 9, 12, 11, 13, 14, 10, 15}, 2 + 3},
+        {"one cycle of 400", rotated, 399},
+        {"a piece twice", {0, 0, 2, 3}, -1},
+        {"a piece off the grid", {0, 1, 2, 4}, -1},
+        {"a negative piece", {0, 1, -1, 3}, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Par(c.order), c.par) << c.what;
+}

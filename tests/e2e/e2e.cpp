@@ -13,6 +13,35 @@
 
 namespace morvane::e2e {
 
+QSize PictureSize(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read().size();
+}
+
+QSize PictureSize(const std::string& path)
+{
+    return PictureSize(QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+QRect Fitted(QSize client, QSize picture, int pieceCount, Grid grid, bool keepGrid)
+{
+    const LayoutValues v = ComputeLayoutValues(client.width(), client.height());
+    FitInput in;
+    in.picW = picture.width();
+    in.picH = picture.height();
+    in.clientW = client.width();
+    in.clientH = client.height();
+    in.margin = v.Margin;
+    in.panelW = v.PanelW;
+    in.pieceCount = pieceCount;
+    in.grid = grid;
+    in.keepGrid = keepGrid;
+    const auto fit = FitPicture(in);
+    return fit ? QRect(fit->puzLeft, fit->puzTop, fit->puzW, fit->puzH) : QRect();
+}
+
 using test::TriangleFill;
 
 void EndToEnd::SetUp()

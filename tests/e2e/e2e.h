@@ -2,6 +2,7 @@
 // What every end-to-end test shares: where the program is, a fresh data
 // directory, and reading the settings file it writes.
 
+#include "fit.h"
 #include "game.h"
 #include "inirec.h"
 #include "player.h"
@@ -16,6 +17,14 @@
 #include <string>
 
 namespace morvane::e2e {
+
+// The picture's size as the program sees it (turned as its EXIF says).
+QSize PictureSize(const QString& path);
+// The same for a path as the file system gives it.
+QSize PictureSize(const std::string& path);
+// The board's rectangle when the game fits a picture into a client area for
+// a piece count, with the grid kept or chosen anew.
+QRect Fitted(QSize client, QSize picture, int pieceCount, Grid grid = {}, bool keepGrid = false);
 
 class EndToEnd : public ::testing::Test {
 protected:

@@ -52,7 +52,7 @@ void Player::Start()
     // Started from somewhere else than its own folder, as from a desktop menu.
     process_.setWorkingDirectory(appData_);
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    process_.start(program_, {});
+    process_.start(program_, args_);
     process_.waitForStarted(10000);
 }
 

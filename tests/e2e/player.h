@@ -32,6 +32,8 @@ public:
     // the desktop's document opener). Both apply from the next Start.
     void SetEnv(const QString& name, const QString& value);
     void PrependPath(const QString& dir);
+    // The program's arguments, from the next Start.
+    void SetArguments(const QStringList& args) { args_ = args; }
 
     void Start();
     // Waits for the program to end by itself (after Exit); false on timeout.
@@ -94,6 +96,7 @@ private:
     QProcess process_;
     QStringList env_;
     QStringList path_;
+    QStringList args_;
     QString prefix_;
     int shots_ = 0;
     QString window_;

@@ -30,31 +30,7 @@ const Puzzle Landscape{"Autumn Forest.jpg", 5, 4,
 // Portrait: the height limits the board.
 const Puzzle Portrait{"Poppy Field.jpg", 4, 5, {19, 1, 17, 3, 15, 5, 13, 7, 11, 9, 10, 8, 12, 6, 14, 4, 16, 2, 18, 0}};
 
-// The picture's size as the program sees it (turned as its EXIF says).
-QSize PictureSize(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read().size();
-}
 
-// The board's rectangle when the game fits a picture into a client area.
-QRect Fitted(QSize client, QSize picture, int pieceCount, Grid grid, bool keepGrid)
-{
-    const LayoutValues v = ComputeLayoutValues(client.width(), client.height());
-    FitInput in;
-    in.picW = picture.width();
-    in.picH = picture.height();
-    in.clientW = client.width();
-    in.clientH = client.height();
-    in.margin = v.Margin;
-    in.panelW = v.PanelW;
-    in.pieceCount = pieceCount;
-    in.grid = grid;
-    in.keepGrid = keepGrid;
-    const auto fit = FitPicture(in);
-    return fit ? QRect(fit->puzLeft, fit->puzTop, fit->puzW, fit->puzH) : QRect();
-}
 
 // The score's text, fuchsia at the top left of the panel, as a mask cut to
 // its extent: the same text shows the same mask at any window size.
@@ -170,5 +146,29 @@ TEST_F(WindowManager, ASavedPuzzleRestoresIntoTheRealClientArea)
     ASSERT_FALSE(window.isEmpty()) << player->Output().toStdString();
     EXPECT_TRUE(player->Maximized(window));
     ExpectPuzzle(*player, Portrait, "restored");
+    EXPECT_TRUE(Exit(*player));
+}
+
+TEST_F(WindowManager, FullScreenRefitsTheBoardAndEscapeLeavesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(WritePuzzle(Landscape));
+    auto player = NewPlayer("full-screen");
+    const QString window = StartAgain(*player);
+    ASSERT_FALSE(window.isEmpty()) << player->Output().toStdString();
+    ExpectPuzzle(*player, Landscape, "maximized");
+    const QSize maximized = player->Client().size();
+
+    player->Key("F11", window);
+    ASSERT_TRUE(Player::WaitUntil([&] { return player->RefreshClient().size() == Player::ScreenSize(); }, 10000))
+        << "full screen gave a client area of " << player->Client().width() << " x " << player->Client().height();
+    player->SettledScreen();
+    ExpectPuzzle(*player, Landscape, "full-screen");
+
+    player->Key("Escape", window);
+    ASSERT_TRUE(Player::WaitUntil([&] { return player->RefreshClient().size() == maximized; }, 10000))
+        << "Escape left a client area of " << player->Client().width() << " x " << player->Client().height();
+    EXPECT_TRUE(player->Maximized(window));
+    player->SettledScreen();
+    ExpectPuzzle(*player, Landscape, "maximized-again");
     EXPECT_TRUE(Exit(*player));
 }

@@ -135,6 +135,23 @@ struct DataDir {
     }
 };
 
+// A settings block holding a saved 6 x 5 puzzle of "Beach.jpg" (300 x 200)
+// in reversed order.
+inline IniRec SavedPuzzle(const std::string& photoDir = "/opt/morvane/")
+{
+    IniRec r = IniRec::NewBlock(photoDir);
+    r.SetHaveSaved(true);
+    r.SetSavedCols(6);
+    r.SetSavedRows(5);
+    r.SetSavedPixW(300);
+    r.SetSavedPixH(200);
+    for (int i = 0; i < 30; ++i)
+        r.SetSavedOrder(i, static_cast<int16_t>(29 - i));
+    r.SetSavedPixName("Beach.jpg");
+    r.Seal();
+    return r;
+}
+
 // A picture whose every pixel tells where it lies: red = x, green = y.
 inline QImage CoordinateImage(int w, int h)
 {

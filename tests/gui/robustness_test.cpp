@@ -96,21 +96,6 @@ IniRec Settings(const std::string& photoDir)
     return r;
 }
 
-// A settings block holding a saved 6 x 5 puzzle in reversed order.
-IniRec SavedPuzzle()
-{
-    IniRec r = IniRec::NewBlock("/opt/morvane/");
-    r.SetHaveSaved(true);
-    r.SetSavedCols(6);
-    r.SetSavedRows(5);
-    r.SetSavedPixW(300);
-    r.SetSavedPixH(200);
-    for (int i = 0; i < 30; ++i)
-        r.SetSavedOrder(i, static_cast<int16_t>(29 - i));
-    r.SetSavedPixName("Beach.jpg");
-    r.Seal();
-    return r;
-}
 
 IniRec FreshBlock()
 {

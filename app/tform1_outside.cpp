@@ -1,0 +1,240 @@
+// Photos and folders opened from outside the game: the path the program is
+// started with (a file manager's "Open with" gives one) and a photo or a
+// folder dropped on the window. Either does what choosing the folder in the
+// settings dialog does, and then shows the photo.
+
+#include "tform1.h"
+
+#include "data_paths.h"
+#include "file_error.h"
+#include "widgets.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace morvane {
+
+namespace {
+
+// The most the settings block keeps of the photo directory.
+constexpr std::size_t PhotoDirMax = 255;
+
+bool EndsWithNoCase(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           std::equal(end.begin(), end.end(), text.end() - static_cast<std::ptrdiff_t>(end.size()),
+                      [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
+}
+
+bool HasJpegName(const std::string& path)
+{
+    return EndsWithNoCase(path, ".jpg") || EndsWithNoCase(path, ".jpeg");
+}
+
+std::string WithoutTrailingSeparators(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// The path made absolute against the working directory, without "." and
+// ".." steps; byte for byte otherwise.
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    return WithoutTrailingSeparators(absolute.lexically_normal().string());
+}
+
+std::string CannotOpen(const std::string& path, const std::string& why)
+{
+    return "Cannot open " + path + "\r\n\r\n" + why;
+}
+
+// The one local path a drop carries, when it carries exactly one.
+std::optional<std::string> DroppedPath(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return std::nullopt;
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return std::nullopt;
+    const QString local = urls.front().toLocalFile();
+    if (local.isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(local).toStdString();
+}
+
+} // namespace
+
+std::optional<TForm1::OutsidePlace> TForm1::CheckOutsidePath(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
+        ShowErr(CannotOpen(path, "There is no such file or folder."));
+        return std::nullopt;
+    }
+    OutsidePlace place;
+    const std::string absolute = AbsolutePath(path);
+    if (S_ISDIR(st.st_mode)) {
+        // The scan skips a folder it cannot list; here the player hears why.
+        if (::faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0) {
+            ShowErr(CannotOpen(path, "The folder cannot be read."));
+            return std::nullopt;
+        }
+        place.folder = absolute;
+    } else {
+        if (!S_ISREG(st.st_mode) || !HasJpegName(path)) {
+            ShowErr(CannotOpen(path, "Only a JPEG photo (.jpg or .jpeg) or a folder can be opened."));
+            return std::nullopt;
+        }
+        // A photo that will not load is refused now, before the folder changes.
+        try {
+            services_.decoder.Read(absolute);
+        } catch (const FileError& e) {
+            ShowErr(CannotOpen(path, e.what()));
+            return std::nullopt;
+        }
+        place.folder = WithoutTrailingSeparators(DirectoryPart(absolute));
+        place.photo = absolute;
+    }
+    if (place.folder.size() > PhotoDirMax) {
+        ShowErr(CannotOpen(path, "The folder's path is longer than the " + std::to_string(PhotoDirMax) +
+                                     " bytes the settings can keep."));
+        return std::nullopt;
+    }
+    return place;
+}
+
+void TForm1::StoreOutsideFolder(const OutsidePlace& place)
+{
+    game_.SetPhotoDir(place.folder);
+    files_.WriteIni(game_.SealIni());
+}
+
+int32_t TForm1::OutsidePhotoIndex(const OutsidePlace& place)
+{
+    if (place.photo.empty())
+        return 0;
+    PhotoLibrary& lib = session_.library;
+    // The scan lists the folder's photos as the folder, one separator and
+    // the name.
+    const std::string prefix = place.folder == "/" ? place.folder : place.folder + "/";
+    const std::string listed = prefix + FileNamePart(place.photo);
+    const auto it = std::find(lib.PhotoList.begin(), lib.PhotoList.end(), listed);
+    if (it != lib.PhotoList.end())
+        return static_cast<int32_t>(it - lib.PhotoList.begin());
+    lib.PhotoList.push_back(listed);
+    return lib.Count() - 1;
+}
+
+void TForm1::TakeOutsidePath()
+{
+    setAcceptDrops(true);
+    if (outsidePath_.empty())
+        return;
+    outside_ = CheckOutsidePath(std::exchange(outsidePath_, std::string()));
+    if (outside_)
+        StoreOutsideFolder(*outside_);
+}
+
+bool TForm1::ShowOutsidePhoto()
+{
+    if (!outside_)
+        return false;
+    const OutsidePlace place = *std::exchange(outside_, std::nullopt);
+    // The saved puzzle waits, untouched, for a start without a path.
+    keepWaitingPuzzle_ = restoreOld_;
+    restoreOld_ = false;
+    session_.library.PixNum = OutsidePhotoIndex(place);
+    game_.SetDoShuffle(true);
+    ShowPix();
+    SetMode(true);
+    AdjPixSiz("Activate");
+    PrefetchNeighbours();
+    return true;
+}
+
+bool TForm1::KeepsWaitingPuzzle(bool saved)
+{
+    if (saved)
+        keepWaitingPuzzle_ = false;
+    return keepWaitingPuzzle_;
+}
+
+bool TForm1::OpenFromOutside(const std::string& path)
+{
+    const auto place = CheckOutsidePath(path);
+    if (!place)
+        return false;
+    StoreOutsideFolder(*place);
+    const IniRec& ini = game_.ini();
+    const std::string dir = ini.PhotoDir();
+    const auto error =
+        session_.library.ScanPhotos(dir, dir, ini.DeepOn(), ini.RandomOn(), session_.random, session_.clock);
+    // A .jpeg alone in its folder still shows: the scan's complaint is for
+    // a folder that has nothing to show.
+    if (error && place->photo.empty())
+        ShowErr(*error);
+    ShowFoundMsg();
+    prefetch_.Clear();
+    session_.picture.FromClip = false;
+    BClip->setEnabled(ClipHasBitmap());
+    session_.library.PixNum = OutsidePhotoIndex(*place);
+    ShowPix();
+    return true;
+}
+
+bool TForm1::TakesDrop(const QDropEvent& event) const
+{
+    if (!activated_ || !game_.SetupMode())
+        return false;
+    const auto path = DroppedPath(event.mimeData());
+    if (!path)
+        return false;
+    const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(*path)));
+    return info.isDir() || (info.isFile() && HasJpegName(*path));
+}
+
+// A drag the window does not take is ignored, so the pointer shows that it
+// cannot be dropped here.
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (TakesDrop(*event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (TakesDrop(*event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    if (!TakesDrop(*event)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const std::string path = *DroppedPath(event->mimeData());
+    Guarded([&] { OpenFromOutside(path); });
+}
+
+} // namespace morvane

@@ -1,0 +1,141 @@
+#include "game_doubles.h"
+
+#include <gtest/gtest.h>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+class SolveView : public RecordingView {
+public:
+    std::vector<SolveReport> reports;
+    // The count label at the moment of each report.
+    std::vector<std::string> captions;
+    void PuzzleSolved(const SolveReport& r) override
+    {
+        reports.push_back(r);
+        captions.push_back(count.caption);
+    }
+};
+
+struct Solve : GameFixture {
+    SolveView seen;
+    void Play(int32_t cols, int32_t rows)
+    {
+        Board(cols, rows);
+        game.SetView(&seen);
+        game.SetOption(Option::Group, false);
+    }
+    void Move(int32_t from, int32_t to)
+    {
+        Click(from);
+        Click(to);
+    }
+};
+
+} // namespace
+
+TEST(Solve, PlayTimeRunsFromTheDealAndOnlyInPlay)
+{
+    Solve f;
+    f.Play(4, 4);
+    f.clock.now = 1000;
+    f.game.ShuffleBoard();
+    EXPECT_TRUE(f.game.PlayTimeKnown());
+    EXPECT_EQ(f.game.PlayMs(), 0);
+    f.clock.now = 6000;
+    EXPECT_EQ(f.game.PlayMs(), 5000);
+    f.game.SetMode(true);
+    f.clock.now = 100000;
+    EXPECT_EQ(f.game.PlayMs(), 5000);
+    f.game.SetMode(false);
+    f.clock.now = 101000;
+    f.game.SetMode(false); // already in play: the clock keeps its start
+    f.clock.now = 102500;
+    EXPECT_EQ(f.game.PlayMs(), 7500);
+    f.game.BSelect();
+    f.clock.now = 200000;
+    f.game.BSelect();
+    f.clock.now = 201000;
+    EXPECT_EQ(f.game.PlayMs(), 8500);
+    f.clock.now = 150000; // a clock that went back adds nothing
+    EXPECT_EQ(f.game.PlayMs(), 7500);
+
+    // A deal in setup waits for play.
+    f.clock.now = 300000;
+    f.game.SetMode(true);
+    f.game.ShuffleBoard();
+    f.clock.now = 303000;
+    EXPECT_EQ(f.game.PlayMs(), 0);
+    f.game.SetMode(false);
+    f.clock.now = 304000;
+    EXPECT_EQ(f.game.PlayMs(), 1000);
+    EXPECT_TRUE(f.game.PlayTimeKnown());
+
+    f.Arrange(f.Order());
+    EXPECT_FALSE(f.game.PlayTimeKnown());
+}
+
+TEST(Solve, ParFollowsEachDealAndRestore)
+{
+    Solve f;
+    f.Play(4, 4);
+    EXPECT_EQ(f.game.Par(), 0);
+    f.Swap(3, 12);
+    EXPECT_EQ(f.game.Par(), 1);
+    f.random.answers = {5, 9, 0, 2, 7, 3};
+    f.game.ShuffleBoard();
+    EXPECT_GT(f.game.Par(), 1);
+    EXPECT_EQ(f.game.Par(), Par(f.Order()));
+    // A damaged arrangement, piece 0 twice: no par.
+    f.Arrange({0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    EXPECT_EQ(f.game.Par(), -1);
+}
+
+TEST(Solve, TheSolvingMoveReportsOnceAfterTheLabelWithMovesTimeParAndGrid)
+{
+    Solve f;
+    f.Play(5, 4);
+    f.clock.now = 1000;
+    f.random.answers = {1}; // the deal exchanges cells 0 and 1, the rest stay
+    f.game.ShuffleBoard();
+    ASSERT_EQ(f.game.board().CountWrong(20), 2);
+    f.clock.now = 30000;
+    f.Move(5, 6);
+    f.Move(5, 6);
+    EXPECT_TRUE(f.seen.reports.empty());
+    f.clock.now = 66000;
+    f.Move(0, 1);
+    ASSERT_EQ(f.seen.reports.size(), 1u);
+    EXPECT_EQ(f.seen.reports[0], (SolveReport{3, 65000, true, 1, 5, 4}));
+    EXPECT_EQ(f.seen.captions[0], "Solved!");
+    EXPECT_EQ(f.seen.sounds.size(), 1u);
+
+    // The pieces taken apart and back: solved again, but no second solve.
+    f.Move(0, 1);
+    f.Move(0, 1);
+    EXPECT_EQ(f.seen.count.caption, "Solved!");
+    EXPECT_EQ(f.seen.reports.size(), 1u);
+
+    // A restored puzzle reports too, with its time unknown.
+    f.Swap(7, 13);
+    f.Move(7, 13);
+    ASSERT_EQ(f.seen.reports.size(), 2u);
+    EXPECT_FALSE(f.seen.reports[1].timeKnown);
+    EXPECT_EQ(f.seen.reports[1].par, 1);
+    EXPECT_EQ(f.seen.reports[1].moves, f.game.ini().Moves());
+}
+
+TEST(Solve, NoSolveIsReportedWithoutAMoveThatSolves)
+{
+    Solve f;
+    f.Play(4, 4);
+    f.Move(0, 1);
+    ASSERT_TRUE(f.game.Undo()); // back to the solved board
+    EXPECT_EQ(f.seen.count.caption, "Solved!");
+    EXPECT_TRUE(f.game.CheckDone());
+    f.Click(0, MouseButton::Right);
+    f.Click(0, MouseButton::Right);
+    EXPECT_TRUE(f.seen.reports.empty());
+}
