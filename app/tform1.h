@@ -134,10 +134,12 @@ public:
     // Whether the window takes this drop now: one local JPEG photo or one
     // folder, in setup.
     bool TakesDrop(const QDropEvent& event) const;
+    bool TakesPath(const std::string& path) const;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -163,6 +165,8 @@ private:
     std::string outsidePath_;
     std::optional<OutsidePlace> outside_;
     bool keepWaitingPuzzle_ = false;
+    // The path of the drag over the window, as its moves offered it.
+    std::optional<std::string> draggedPath_;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

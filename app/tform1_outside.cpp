@@ -197,44 +197,58 @@ bool TForm1::OpenFromOutside(const std::string& path)
     return true;
 }
 
-bool TForm1::TakesDrop(const QDropEvent& event) const
+bool TForm1::TakesPath(const std::string& path) const
 {
     if (!activated_ || !game_.SetupMode())
         return false;
+    const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(path)));
+    return info.isDir() || (info.isFile() && HasJpegName(path));
+}
+
+bool TForm1::TakesDrop(const QDropEvent& event) const
+{
     const auto path = DroppedPath(event.mimeData());
-    if (!path)
-        return false;
-    const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(*path)));
-    return info.isDir() || (info.isFile() && HasJpegName(*path));
+    return path && TakesPath(*path);
 }
 
 // A drag the window does not take is ignored, so the pointer shows that it
 // cannot be dropped here.
 void TForm1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (TakesDrop(*event))
-        event->acceptProposedAction();
-    else
-        event->ignore();
+    draggedPath_.reset();
+    dragMoveEvent(event);
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (TakesDrop(*event))
+    if (TakesDrop(*event)) {
+        draggedPath_ = DroppedPath(event->mimeData());
         event->acceptProposedAction();
-    else
+    } else {
         event->ignore();
+    }
+}
+
+void TForm1::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    draggedPath_.reset();
+    QWidget::dragLeaveEvent(event);
 }
 
 void TForm1::dropEvent(QDropEvent* event)
 {
-    if (!TakesDrop(*event)) {
+    std::optional<std::string> path = DroppedPath(event->mimeData());
+    // Some programs hand the files over while the drag moves but come back
+    // empty at the drop itself: the path read then stands for it.
+    if (!path && event->mimeData() && event->mimeData()->urls().isEmpty())
+        path = draggedPath_;
+    draggedPath_.reset();
+    if (!path || !TakesPath(*path)) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    const std::string path = *DroppedPath(event->mimeData());
-    Guarded([&] { OpenFromOutside(path); });
+    Guarded([&] { OpenFromOutside(*path); });
 }
 
 } // namespace morvane

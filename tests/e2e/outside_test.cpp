@@ -1,7 +1,7 @@
 // A photo or a folder given on the command line, as a file manager's
 // "Open with" starts the game: the folder becomes the photo directory and
-// the photo is shown in setup. (Drops are covered by the window tests:
-// xdotool cannot drive a drag between two programs reliably.)
+// the photo is shown in setup. Drops from another program are in
+// drop_test.cpp.
 
 #include "e2e.h"
 

@@ -388,6 +388,44 @@ TEST(Outside, AFolderOrAPhotoDroppedInSetupIsOpened)
     }
 }
 
+// Some programs offer their files while the drag moves but hand over
+// nothing at the drop itself: the folder offered is opened all the same.
+TEST(Outside, ADropThatComesBackEmptyOpensWhatTheDragOffered)
+{
+    Outside o;
+    QTemporaryDir other;
+    const std::string start = Native(other.path()) + "/x.jpg";
+    WriteAll(start, {0});
+    o.StoreSettings(Native(other.path()));
+    Started w(o, "");
+    w.decoder.pictures[start] = CoordinateImage(300, 300);
+    w.Activate();
+    const auto offered = Urls({Local(o.Folder())});
+    QMimeData empty;
+    empty.setData("text/uri-list", QByteArray());
+    const QPointF at(w.form->width() * 0.6, w.form->height() * 0.5);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, offered.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.form.get(), &enter);
+    QDropEvent drop(at, Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.form.get(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(w.game().ini().PhotoDir(), o.Folder());
+
+    // A drag that left the window offers nothing to a later drop.
+    o.StoreSettings(Native(other.path()));
+    Started again(o, "");
+    again.decoder.pictures[start] = CoordinateImage(300, 300);
+    again.Activate();
+    QDragEnterEvent enterAgain(at.toPoint(), Qt::CopyAction, offered.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(again.form.get(), &enterAgain);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(again.form.get(), &leave);
+    QDropEvent late(at, Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(again.form.get(), &late);
+    EXPECT_FALSE(late.isAccepted());
+    EXPECT_EQ(again.game().ini().PhotoDir(), Native(other.path()));
+}
+
 TEST(Outside, OtherDropsAndAnyDropInPlayAreRefused)
 {
     struct Case {
