@@ -348,6 +348,21 @@ QUrl Local(const std::string& path)
     return QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
+// Settings whose photo directory is another folder, holding one photo,
+// before the game starts on it.
+struct Elsewhere {
+    QTemporaryDir dir;
+    std::string photo = Native(dir.path()) + "/x.jpg";
+
+    explicit Elsewhere(const Outside& o)
+    {
+        WriteAll(photo, {0});
+        o.StoreSettings(Native(dir.path()));
+    }
+    // The game's decoder knows its photo.
+    void Know(Started& w) const { w.decoder.pictures[photo] = CoordinateImage(300, 300); }
+};
+
 } // namespace
 
 TEST(Outside, AFolderOrAPhotoDroppedInSetupIsOpened)
@@ -356,12 +371,9 @@ TEST(Outside, AFolderOrAPhotoDroppedInSetupIsOpened)
         SCOPED_TRACE(photo ? photo : "the folder");
         Outside o;
         // The game starts in another folder, on its one photo.
-        QTemporaryDir other;
-        const std::string start = Native(other.path()) + "/x.jpg";
-        WriteAll(start, {0});
-        o.StoreSettings(Native(other.path()));
+        const Elsewhere other(o);
         Started w(o, "");
-        w.decoder.pictures[start] = CoordinateImage(300, 300);
+        other.Know(w);
         if (photo && std::string(photo) == "C.JPEG") {
             QFile::rename(QString::fromStdString(o.Photo("c.jpeg")), QString::fromStdString(o.Photo("C.JPEG")));
             w.decoder.pictures[o.Photo("C.JPEG")] = CoordinateImage(600, 300);
@@ -393,12 +405,9 @@ TEST(Outside, AFolderOrAPhotoDroppedInSetupIsOpened)
 TEST(Outside, ADropThatComesBackEmptyOpensWhatTheDragOffered)
 {
     Outside o;
-    QTemporaryDir other;
-    const std::string start = Native(other.path()) + "/x.jpg";
-    WriteAll(start, {0});
-    o.StoreSettings(Native(other.path()));
+    const Elsewhere other(o);
     Started w(o, "");
-    w.decoder.pictures[start] = CoordinateImage(300, 300);
+    other.Know(w);
     w.Activate();
     const auto offered = Urls({Local(o.Folder())});
     QMimeData empty;
@@ -412,9 +421,9 @@ TEST(Outside, ADropThatComesBackEmptyOpensWhatTheDragOffered)
     EXPECT_EQ(w.game().ini().PhotoDir(), o.Folder());
 
     // A drag that left the window offers nothing to a later drop.
-    o.StoreSettings(Native(other.path()));
+    o.StoreSettings(Native(other.dir.path()));
     Started again(o, "");
-    again.decoder.pictures[start] = CoordinateImage(300, 300);
+    other.Know(again);
     again.Activate();
     QDragEnterEvent enterAgain(at.toPoint(), Qt::CopyAction, offered.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(again.form.get(), &enterAgain);
@@ -423,7 +432,7 @@ TEST(Outside, ADropThatComesBackEmptyOpensWhatTheDragOffered)
     QDropEvent late(at, Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(again.form.get(), &late);
     EXPECT_FALSE(late.isAccepted());
-    EXPECT_EQ(again.game().ini().PhotoDir(), Native(other.path()));
+    EXPECT_EQ(again.game().ini().PhotoDir(), Native(other.dir.path()));
 }
 
 TEST(Outside, OtherDropsAndAnyDropInPlayAreRefused)
