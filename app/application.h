@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application object: a failure that escapes every handler still ends
 // in the general error report, and the game keeps running.

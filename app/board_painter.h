@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Painting the board into the puzzle bitmap: plain block copies from the
 // preview bitmap, frames, piece numbers, the selection marker and the group

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board on screen: the preview bitmap (the whole picture at the board's
 // size) and the puzzle bitmap the board is painted into, shown by the

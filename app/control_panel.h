@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's controls: built as the window's design has them, laid out
 // in proportion to the client area, switched between setup and play, and

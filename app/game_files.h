@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's files in its data directory: the settings file Morvane.ini,
 // Last.Bmp, the picture of an unfinished puzzle, and Records.txt, the best

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: the session's state, the application, the main
 // window (which creates the hidden settings dialog), and the message loop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces of the desktop that the game uses, each behind a small
 // interface: a real implementation for the program and a double for tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decodes the photos next to the one on show in the background, at the size
 // the screen needs, so that a step to one of them shows its board without

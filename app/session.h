@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state of one run of the game, owned by the application: the rules
 // with their settings block and board, the picture, the photo library and

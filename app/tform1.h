@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window. Its handlers translate the player's actions into calls of
 // the game's rules and of the window's parts: the controls (ControlPanel),

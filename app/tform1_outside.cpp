@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photos and folders opened from outside the game: the path the program is
 // started with (a file manager's "Open with" gives one) and a photo or a
 // folder dropped on the window. Either does what choosing the folder in the

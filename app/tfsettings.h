@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings dialog: the photo directory and four options of the
 // settings block. Changes act at once; the file is written at closing.

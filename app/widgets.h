@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small controls the windows are built from: an image that shows a
 // bitmap or an icon, a shape (rectangle or triangle), and a label that can

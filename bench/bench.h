@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sections of the benchmark program. Each prints its own table, with the
 // figures of a reference tool beside the game's.

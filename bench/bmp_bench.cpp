@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading Last.Bmp, beside what the same bytes cost through the
 // plainest means: a write loop with fsync for saving, cat for reading. Qt's
 // own BMP reader is timed on the same file for comparison.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own window at work: the real TForm1 with the real JpegDecoder
 // on the offscreen platform, timed from a handler's call to the window
 // repainted. A step to a photo decoded now and to one decoded in the

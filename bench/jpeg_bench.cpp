@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JPEG loading: the game's whole load of a photo (full-size decode, the fit
 // of picture and grid, the deal, the preview and the board drawn) against
 // libjpeg-turbo's own djpeg on the same files, with the peak memory of each

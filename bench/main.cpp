@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark program: times the game's picture loading, photo scanning and
 // Last.Bmp saving next to reference tools on generated inputs.
 //

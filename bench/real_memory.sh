@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The peak memory of the real program stepping through 48 MP photos, beside
 # the same steps through 640 x 480 photos: the difference is what the large
 # photos cost. Run by hand, from the top of the repository (not in CI):

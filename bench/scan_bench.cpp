@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The photo scan against GNU find: FindPhotos over a generated tree must take
 // at most 1.5 times as long as `find DIR -iname '*.jpg'`.
 

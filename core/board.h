@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board as a player leaves it and a saved puzzle keeps it: the grid, which
 // piece lies in which cell and which cells are locked. Cells and pieces share

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What each drawing operation of the board puts where, as plain geometry.
 // The window paints these shapes into the puzzle bitmap; keeping the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fitting the picture and the grid to the window, and the size selector's
 // choice of the next grid. The single-precision steps are kept exactly: their

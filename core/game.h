@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules of the game: the settings block, dealing, the two-click move
 // with its groups, progress and the solved test, fitting picture and grid to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 4096-byte settings block: the game's options, the piece count, the move
 // counter and one saved puzzle, byte for byte as the initialization file holds

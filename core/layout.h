@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's proportional layout: every position, size and font size
 // of the control panel is a proportion of the client size. Texts that size

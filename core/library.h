@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The photo library: the list of photo paths, the current photo, the text
 // that reports the last scan, and the captions that name a photo.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts and decisions that report progress: the score line, the
 // pieces-left / solved label, the report of a damaged arrangement, the par of

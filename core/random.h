@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random source and the millisecond clock are passed into the rules, so
 // the program can seed from the tick count as the game asks while tests deal

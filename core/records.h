@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The player's records: for each photo and grid, the fewest moves and the
 // shortest time its solves took, and the line the solved label shows. The

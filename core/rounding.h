@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rounding as the game's arithmetic uses it: nearest integer with halves to
 // even, and integer halving toward minus infinity.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the rules ask of the window: drawing the board, told what to draw,
 // and the labels, the sound, the error box and the news of a solve. The Qt

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building, playing and testing need.
 # Safe to run again: it only asks apt for what is missing.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesizes the chime that the game plays when a puzzle is solved.
 
 A rising C major arpeggio (C5 E5 G5 C6) struck on a vibraphone-like bar:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Last.Bmp, the picture of the saved puzzle, as a Windows bitmap file. The
 // file comes from outside the program, so the reader trusts nothing in it:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's own files on disk: Morvane.ini and Last.Bmp are replaced
 // through QSaveFile, so a crash, a kill or a full disk at any moment leaves

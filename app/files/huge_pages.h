@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A large picture's memory, or a photo's bytes, is touched for the first time
 // while it is decoded or read; on 2 MiB pages that costs a few hundred page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The orientation tag of an EXIF block, read defensively: the block comes
 // from the photo file and may be cut short or point anywhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the JPEG photos, decoding them whole or at the size the screen
 // needs (libjpeg-turbo's DCT scaling), and the scaled preview of a picture.

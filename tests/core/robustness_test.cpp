@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings blocks that pass every check yet hold values the game never writes
 // itself: the board dealt or restored from them stays one the game can hold.
 // Each case is a row of docs/robustness.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A folder or a photo dragged from another program onto the window: taken
 // in setup, refused in play.
 

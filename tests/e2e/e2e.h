@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every end-to-end test shares: where the program is, a fresh data
 // directory, and reading the settings file it writes.

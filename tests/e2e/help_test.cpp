@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help link asks the desktop to open Help.htm beside the program. A
 // stand-in for the desktop's opener, first in the program's PATH, notes
 // what it was asked to open.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board on a HiDPI screen: the program scaled by a whole factor on a
 // screen of as many more pixels shows the photo's own pixels on the board,
 // not each logical pixel stretched over a block of screen pixels.

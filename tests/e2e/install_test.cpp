@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed game, started the way a desktop menu starts it: through the
 // link on the PATH, from another working directory. A first start must show
 // one of the sample photos, not an error.

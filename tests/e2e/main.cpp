@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end tests: the real program under an X server, driven by xdotool.
 // The test process looks at the screen through its own X connection.
 

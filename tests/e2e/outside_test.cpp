@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A photo or a folder given on the command line, as a file manager's
 // "Open with" starts the game: the folder becomes the photo directory and
 // the photo is shown in setup. Drops from another program are in

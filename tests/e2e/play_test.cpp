@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Play mode: selecting, swapping, shifting groups, and solving.
 
 #include "e2e.h"

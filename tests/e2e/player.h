@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays the real program under an X server as a person would: starts it,
 // clicks and types through xdotool, and looks at the screen.

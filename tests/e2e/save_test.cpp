@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A puzzle left unfinished is saved at closing and continued at the next start.
 
 #include "e2e.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialog: an option and the photo directory, both kept in
 // Morvane.ini when the program closes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setup mode: stepping through the photos and choosing the number of pieces.
 
 #include "e2e.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solved chime really plays: a PulseAudio server of the test's own with
 // a null sink takes the program's sound, and the sink's monitor is recorded.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The switches of play: the whole picture on the right button, piece
 // numbers, the pieces in place, and the sound, which outlives a restart.
 

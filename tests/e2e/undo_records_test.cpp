@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Beyond the window's controls: a move taken back with Ctrl+Z is gone from
 // the board and from the saved puzzle, and a solve shows its summary beside
 // "Solved!" and keeps a record.

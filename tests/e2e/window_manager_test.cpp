@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program under a window manager: the window is maximized below a title
 // bar, and the board fits the client area the manager gives it, also after
 // the player resizes the window.

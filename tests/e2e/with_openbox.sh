@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command under openbox on the X server of $DISPLAY: starts the
 # window manager, waits until it manages the screen, runs the command with MORVANE_WM=openbox and stops openbox again.
 # The command's exit status is the script's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults that bad input found in the BMP reader, each kept fixed here.
 
 #include "bmp_io.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Last.Bmp from outside, through the reader the restore uses.
 
 #include "bmp_io.h"

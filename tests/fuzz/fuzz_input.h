@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: reading numbers off the fuzzer's bytes, a
 // file that holds the bytes for the readers that take a path, and the check

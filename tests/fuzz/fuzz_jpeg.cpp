@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A photo from outside, through the JPEG loader the game uses: streamed and
 // decoded whole, or read whole and decoded at one of the DCT scales.
 

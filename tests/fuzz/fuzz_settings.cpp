@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Morvane.ini from outside: the bytes as the settings file, and when they make
 // a block with a saved puzzle that passes the restore checks, that puzzle
 // restored by the rules and played; any other block deals a new board with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora of the fuzz targets: a few tiny valid files of each
 // kind the readers meet, and a few just broken ones.
 //

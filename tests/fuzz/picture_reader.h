@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The body of the two picture fuzz targets: the bytes as a file, through the
 // reader the game uses. An FileError is the reader refusing the file, as it

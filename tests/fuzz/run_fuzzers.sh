@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang in BUILD_DIR (configuring it the first
 # time) and runs each for SECONDS_EACH seconds on a fresh copy of its seed
 # corpus, one after the other. Prints each target's figures; exits non-zero

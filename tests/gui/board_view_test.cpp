@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board view at the screen's device resolution: bitmaps of device
 // pixels, cells copied block for block, frames and marks at their logical
 // places with scaled widths, the images shown 1:1, and a move repainting

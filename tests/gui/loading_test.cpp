@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading pictures into the window: every failure of a load and what stays,
 // the clipboard, stepping through the photos and the keys.
 

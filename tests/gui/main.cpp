@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window tests run offscreen, with one application object for all.
 
 #include "application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photos and folders opened from outside: the path the program starts with,
 // and drops on the window. On real files in temporary folders; the photos'
 // pictures come from the fake decoder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pixels of the board: block copies, frames, the marker and the group links.
 
 #include "board_painter.h"

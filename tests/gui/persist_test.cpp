@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file and the saved puzzle, on real files in a temporary data
 // directory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records of solved puzzles on real files: a solve writes its record and
 // shows its summary; a records file that cannot be read is set aside.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a desktop: the first activation at the window's final size,
 // the board following every later change of the client area, and the texts
 // that must stay whole and in place while the window changes size.

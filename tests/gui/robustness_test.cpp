@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input from outside met by the whole window on real files: odd photos and
 // photo names, a saved picture or settings file of the wrong kind, and a data
 // directory the game may not write. Each case is a row of docs/robustness.md.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Photos shown from a decode at the screen's size: the rules and the saved
 // puzzle still see the whole picture, a larger window decodes again, and a
 // step to a neighbour decoded in the background takes that decode.

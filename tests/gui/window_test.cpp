@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: placement, modes, toggles, labels, sound, help and the
 // general error report.
 

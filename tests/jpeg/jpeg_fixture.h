@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small JPEG files written by the tests themselves with libjpeg's compressor.
 

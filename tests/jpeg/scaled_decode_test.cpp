@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_error.h"
 #include "jpeg_fixture.h"
 #include "jpeg_loader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The background decode of the neighbouring photos: what a step finds, what
 // it never waits for, and what a folder change or a failing photo leaves.
 // These tests also run under ThreadSanitizer (tools/test.sh).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // BMP files byte by byte, for the tests and the fuzz seeds that need a file
 // the game's own writer would never make.

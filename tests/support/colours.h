@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colours the game paints, as the tests look for them on the board and
 // on the screen (opaque; the screen tests compare without the alpha byte).

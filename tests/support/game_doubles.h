@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test doubles for the game's view, random source and clock: the view writes
 // every call as a short line, so a test can check what was drawn and in which

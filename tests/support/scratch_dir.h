@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh directory per test, removed with everything in it afterwards, and
 // the few file helpers the tests share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints the sample photos that a new player's first start opens on, so the
 // game shows a puzzle before anyone has picked a folder of their own. The
 // game ships what it wrote in assets/Photos; run it by hand, from the top of
