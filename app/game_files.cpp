@@ -80,16 +80,15 @@ Records GameFiles::ReadRecords() const
     if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
         return {};
     // Far more than any player's records: a larger file is no records file.
-    constexpr std::streamsize Largest = 4 << 20;
+    constexpr std::uintmax_t Largest = 4 << 20;
     std::optional<Records> records;
-    if (IsRegularFile(path)) {
+    const std::uintmax_t size = IsRegularFile(path) ? std::filesystem::file_size(path, error) : 0;
+    if (!error && size <= Largest && IsRegularFile(path)) {
         std::ifstream in(path, std::ios::binary);
-        std::string text(static_cast<std::size_t>(Largest) + 1, '\0');
-        in.read(text.data(), Largest + 1);
-        if (!in.bad() && in.gcount() <= Largest) {
-            text.resize(static_cast<std::size_t>(in.gcount()));
+        std::string text(static_cast<std::size_t>(size), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        if (in.gcount() == static_cast<std::streamsize>(size))
             records = Records::Parse(text);
-        }
     }
     if (records)
         return *records;

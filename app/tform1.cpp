@@ -255,17 +255,8 @@ void TForm1::PrefetchNeighbours()
     // count asked for now.
     const Grid grid{game_.board().Cols(), game_.board().Rows()};
     prefetch_.Want(paths, [area = Area(), ratio = devicePixelRatioF(), pieces = game_.PieceCount(), grid](QSize full) {
-        FitInput in;
-        in.picW = full.width();
-        in.picH = full.height();
-        in.clientW = area.clientW;
-        in.clientH = area.clientH;
-        in.margin = area.margin;
-        in.panelW = area.panelW;
-        in.pieceCount = pieces;
-        in.grid = grid;
         ScreenNeed need{Need(full, area, ratio), {}};
-        if (const auto fit = FitPicture(in))
+        if (const auto fit = FitPicture(full.width(), full.height(), area, pieces, grid))
             need.preview = QSize(DeviceEdge(fit->puzW, ratio), DeviceEdge(fit->puzH, ratio));
         return need;
     });

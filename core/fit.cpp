@@ -80,6 +80,22 @@ int32_t PixelArea(int32_t w, int32_t h)
     return static_cast<int32_t>(area);
 }
 
+std::optional<FitResult> FitPicture(int32_t picW, int32_t picH, const FitArea& area, int32_t pieceCount, Grid grid,
+                                    bool keepGrid)
+{
+    FitInput in;
+    in.picW = picW;
+    in.picH = picH;
+    in.clientW = area.clientW;
+    in.clientH = area.clientH;
+    in.margin = area.margin;
+    in.panelW = area.panelW;
+    in.pieceCount = pieceCount;
+    in.grid = grid;
+    in.keepGrid = keepGrid;
+    return FitPicture(in);
+}
+
 std::optional<FitResult> FitPicture(const FitInput& in)
 {
     const int32_t area = PixelArea(in.picW, in.picH);

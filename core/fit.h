@@ -18,6 +18,15 @@ struct Grid {
     bool operator==(const Grid&) const = default;
 };
 
+// The client area a fit works in, with the two layout values it reads: the
+// gap above the board and the width of the control panel.
+struct FitArea {
+    int32_t clientW = 0;
+    int32_t clientH = 0;
+    int32_t margin = 0;
+    int32_t panelW = 0;
+};
+
 struct FitInput {
     int32_t picW = 0;
     int32_t picH = 0;
@@ -55,6 +64,10 @@ int32_t PixelArea(int32_t w, int32_t h);
 
 // Nothing when the picture has fewer than 100 pixels.
 std::optional<FitResult> FitPicture(const FitInput& in);
+// The same for a picture of picW x picH in an area, for a piece count, with
+// the grid kept or chosen anew.
+std::optional<FitResult> FitPicture(int32_t picW, int32_t picH, const FitArea& area, int32_t pieceCount,
+                                    Grid grid = {}, bool keepGrid = false);
 
 // The next grid with more (up) or fewer cells for a picture of w x h, from
 // the current grid and piece count; nothing when the picture has fewer than

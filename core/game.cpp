@@ -494,17 +494,7 @@ bool Game::CheckOrder()
 
 std::optional<FitResult> Game::Fit(int32_t picW, int32_t picH, const FitArea& area, bool keepGrid) const
 {
-    FitInput in;
-    in.picW = picW;
-    in.picH = picH;
-    in.clientW = area.clientW;
-    in.clientH = area.clientH;
-    in.margin = area.margin;
-    in.panelW = area.panelW;
-    in.pieceCount = PieceCount();
-    in.grid = {board_.Cols(), board_.Rows()};
-    in.keepGrid = keepGrid;
-    return FitPicture(in);
+    return FitPicture(picW, picH, area, PieceCount(), {board_.Cols(), board_.Rows()}, keepGrid);
 }
 
 void Game::ApplyFit(const FitResult& fit, int32_t picW, int32_t picH)

@@ -30,15 +30,6 @@ enum class MouseButton { Left, Right, Other };
 // The options of the settings block that the player switches.
 enum class Option { Sound, Deep, Lock, Group, Random, Nums, Good };
 
-// The client area a fit works in, with the two layout values it reads: the
-// gap above the board and the width of the control panel.
-struct FitArea {
-    int32_t clientW = 0;
-    int32_t clientH = 0;
-    int32_t margin = 0;
-    int32_t panelW = 0;
-};
-
 class Game {
 public:
     Game(RandomSource& random, TickClock& clock);

@@ -29,17 +29,8 @@ QSize PictureSize(const std::string& path)
 QRect Fitted(QSize client, QSize picture, int pieceCount, Grid grid, bool keepGrid)
 {
     const LayoutValues v = ComputeLayoutValues(client.width(), client.height());
-    FitInput in;
-    in.picW = picture.width();
-    in.picH = picture.height();
-    in.clientW = client.width();
-    in.clientH = client.height();
-    in.margin = v.Margin;
-    in.panelW = v.PanelW;
-    in.pieceCount = pieceCount;
-    in.grid = grid;
-    in.keepGrid = keepGrid;
-    const auto fit = FitPicture(in);
+    const auto fit = FitPicture(picture.width(), picture.height(), {client.width(), client.height(), v.Margin, v.PanelW},
+                                pieceCount, grid, keepGrid);
     return fit ? QRect(fit->puzLeft, fit->puzTop, fit->puzW, fit->puzH) : QRect();
 }
 
