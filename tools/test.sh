@@ -10,6 +10,25 @@ cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
+# The rules, the file readers and writers, the decoder and the windows once
+# more under AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of
+# their own: any report fails the run. -O1 with line tables keeps the build
+# short and the reports readable.
+asan=${MORVANE_ASAN_BUILD_DIR:-build-asan}
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all"
+cmake -S . -B "$asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_WERROR=ON \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS="$sanitize -fno-omit-frame-pointer" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
+cmake --build "$asan" -j"$(nproc)" --target core_tests files_tests jpeg_tests prefetch_tests gui_tests
+(
+  export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_string_checks=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  for t in core_tests files/files_tests jpeg/jpeg_tests prefetch/prefetch_tests gui/gui_tests; do
+    echo "== $t under AddressSanitizer and UndefinedBehaviorSanitizer"
+    "$asan/tests/$t" --gtest_brief=1
+  done
+)
+
 # The background decode and the decoder's own thread tests once more under
 # ThreadSanitizer, in a tree of its own: any report fails the run.
 tsan=${MORVANE_TSAN_BUILD_DIR:-build-tsan}

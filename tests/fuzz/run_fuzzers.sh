@@ -2,19 +2,33 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang in BUILD_DIR (configuring it the first
 # time) and runs each for SECONDS_EACH seconds on a fresh copy of its seed
-# corpus, one after the other. Prints each target's figures; exits non-zero
-# when any target found something (its inputs are kept under
-# BUILD_DIR/runs/TARGET/findings).
+# corpus (the generated seeds and the committed corpus/TARGET), one after the
+# other. Prints each target's figures; exits non-zero when any target found
+# something (its inputs are kept under BUILD_DIR/runs/TARGET/findings).
 #
 #     tests/fuzz/run_fuzzers.sh BUILD_DIR SECONDS_EACH [TARGET...]
+#     tests/fuzz/run_fuzzers.sh --merge BUILD_DIR [TARGET...]
+#
+# --merge folds what the last run of each target found into its committed
+# corpus: libFuzzer's -merge=1 keeps the fewest inputs that reach every
+# feature of the old corpus and the run's.
 #
 # TARGET is settings, jpeg or bmp (all three when none is named). The
 # compiler is clang++ unless MORVANE_FUZZ_CXX names another; the build uses
-# MORVANE_FUZZ_JOBS jobs (2 unless set).
+# MORVANE_FUZZ_JOBS jobs (2 unless set). An input that runs longer than
+# MORVANE_FUZZ_TIMEOUT seconds (10 unless set) is a finding; give a loaded
+# machine more, and run a timeout found again on its own before believing it.
 set -euo pipefail
 
-if [ $# -lt 2 ]; then
+merge=0
+if [ "${1:-}" = --merge ]; then
+  merge=1
+  shift
+  set -- "${1:-}" 0 "${@:2}"
+fi
+if [ $# -lt 2 ] || [ -z "$1" ]; then
   echo "usage: $0 BUILD_DIR SECONDS_EACH [settings|jpeg|bmp ...]" >&2
+  echo "       $0 --merge BUILD_DIR [settings|jpeg|bmp ...]" >&2
   exit 2
 fi
 build=$(realpath -m "$1")
@@ -43,6 +57,24 @@ declare -A extra=([settings]="-max_len=4600" [jpeg]="-dict=$here/jpeg.dict" [bmp
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
+if [ "$merge" -eq 1 ]; then
+  for t in "${targets[@]}"; do
+    found=$runs/$t/corpus
+    [ -d "$found" ] || { echo "no run of fuzz_$t to merge in $found" >&2; exit 1; }
+    kept=$here/corpus/$t
+    merged=$runs/$t/merged
+    rm -rf "$merged"
+    mkdir -p "$merged" "$kept"
+    "$build/tests/fuzz/fuzz_$t" -merge=1 -timeout=10 -rss_limit_mb=2048 ${extra[$t]} \
+      "$merged" "$kept" "$found" >"$runs/$t/merge.log" 2>&1 ||
+      { tail -n 20 "$runs/$t/merge.log" >&2; exit 1; }
+    rm -rf "$kept"
+    cp -r "$merged" "$kept"
+    printf 'corpus/%-8s %s files, %s\n' "$t" "$(find "$kept" -type f | wc -l)" "$(du -sh "$kept" | cut -f1)"
+  done
+  exit 0
+fi
+
 failed=0
 for t in "${targets[@]}"; do
   dir=$runs/$t
@@ -50,9 +82,12 @@ for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus" "$dir/findings"
   "$build/tests/fuzz/make_seeds" "$dir/seeds"
   cp "$dir/seeds/$t/"* "$dir/corpus/"
+  if [ -d "$here/corpus/$t" ]; then
+    cp -r "$here/corpus/$t/." "$dir/corpus/"
+  fi
   status=0
   # shellcheck disable=SC2086
-  (cd "$dir" && "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  (cd "$dir" && "$build/tests/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout="${MORVANE_FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$dir/findings/" ${extra[$t]} "$dir/corpus") >"$dir/log" 2>&1 || status=$?
 
   last=$(grep -E '^#[0-9]+' "$dir/log" | tail -n 1 || true)
