@@ -41,14 +41,15 @@ void GameFiles::AnnounceNewIni() const
 
 void GameFiles::WriteIni(const IniRec& sealed) const
 {
-    bool written = true;
+    const std::string failed = "Could not create Intialization File\r\n\r\n(" + paths_.IniPath + " )";
     try {
         SaveFile(paths_.IniPath, sealed.Bytes());
-    } catch (const FileError&) {
-        written = false;
+    } catch (const FileError& e) {
+        dialogs_.ShowErr(failed + "\r\n\r\n" + e.what());
+        return;
     }
-    if (!written || !ExistsAsFile(paths_.IniPath))
-        dialogs_.ShowErr("Could not create Intialization File\r\n\r\n(" + paths_.IniPath + " )");
+    if (!ExistsAsFile(paths_.IniPath))
+        dialogs_.ShowErr(failed);
 }
 
 bool GameFiles::HasSavedPicture() const

@@ -31,7 +31,8 @@ public:
     std::optional<IniRec> ReadIni() const;
     // The message box that announces a new settings file.
     void AnnounceNewIni() const;
-    // Writes the sealed block; a failure is reported in the error box.
+    // Writes the sealed block; a failure is reported in the error box with
+    // its reason, and the previous file is then as it was.
     void WriteIni(const IniRec& sealed) const;
 
     bool HasSavedPicture() const;

@@ -20,8 +20,12 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <exception>
+
+#include <sys/stat.h>
 
 namespace morvane {
 
@@ -55,6 +59,16 @@ QSize Need(QSize full, const FitArea& area, qreal ratio)
     const Size fitted = FittedSize(full.width(), full.height(), area.clientW, area.clientH, area.margin, area.panelW);
     return QSize(std::max(1, static_cast<int>(std::ceil(fitted.width * ratio))),
                  std::max(1, static_cast<int>(std::ceil(fitted.height * ratio))));
+}
+
+// Why path is no file to read: the system's reason it cannot be found, that
+// it is a directory, or that it is something else.
+std::string NoFileReason(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    return S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
 }
 
 bool Covers(QSize picture, QSize need)
@@ -532,6 +546,9 @@ bool TForm1::LoadPix()
         }
     }
     loadErr_ = "File Error with " + path;
+    // A photo gone since the scan (its folder removed, say): the system's reason.
+    if (!ExistsAsFile(path))
+        loadErr_ += "\r\n\r\n" + NoFileReason(path);
     return false;
 }
 

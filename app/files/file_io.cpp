@@ -54,8 +54,14 @@ FileSaver::FileSaver(const std::string& path) : path_(path)
     file_ = std::make_unique<QSaveFile>(name);
     // Unbuffered, so that every write reaches the system and a failure comes
     // back with the system's own reason.
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // Qt calls a file it may not replace "not writable" whatever the
+        // cause; on a read-only file system that sends the player to the
+        // file's permissions, so the system's reason is given instead.
+        if (::access(path.c_str(), W_OK) != 0 && errno == EROFS)
+            Fail(std::strerror(EROFS));
         Fail(file_->errorString().toStdString());
+    }
 }
 
 FileSaver::~FileSaver() = default;

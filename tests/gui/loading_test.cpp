@@ -110,7 +110,7 @@ TEST(Loading, EveryFailedLoadShowsItsMessageAndKeepsTheBoard)
     QFile::remove(QFile::decodeName(QByteArray::fromStdString(w.paths[2])));
     w.session.library.PixNum = 2;
     w.form->ShowPix();
-    EXPECT_EQ(w.dialogs.errors.back(), "File Error with " + w.paths[2]);
+    EXPECT_EQ(w.dialogs.errors.back(), "File Error with " + w.paths[2] + "\r\n\r\nNo such file or directory");
     w.ExpectUnchanged(before);
     EXPECT_EQ(w.decoder.decoded.size(), 2u); // the missing file was never decoded
 }

@@ -361,7 +361,8 @@ TEST(Persist, ASettingsFileThatCannotBeWrittenIsReported)
     Window w(blocker + "/");
     w.form->FormCreate();
     ASSERT_FALSE(w.dialogs.errors.empty());
-    EXPECT_EQ(w.dialogs.errors.front(), "Could not create Intialization File\r\n\r\n(" + blocker + "/Morvane.ini )");
+    EXPECT_EQ(w.dialogs.errors.front(), "Could not create Intialization File\r\n\r\n(" + blocker +
+                                            "/Morvane.ini )\r\n\r\nMorvane.ini could not be saved: Not a directory");
     EXPECT_EQ(w.game().ini().PieceCount(), 9); // the run goes on with the settings in memory
 }
 

@@ -105,9 +105,11 @@ IniRec FreshBlock()
     return r;
 }
 
-std::string IniError(const std::string& path)
+const std::string IniErrorStart = "Could not create Intialization File";
+
+std::string IniError(const std::string& path, const std::string& reason)
 {
-    return "Could not create Intialization File\r\n\r\n(" + path + " )";
+    return IniErrorStart + "\r\n\r\n(" + path + " )\r\n\r\nMorvane.ini could not be saved: " + reason;
 }
 
 std::string NewIniMessage(const std::string& path)
@@ -236,7 +238,7 @@ TEST(Robustness, APhotoReplacedAfterTheScanIsReportedWithoutWaiting)
         const char* what;
         std::function<void(const std::string&)> make;
         std::string report; // through the general error report
-        bool fileError;     // the error box "File Error with ..."
+        bool fileError;     // the error box "File Error with ... Is a directory"
     } cases[] = {
         {"a directory", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, "", true},
         // Opening a pipe for reading waits for a writer that never comes.
@@ -254,7 +256,8 @@ TEST(Robustness, APhotoReplacedAfterTheScanIsReportedWithoutWaiting)
         real.form->SetMode(true);
         real.form->Guarded([&] { real.form->ShowPix(); });
         if (c.fileError)
-            EXPECT_EQ(real.dialogs.errors, std::vector<std::string>{"File Error with " + path});
+            EXPECT_EQ(real.dialogs.errors,
+                      std::vector<std::string>{"File Error with " + path + "\r\n\r\nIs a directory"});
         else
             EXPECT_EQ(real.dialogs.reports, std::vector<std::string>{c.report});
         EXPECT_EQ(real.session.picture.Pix.size(), QSize(120, 100));
@@ -356,9 +359,11 @@ TEST(Robustness, ASettingsFileOfTheWrongKindIsReplacedByANewBlock)
         EXPECT_FALSE(w.form->RestoreOld());
         if (c.writable) {
             EXPECT_TRUE(ReadAll(d.ini()) == BytesOf(FreshBlock()));
-            EXPECT_EQ(std::count(w.dialogs.errors.begin(), w.dialogs.errors.end(), IniError(d.ini())), 0);
+            EXPECT_EQ(std::count_if(w.dialogs.errors.begin(), w.dialogs.errors.end(),
+                                    [](const std::string& e) { return e.starts_with(IniErrorStart); }),
+                      0);
         } else {
-            EXPECT_EQ(w.dialogs.errors.front(), IniError(d.ini()));
+            EXPECT_EQ(w.dialogs.errors.front(), IniError(d.ini(), "Filename refers to a directory"));
         }
         EXPECT_EQ(Names(d.dir()), std::vector<std::string>{"Morvane.ini"});
     }
@@ -439,7 +444,7 @@ TEST(Robustness, AReadOnlyDataDirectoryKeepsItsFilesAndTheGameGoesOn)
         EXPECT_EQ(errors[errors.size() - 2],
                   "Could not save the unfinished puzzle\r\n\r\n(" + d.bmp() +
                       " )\r\n\r\nLast.Bmp could not be saved: Permission denied");
-        EXPECT_EQ(errors.back(), IniError(d.ini()));
+        EXPECT_EQ(errors.back(), IniError(d.ini(), "Permission denied"));
         EXPECT_FALSE(inMemory.HaveSaved());
         // The files of the last saved puzzle stay as they were, and nothing is left beside them.
         if (withFiles) {

@@ -338,6 +338,8 @@ TEST_F(JpegLoaderTest, NameThatIsNotUtf8Loads)
 {
     const std::string path = Write("caf\xe9.jpg", TestJpeg());
     EXPECT_EQ(LoadJpeg(path).size(), QSize(kWidth, kHeight));
+    // QTemporaryDir reads names as UTF-8 and cannot remove this one itself.
+    ::unlink(path.c_str());
 }
 
 TEST_F(JpegLoaderTest, PictureAtThePixelLimitLoads)
