@@ -13,6 +13,7 @@ packages=(
   openbox wmctrl
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 
 missing=()

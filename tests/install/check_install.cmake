@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch prefix and checks that everything the
 # game needs lies where it looks for it.
-#   cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -P check_install.cmake
+#   cmake -DBUILD=<build dir> -DPREFIX=<scratch prefix> -DAPPSTREAM_ID=<id> -P check_install.cmake
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}" RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
@@ -23,11 +23,19 @@ file(REAL_PATH "${dir}/morvane" program)
 if(NOT target STREQUAL program)
   message(FATAL_ERROR "bin/morvane leads to ${target}, not ${program}")
 endif()
-if(NOT EXISTS "${PREFIX}/share/icons/hicolor/scalable/apps/morvane.svg")
-  message(FATAL_ERROR "the menu icon is missing")
+# The games link and the Debian copyright are the package's alone.
+if(IS_SYMLINK "${PREFIX}/games/morvane" OR EXISTS "${PREFIX}/share/doc/morvane/copyright")
+  message(FATAL_ERROR "a plain install has what only the Debian package should")
 endif()
-file(READ "${PREFIX}/share/applications/morvane.desktop" desktop)
-if(NOT desktop MATCHES "Exec=\"${PREFIX}/lib/morvane/morvane\"" OR NOT desktop MATCHES "Icon=morvane")
-  message(FATAL_ERROR "the menu entry does not start the installed program:\n${desktop}")
+foreach(file share/icons/hicolor/scalable/apps/morvane.svg share/man/man6/morvane.6.gz
+             share/metainfo/${APPSTREAM_ID}.metainfo.xml)
+  if(NOT EXISTS "${PREFIX}/${file}")
+    message(FATAL_ERROR "missing after install: ${PREFIX}/${file}")
+  endif()
+endforeach()
+file(STRINGS "${PREFIX}/share/applications/morvane.desktop" exec REGEX "^Exec=")
+file(STRINGS "${PREFIX}/share/applications/morvane.desktop" icon REGEX "^Icon=")
+if(NOT exec STREQUAL "Exec=${PREFIX}/lib/morvane/morvane %f" OR NOT icon STREQUAL "Icon=morvane")
+  message(FATAL_ERROR "the menu entry does not start the installed program: ${exec}, ${icon}")
 endif()
 message(STATUS "installed layout is complete under ${PREFIX}")
