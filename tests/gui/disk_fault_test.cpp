@@ -6,11 +6,9 @@
 // of the last save are byte for byte as they were, and that the game goes on.
 
 #include "bmp_io.h"
-#include "platform_qt.h"
 #include "widgets.h"
 #include "fakes.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -47,38 +45,14 @@ std::string BmpError(const std::string& path, int error)
            std::strerror(error);
 }
 
-Bytes Jpeg(const QImage& image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPG", 90))
-        ADD_FAILURE() << "Qt cannot write a JPEG";
-    return Bytes(data.begin(), data.end());
-}
-
-// The main window on the real JPEG decoder and file layer, with the doubles
-// of the sound, the clipboard, the help page and the boxes; started as the
+// The main window on the real JPEG decoder and file layer, started as the
 // program starts it.
-struct DiskWindow {
-    Session session;
-    JpegDecoder decoder;
-    FakeSound sound;
-    FakeClipboard clipboard;
-    FakeOpener opener;
-    FakeDialogs dialogs;
-    std::unique_ptr<TForm1> form;
-
-    explicit DiskWindow(const std::string& dataDir)
+struct DiskWindow : RealWindow {
+    explicit DiskWindow(const std::string& dataDir) : RealWindow(dataDir)
     {
-        session.paths = MakePaths("/opt/morvane/morvane", dataDir);
-        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
-        form->resize(1920, 1017);
-        form->FormResize();
         form->FormCreate();
         form->FormActivate();
     }
-    Game& game() { return session.game; }
     // Two clicks: the piece of cell a changes places with that of cell b.
     void Move(int a, int b)
     {

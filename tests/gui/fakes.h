@@ -3,12 +3,16 @@
 // Doubles of the platform pieces, and a main window built on them.
 
 #include "platform.h"
+#include "platform_qt.h"
 #include "tform1.h"
 #include "file_error.h"
 #include "scratch_dir.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
@@ -226,6 +230,37 @@ struct Window {
         std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
         game().RestorePuzzle(board.Cols(), board.Rows(), order);
     }
+};
+
+// The picture as a JPEG file's bytes, as Qt writes it at quality 90.
+inline Bytes Jpeg(const QImage& image)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 90))
+        ADD_FAILURE() << "Qt cannot write a JPEG";
+    return Bytes(data.begin(), data.end());
+}
+
+// The main window with the real JPEG loader and the doubles of everything else.
+struct RealWindow {
+    Session session;
+    JpegDecoder decoder;
+    FakeSound sound;
+    FakeClipboard clipboard;
+    FakeOpener opener;
+    FakeDialogs dialogs;
+    std::unique_ptr<TForm1> form;
+
+    explicit RealWindow(const std::string& dataDir)
+    {
+        session.paths = MakePaths("/opt/morvane/morvane", dataDir);
+        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
+        form->resize(1920, 1017);
+        form->FormResize();
+    }
+    Game& game() { return session.game; }
 };
 
 } // namespace morvane::test

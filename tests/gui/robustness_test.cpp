@@ -5,12 +5,10 @@
 
 #include "bmp_io.h"
 #include "jpeg_loader.h"
-#include "platform_qt.h"
 #include "widgets.h"
 #include "fakes.h"
 #include "bmp_bytes.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -34,16 +32,6 @@ using namespace morvane;
 using namespace morvane::test;
 
 namespace {
-
-Bytes Jpeg(const QImage& image)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPG", 90))
-        ADD_FAILURE() << "Qt cannot write a JPEG";
-    return Bytes(data.begin(), data.end());
-}
 
 // The JPEG with the size its frame header declares changed.
 Bytes WithDeclaredSize(Bytes jpeg, int width, int height)
@@ -69,24 +57,6 @@ Bytes Bmp(const QImage& image)
     return ReadAll(path);
 }
 
-// The main window with the real JPEG loader and the doubles of everything else.
-struct RealWindow {
-    Session session;
-    JpegDecoder decoder;
-    FakeSound sound;
-    FakeClipboard clipboard;
-    FakeOpener opener;
-    FakeDialogs dialogs;
-    std::unique_ptr<TForm1> form;
-
-    explicit RealWindow(const std::string& dataDir)
-    {
-        session.paths = MakePaths("/opt/morvane/morvane", dataDir);
-        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
-        form->resize(1920, 1017);
-        form->FormResize();
-    }
-};
 
 
 IniRec Settings(const std::string& photoDir)
