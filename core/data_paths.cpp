@@ -1,17 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data_paths.h"
 
+#include <filesystem>
+
 namespace morvane {
 
-std::string DirectoryPart(const std::string& path)
-{
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+namespace fs = std::filesystem;
 
 std::string FileNamePart(const std::string& path)
 {
-    return path.substr(DirectoryPart(path).size());
+    // A path that ends in a separator has an empty file name.
+    return fs::path(path).filename().string();
+}
+
+std::string DirectoryPart(const std::string& path)
+{
+    return path.substr(0, path.size() - FileNamePart(path).size());
+}
+
+std::string WithoutTrailingSeparators(const std::string& path)
+{
+    fs::path p(path);
+    while (p.has_relative_path() && !p.has_filename())
+        p = p.parent_path();
+    return p.string();
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code ignored;
+    return WithoutTrailingSeparators(fs::absolute(path, ignored).lexically_normal().string());
 }
 
 std::string DataDirFor(const std::optional<std::string>& appData, const std::optional<std::string>& xdgDataHome,

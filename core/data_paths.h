@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The program's paths, joined as plain text.
+// The program's paths, joined as plain text, and the few things the game
+// asks of a path, on std::filesystem::path. Paths are byte strings, as the
+// file system gives them.
 
 #include <optional>
 #include <string>
@@ -12,6 +14,11 @@ namespace morvane {
 std::string DirectoryPart(const std::string& path);
 // The text after the last separator.
 std::string FileNamePart(const std::string& path);
+// The path without separators at its end; "/" stays.
+std::string WithoutTrailingSeparators(const std::string& path);
+// The path made absolute against the working directory, without "." and
+// ".." steps or separators at its end; byte for byte otherwise.
+std::string AbsolutePath(const std::string& path);
 
 // The per-user data directory, with a trailing separator: "AppData" +
 // "/Morvane/" when that variable is set and not empty; otherwise the desktop's per-user

@@ -3,9 +3,26 @@
 
 #include "rounding.h"
 
+#include <algorithm>
+
 namespace morvane {
 
-CellDrawing DescribeCell(const Board& b, const Geometry& g, const IniRec& ini, bool showMixed, int32_t cell)
+void Geometry::RefreshCellXY(int32_t cols, int32_t cells)
+{
+    if (cols < 1)
+        return;
+    for (int32_t i = 0; i < std::clamp(cells, 0, MaxCells); ++i)
+        CellXY[static_cast<std::size_t>(i)] = {i % cols, i / cols};
+}
+
+int32_t Geometry::CellAt(const BoardState& board, int32_t x, int32_t y) const
+{
+    if (x < 0 || y < 0 || CellW <= 0 || CellH <= 0)
+        return -1;
+    return board.XYToCell(x / CellW, y / CellH);
+}
+
+CellDrawing DescribeCell(const BoardState& b, const Geometry& g, const Options& options, bool showMixed, int32_t cell)
 {
     CellDrawing d;
     d.cell = cell;
@@ -24,14 +41,14 @@ CellDrawing DescribeCell(const Board& b, const Geometry& g, const IniRec& ini, b
 
     const bool locked = b.Locked()[cell];
     const Outline frame{x + 4, y + 4, x + g.CellW - 4, y + g.CellH - 4, 2, 0};
-    if (ini.LockOn() && !locked) {
+    if (options.lockOn && !locked) {
         d.frame = frame;
         d.frame->colour = colours::Blue;
-    } else if (ini.GoodOn() && locked) {
+    } else if (options.goodOn && locked) {
         d.frame = frame;
         d.frame->colour = colours::CoralRed;
     }
-    if (ini.NumsOn())
+    if (options.numsOn)
         d.number = std::to_string(piece);
     return d;
 }

@@ -4,16 +4,32 @@
 // The window paints these shapes into the puzzle bitmap; keeping the
 // arithmetic here lets it be checked without pixels.
 
-#include "board.h"
-#include "inirec.h"
+#include "board_state.h"
 #include "layout.h"
 #include "progress.h"
+#include "settings.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace morvane {
+
+// How the board is drawn: the fitted cell and puzzle sizes, and each cell's
+// column and row.
+struct Geometry {
+    int32_t CellW = 0;
+    int32_t CellH = 0;
+    int32_t PuzW = 0;
+    int32_t PuzH = 0;
+    std::array<CellPos, MaxCells> CellXY{};
+
+    // The cells of a grid of cols columns and the given number of cells.
+    void RefreshCellXY(int32_t cols, int32_t cells);
+    // The cell under a pixel of the puzzle image, or -1 when the pixel lies
+    // outside the grid (or no grid has been fitted yet).
+    int32_t CellAt(const BoardState& board, int32_t x, int32_t y) const;
+};
 
 // An outline whose outer edge runs through both corners (inclusive), drawn
 // `width` pixels inward.
@@ -37,7 +53,7 @@ inline constexpr Rgb MarkColors[2] = {0, colours::Lime};
 
 // cell must lie on the grid. With showMixed the cell shows the piece that
 // lies in it, otherwise its own part of the picture.
-CellDrawing DescribeCell(const Board& board, const Geometry& geometry, const IniRec& ini, bool showMixed,
+CellDrawing DescribeCell(const BoardState& board, const Geometry& geometry, const Options& options, bool showMixed,
                          int32_t cell);
 
 // The whole board: every cell, or (the picture view) the picture as it is.

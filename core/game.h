@@ -1,34 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The rules of the game: the settings block, dealing, the two-click move
-// with its groups, progress and the solved test, fitting picture and grid to
-// the window, the modes and toggles, stepping through the photos, what is
-// saved of an unfinished puzzle, and the undo history and play time of a
-// deal. The game owns its state and hands it out read-only; it draws and
-// reports only through its view.
+// The game: the typed settings, the play session of the deal on the board,
+// the fit of picture and grid to the window, and the saved puzzle. Its API
+// is made of plain verbs that the windows' handlers call; it hands its state
+// out read-only, and draws and reports only through its view, in the order
+// the game has always drawn.
 
-#include "board.h"
+#include "board_state.h"
 #include "drawing.h"
 #include "fit.h"
-#include "inirec.h"
 #include "library.h"
+#include "play.h"
 #include "random.h"
+#include "records.h"
+#include "settings.h"
 #include "view.h"
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace morvane {
 
-enum class MouseButton { Left, Right, Other };
+// The picture of an unfinished puzzle as the window wrote it at closing:
+// its whole size, the name it is saved under and its content key (empty
+// when not known).
+struct SavedPicture {
+    int32_t w = 0;
+    int32_t h = 0;
+    std::string name;
+    std::string photo;
+};
 
-// The options of the settings block that the player switches.
-enum class Option { Sound, Deep, Lock, Group, Random, Nums, Good };
+// A waiting puzzle continued: the name its picture was saved under, and what
+// its deal had counted when that was kept for it.
+struct RestoredPuzzle {
+    std::string name;
+    std::optional<SavedProgress> count;
+};
+
+// What closing writes: the settings file, and what the records keep of the
+// saved puzzle's count (kept as it is, or replaced, possibly by nothing).
+struct Closing {
+    std::vector<uint8_t> settingsFile;
+    bool keepCount = false;
+    std::optional<SavedProgress> count;
+};
 
 class Game {
 public:
@@ -42,162 +61,153 @@ public:
     // The decimal separator of the player's locale, for the size label.
     void SetDecimalPoint(char point) { decimalPoint_ = point; }
 
-    // The state, read-only: the settings block (with the piece count and the
-    // move counter), the board, the move under way and the drawn geometry.
-    const IniRec& ini() const { return ini_; }
-    const Board& board() const { return board_; }
-    const MoveState& move() const { return move_; }
+    // The state, read-only.
+    const Options& options() const { return options_; }
+    const BoardState& board() const { return play_.Board(); }
+    const MoveState& move() const { return play_.Move(); }
     const Geometry& geometry() const { return geometry_; }
-    int32_t PieceCount() const { return ini_.PieceCount(); }
-    bool SetupMode() const { return setupMode_; }
-    bool ShowMixed() const { return showMixed_; }
-    bool DoShuffle() const { return doShuffle_; }
+    const PlaySession& play() const { return play_; }
+    const SavedPuzzle& saved() const { return saved_; }
+    // The grid's cells after a fit; before the first, the count wanted.
+    int32_t PieceCount() const { return options_.pieceCount; }
+    bool SetupMode() const { return play_.SetupMode(); }
+    bool ShowMixed() const { return play_.ShowMixed(); }
+    // The next fit deals a new board.
+    bool DealWaiting() const { return doShuffle_; }
+    // The move counter the score shows.
+    int32_t Moves() const { return play_.Moves(); }
 
-    // Settings: the block read from the file (or a new one), and the player's
-    // changes to it.
-    void LoadSettings(const IniRec& block);
+    // Settings. A settings file as read at the start (nothing when there is
+    // none): true when it was one valid block and the game now holds its
+    // settings; false when the game holds an empty block, for the caller to
+    // announce a new file and then take NewSettings.
+    bool LoadSettingsFile(const std::optional<std::vector<uint8_t>>& file);
+    void UseSettings(const Settings& settings);
+    Settings CurrentSettings() const;
+    // The settings file as the game would write it now.
+    std::vector<uint8_t> SettingsFile() const;
     void SetOption(Option option, bool on);
-    void SetPhotoDir(std::string_view dir);
+    // False, and nothing changed, for a directory longer than the settings
+    // file can keep: a cut path would name another folder.
+    bool SetPhotoDir(const std::string& dir);
 
     // Modes and toggles.
-    void SetMode(bool setup);
+    void EnterSetup() { SetMode(true); }
+    void EnterPlay() { SetMode(false); }
     // The mode button: numbers off, the other mode, no move under way, the
-    // good pieces' highlighting as that mode has it, and the board drawn.
-    void BSelect();
-    // The good-pieces button: cleared in setup, switched and drawn in play.
-    void BShowGood();
+    // score at 0, the good frames as the new mode has them, the board drawn.
+    // The deal goes on: its moves made and its clock continue.
+    void SwitchMode();
+    // The good frames button: cleared in setup, switched and drawn in play.
+    void ToggleGoodFrames();
     void ToggleSound();
     void ToggleNumbers();
     // Asks for a new deal at the next fit (true) or keeps the arrangement.
-    void SetDoShuffle(bool deal) { doShuffle_ = deal; }
+    void RequestDeal(bool deal) { doShuffle_ = deal; }
 
-    // Stepping to the next or previous photo; true when it must be loaded
-    // now (only in setup).
-    bool StepPix(PhotoLibrary& library, bool forward);
+    // The next or previous photo; true when it must be loaded now (only in
+    // setup).
+    bool StepPhoto(PhotoLibrary& library, bool forward);
 
-    // Dealing.
-    void ShuffleBoard();
+    // A new deal on the grid there is, seeded from the clock.
+    void Deal();
+    // A deal of this very arrangement, counted as a shuffle's deal is, but
+    // drawing nothing and leaving the score and a move under way alone: a
+    // board set up by a test or a benchmark.
+    void DealArranged(int32_t cols, int32_t rows, std::span<const int16_t> order);
+    // A puzzle laid out as given and continued with the count it had, when
+    // known: grid, pieces and locks; the piece count follows. The caller
+    // checks the limits.
+    void ContinuePuzzle(int32_t cols, int32_t rows, std::span<const int16_t> order,
+                        std::optional<DealProgress> before = std::nullopt);
 
-    // Moves and groups.
-    void IPuzzleMouseDown(MouseButton button, int32_t x, int32_t y);
-    void SwapCells(int32_t a, int32_t b);
-    void GrowGroup(int32_t c);
-    void JoinNeighbour(int32_t c, int32_t step);
-    bool CanMoveGroup() const;
-    void MoveGroup();
-    // Bits 1, 2, 4, 8: the left, upper, right and lower neighbours in the group.
-    uint8_t GroupLinkBits(int32_t i) const;
-    // The dots and links of the group, as DrawGroupLinks paints them.
-    GroupLinks DescribeGroupLinks() const;
+    // The left button on the board (a pixel of the puzzle image): the first
+    // click of a move selects, the second moves.
+    void ClickCell(int32_t x, int32_t y);
+    // The right button: the pieces as they lie, or the whole picture.
+    void ToggleView();
 
-    // The moves of this deal taken back and made again, in play only. Each
-    // move that changed the arrangement is one step; a step back or forward
-    // brings back the board and the move count it had, and is no move itself.
-    // A deal, a restore, a fit, the mode button and a solve forget them all.
-    bool CanUndo() const;
-    bool CanRedo() const;
+    // The moves of this deal taken back and made again, in play only. A
+    // step back to a board that is solved shows it solved and keeps no steps.
+    bool CanUndo() const { return play_.CanUndo(); }
+    bool CanRedo() const { return play_.CanRedo(); }
     bool Undo();
     bool Redo();
 
-    // Drawing. A negative cell draws nothing.
+    // Drawing. A cell off the grid draws nothing.
     void DrawCell(int32_t cell);
     void DrawBoard();
     // The whole board again, with the selection marker and the group's links
     // when a move is under way.
     void RedrawBoard();
+    // The dots and links of the group, as they are drawn.
+    GroupLinks DescribeGroupLinks() const;
 
-    // Progress.
-    void ShowScore();
-    bool CheckDone();
-    bool CheckOrder();
-    // The par of the arrangement dealt or restored (see morvane::Par).
-    int32_t Par() const { return par_; }
-    // Milliseconds in play since the deal, the time in setup left out; not
-    // known for a restored puzzle, whose earlier play the block does not keep.
-    int64_t PlayMs() const;
-    bool PlayTimeKnown() const { return timeKnown_; }
+    // Progress of the deal, for the records.
+    int32_t Par() const { return play_.Par(); }
+    int64_t PlayMs() const { return play_.PlayMs(); }
+    bool PlayTimeKnown() const { return play_.PlayTimeKnown(); }
 
-    // Fits a picture of picW x picH to a client area; false (and nothing
-    // changed) when the picture has fewer than 100 pixels.
-    bool AdjPixSiz(const std::string& caller, int32_t picW, int32_t picH, const FitArea& area);
+    // Fits a picture of picW x picH to a client area: the grid (kept when
+    // no deal waits), the cell and board sizes, a new deal when one waits,
+    // the size texts and the score at 0. False, and nothing changed, when
+    // the picture has fewer than 100 pixels.
+    bool FitPicture(int32_t picW, int32_t picH, const FitArea& area);
     // Fits the same picture to a new client area, keeping the grid, the
     // arrangement, the selection and the move count; false (and nothing
     // changed) when there is no grid or no usable picture.
     bool Refit(int32_t picW, int32_t picH, const FitArea& area);
-    // The size selector: fewer (up = false) or more pieces, then a new deal.
-    void SDownSMouseDown(bool up, int32_t picW, int32_t picH, const FitArea& area);
+    // The size selector: the next grid with fewer or more pieces (up), and
+    // a new deal on it.
+    void ChangeGridSize(bool up, int32_t picW, int32_t picH, const FitArea& area);
 
-    // The saved puzzle. A puzzle is unfinished in play with a grid and at
-    // least one piece out of place.
+    // The saved puzzle. At the start: whether one waits, as the settings say,
+    // with its picture there.
+    bool PuzzleWaits(bool pictureThere);
+    bool PuzzleWaiting() const { return waiting_ == Waiting::Waits; }
+    // Continues the waiting puzzle on its picture, of w x h: nothing, and
+    // nothing changed, when its grid does not fit the board or the picture
+    // is not the one saved with it. The count is taken when it was kept for
+    // this very puzzle.
+    std::optional<RestoredPuzzle> RestoreWaitingPuzzle(int32_t w, int32_t h,
+                                                      const std::optional<SavedProgress>& kept);
+    // The start goes on without the waiting puzzle: it stays saved as it is
+    // until another puzzle is saved.
+    void KeepWaitingPuzzle();
+    // A puzzle is unfinished in play with a grid and a piece out of place.
     bool Unfinished() const;
-    // What closing writes into the block: whether a puzzle is saved and, if
-    // so, its arrangement, grid, picture size and the picture's name.
-    void RecordSavedPuzzle(bool saved, int32_t picW, int32_t picH, std::string_view name);
-    // Stamps the block's checksum, as every write of the file does; the
-    // block as the file holds it.
-    const IniRec& SealIni();
-    // A board laid out as given (a restored puzzle): grid, pieces and locks;
-    // the piece count follows. The caller checks the limits.
-    void RestorePuzzle(int32_t cols, int32_t rows, std::span<const int16_t> order);
-    // The saved puzzle of the block, when it fits the board; false otherwise,
-    // and nothing changed.
-    bool RestoreSavedPuzzle();
+    // What closing writes, once the window has written the picture of an
+    // unfinished puzzle (or not, or could not).
+    Closing SaveAtClose(const std::optional<SavedPicture>& written);
 
 private:
-    // The board as one step of the history keeps it.
-    struct Snapshot {
-        std::array<int16_t, MaxCells> order{};
-        std::array<bool, MaxCells> locked{};
-        int16_t moves = 0;
-    };
-    struct Step {
-        Snapshot before;
-        Snapshot after;
-    };
+    enum class Waiting { None, Waits, Restored, Dropped, Kept };
 
-    void CountMove();
+    void SetMode(bool setup);
+    void StartDeal(const BoardState& board);
     // The count label after a move; true when it says the puzzle is solved.
     // Only a move plays the chime.
     bool ShowProgress(bool chime);
-    // A fresh arrangement: a deal (its time known) or a restore.
-    void StartDeal(bool timeKnown);
-    void ForgetHistory();
-    Snapshot TakeSnapshot() const;
-    void ShowSnapshot(const Snapshot& shot);
-    void SolvedByMove();
-    // A member of the selected group that has become locked since the first
-    // click (the lock option switched on mid-move) keeps the group home.
-    bool GroupHasLocked() const;
-    std::optional<FitResult> Fit(int32_t picW, int32_t picH, const FitArea& area, bool keepGrid) const;
+    void ShowScore();
+    void CheckOrder();
+    void DrawCell(const BoardState& board, int32_t cell);
+    bool FitTo(int32_t picW, int32_t picH, const FitArea& area, Grid grid);
     void ApplyFit(const FitResult& fit, int32_t picW, int32_t picH);
-    int32_t GridCells() const;
 
     NullView nullView_;
     GameView* view_;
     RandomSource& random_;
     TickClock& clock_;
 
-    IniRec ini_;
-    Board board_;
-    MoveState move_;
+    Options options_;
+    SavedPuzzle saved_;
+    KeptBytes kept_;
+    PlaySession play_;
     Geometry geometry_;
-    bool showMixed_ = false;
     // A new program deals its first board at the first fit.
     bool doShuffle_ = true;
-    bool setupMode_ = false;
     char decimalPoint_ = '.';
-
-    // history_[0, done_) can be undone, history_[done_, end) redone.
-    std::vector<Step> history_;
-    std::size_t done_ = 0;
-
-    int32_t par_ = -1;
-    // Play time: what is banked, and the tick since which play runs (none
-    // in setup).
-    int64_t playMs_ = 0;
-    std::optional<uint64_t> playSince_;
-    bool timeKnown_ = false;
-    bool solveReported_ = false;
+    Waiting waiting_ = Waiting::None;
 };
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "progress.h"
 
-#include "board.h"
+#include "board_state.h"
 #include "rounding.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records.h"
 
-#include "board.h"
+#include "board_state.h"
 
 #include <charconv>
 #include <limits>
@@ -10,9 +10,14 @@
 namespace morvane {
 
 // The file, line by line after the header, one key a line:
-//   <cols>x<rows> TAB <moves> TAB <ms, or - when no time is known> TAB <photo>
-// The photo comes last with its backslashes, tabs, line feeds and carriage
-// returns written as \\, \t, \n and \r, so that any name keeps to its line.
+//   <cols>x<rows> TAB <moves> TAB <ms, or - when no time is known> TAB <key> TAB <name>
+// where an old entry's key is "-" and its name its old key; then at most one
+// line of the saved puzzle's count:
+//   saved TAB <fingerprint> TAB <moves> TAB <ms or -> TAB <par or -> TAB <key> TAB <name>
+// Keys and names are written with their backslashes, tabs, line feeds and
+// carriage returns as \\, \t, \n and \r, so that any of them keeps to its
+// line. A first-version file has lines of the first kind with only the old
+// key after the time, and no saved line.
 
 namespace {
 
@@ -115,6 +120,70 @@ std::vector<std::string_view> SplitTabs(std::string_view line, std::size_t most)
 
 } // namespace
 
+namespace {
+
+constexpr std::string_view SavedTag = "saved";
+// The key of an old entry in a file of the present version.
+constexpr std::string_view OldKey = "-";
+
+std::optional<std::optional<int64_t>> ReadTime(std::string_view field)
+{
+    if (field == "-")
+        return std::optional<int64_t>();
+    const auto ms = ReadNumber(field, std::numeric_limits<int64_t>::max());
+    if (!ms)
+        return std::nullopt;
+    return ms;
+}
+
+std::string TimeText(const std::optional<int64_t>& ms)
+{
+    return ms ? std::to_string(*ms) : "-";
+}
+
+// A line of a record: the grid, the bests, and the rest of the line.
+std::optional<std::pair<RecordKey, Best>> ReadRecord(std::string_view line, std::size_t fields,
+                                                     std::vector<std::string_view>& rest)
+{
+    const auto parts = SplitTabs(line, fields);
+    if (parts.size() != fields)
+        return std::nullopt;
+    const std::string_view grid = parts[0];
+    const std::size_t x = grid.find('x');
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    const auto cols = ReadNumber(grid.substr(0, x), MaxCells);
+    const auto rows = ReadNumber(grid.substr(x + 1), MaxCells);
+    const auto moves = ReadNumber(parts[1], Records::MaxMoves);
+    const auto ms = ReadTime(parts[2]);
+    if (!cols || !rows || !moves || !ms || !GridFits(*cols, *rows))
+        return std::nullopt;
+    rest.assign(parts.begin() + 3, parts.end());
+    return std::pair{RecordKey{{}, static_cast<int32_t>(*cols), static_cast<int32_t>(*rows)},
+                     Best{static_cast<int32_t>(*moves), *ms, {}}};
+}
+
+std::optional<SavedProgress> ReadSaved(std::string_view line)
+{
+    const auto parts = SplitTabs(line, 7);
+    if (parts.size() != 7 || parts[0] != SavedTag || parts[1].empty())
+        return std::nullopt;
+    const auto puzzle = Unescape(parts[1]);
+    const auto moves = ReadNumber(parts[2], std::numeric_limits<int32_t>::max());
+    const auto ms = ReadTime(parts[3]);
+    std::optional<int64_t> par = -1;
+    if (parts[4] != "-")
+        par = ReadNumber(parts[4], MaxCells);
+    auto photo = Unescape(parts[5]);
+    auto name = Unescape(parts[6]);
+    if (!puzzle || !moves || !ms || !par || !photo || photo->empty() || !name)
+        return std::nullopt;
+    return SavedProgress{*puzzle, static_cast<int32_t>(*moves), *ms, static_cast<int32_t>(*par), std::move(*photo),
+                         std::move(*name)};
+}
+
+} // namespace
+
 std::optional<Records> Records::Parse(std::string_view text)
 {
     Records records;
@@ -125,41 +194,58 @@ std::optional<Records> Records::Parse(std::string_view text)
         return std::nullopt;
     text.remove_suffix(1);
 
-    bool first = true;
-    while (true) {
+    const std::size_t eoh = text.find('\n');
+    const std::string_view header = text.substr(0, eoh);
+    const bool first = header == HeaderV1;
+    if (!first && header != Header)
+        return std::nullopt;
+    text = eoh == std::string_view::npos ? std::string_view() : text.substr(eoh + 1);
+    bool more = eoh != std::string_view::npos;
+    while (more) {
         const std::size_t eol = text.find('\n');
         const std::string_view line = text.substr(0, eol);
-        if (first) {
-            if (line != Header)
+        more = eol != std::string_view::npos;
+        if (more)
+            text.remove_prefix(eol + 1);
+
+        if (!first && line.substr(0, SavedTag.size() + 1) == std::string(SavedTag) + "\t") {
+            // One saved puzzle, after the records.
+            if (records.saved_ || more)
                 return std::nullopt;
-            first = false;
-        } else {
-            const auto fields = SplitTabs(line, 4);
-            if (fields.size() != 4)
+            records.saved_ = ReadSaved(line);
+            if (!records.saved_)
                 return std::nullopt;
-            const std::string_view grid = fields[0];
-            const std::size_t x = grid.find('x');
-            if (x == std::string_view::npos)
-                return std::nullopt;
-            const auto cols = ReadNumber(grid.substr(0, x), MaxCells);
-            const auto rows = ReadNumber(grid.substr(x + 1), MaxCells);
-            const auto moves = ReadNumber(fields[1], MaxMoves);
-            std::optional<int64_t> ms;
-            if (fields[2] != "-") {
-                ms = ReadNumber(fields[2], std::numeric_limits<int64_t>::max());
-                if (!ms)
-                    return std::nullopt;
-            }
-            auto photo = Unescape(fields[3]);
-            if (!cols || !rows || !moves || !photo || !GridFits(*cols, *rows))
-                return std::nullopt;
-            RecordKey key{std::move(*photo), static_cast<int32_t>(*cols), static_cast<int32_t>(*rows)};
-            if (!records.best_.emplace(std::move(key), Best{static_cast<int32_t>(*moves), ms}).second)
-                return std::nullopt;
+            continue;
         }
-        if (eol == std::string_view::npos)
-            break;
-        text.remove_prefix(eol + 1);
+        std::vector<std::string_view> rest;
+        auto record = ReadRecord(line, first ? 4 : 5, rest);
+        if (!record)
+            return std::nullopt;
+        auto& [key, best] = *record;
+        std::map<RecordKey, Best>* into = &records.legacy_;
+        if (first) {
+            auto photo = Unescape(rest[0]);
+            if (!photo)
+                return std::nullopt;
+            key.photo = *photo;
+            best.name = std::move(*photo);
+        } else {
+            auto name = Unescape(rest[1]);
+            if (!name)
+                return std::nullopt;
+            best.name = std::move(*name);
+            if (rest[0] == OldKey) {
+                key.photo = best.name;
+            } else {
+                auto photo = Unescape(rest[0]);
+                if (!photo)
+                    return std::nullopt;
+                key.photo = std::move(*photo);
+                into = &records.best_;
+            }
+        }
+        if (!into->emplace(std::move(key), std::move(best)).second)
+            return std::nullopt;
     }
     return records;
 }
@@ -168,16 +254,37 @@ std::string Records::Serialize() const
 {
     std::string text(Header);
     text += '\n';
-    for (const auto& [key, best] : best_) {
-        text += std::to_string(key.cols) + "x" + std::to_string(key.rows) + "\t" + std::to_string(best.moves) + "\t";
-        text += best.ms ? std::to_string(*best.ms) : "-";
-        text += "\t" + Escape(key.photo) + "\n";
+    const auto line = [&text](const RecordKey& key, const Best& best, const std::string& photo) {
+        text += std::to_string(key.cols) + "x" + std::to_string(key.rows) + "\t" + std::to_string(best.moves) + "\t" +
+                TimeText(best.ms) + "\t" + photo + "\t" + Escape(best.name) + "\n";
+    };
+    for (const auto& [key, best] : best_)
+        line(key, best, Escape(key.photo));
+    // An old entry is shown by its old key, and kept under it.
+    for (const auto& [key, best] : legacy_) {
+        Best shown = best;
+        shown.name = key.photo;
+        line(key, shown, std::string(OldKey));
+    }
+    if (saved_) {
+        const SavedProgress& s = *saved_;
+        text += std::string(SavedTag) + "\t" + Escape(s.puzzle) + "\t" + std::to_string(s.movesMade) + "\t" +
+                TimeText(s.ms) + "\t" + (s.par >= 0 ? std::to_string(s.par) : "-") + "\t" + Escape(s.photo) + "\t" +
+                Escape(s.name) + "\n";
     }
     return text;
 }
 
-UpdateResult Records::Update(const RecordKey& key, int32_t moves, int64_t ms, bool timeKnown)
+UpdateResult Records::Update(const RecordKey& key, int32_t moves, int64_t ms, bool timeKnown, const std::string& name,
+                             const std::optional<std::string>& legacy)
 {
+    if (legacy && !best_.contains(key)) {
+        const auto old = legacy_.find({*legacy, key.cols, key.rows});
+        if (old != legacy_.end()) {
+            best_.emplace(key, old->second);
+            legacy_.erase(old);
+        }
+    }
     UpdateResult result;
     const auto found = best_.find(key);
     if (found != best_.end()) {
@@ -188,10 +295,11 @@ UpdateResult Records::Update(const RecordKey& key, int32_t moves, int64_t ms, bo
         return result;
     const bool timed = timeKnown && ms >= 0;
     if (found == best_.end()) {
-        best_.emplace(key, Best{moves, timed ? std::optional<int64_t>(ms) : std::nullopt});
+        best_.emplace(key, Best{moves, timed ? std::optional<int64_t>(ms) : std::nullopt, name});
         return result;
     }
     Best& best = found->second;
+    best.name = name;
     if (moves < best.moves) {
         best.moves = moves;
         result.newBest = true;
@@ -210,6 +318,19 @@ std::optional<Best> Records::Find(const RecordKey& key) const
     if (found == best_.end())
         return std::nullopt;
     return found->second;
+}
+
+std::optional<Best> Records::FindLegacy(const RecordKey& key) const
+{
+    const auto found = legacy_.find(key);
+    if (found == legacy_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+std::string LegacyKey(const std::string& name, int32_t w, int32_t h)
+{
+    return name + " " + std::to_string(w) + "x" + std::to_string(h);
 }
 
 std::string PlayTimeText(int64_t ms)

@@ -16,21 +16,21 @@ TEST(Drawing, CellsCopyTheirPieceAndCarryTheFrameOfTheirState)
     f.game.SetOption(Option::Good, true);
     const Game& g = f.game;
 
-    const CellDrawing moved = DescribeCell(g.board(), g.geometry(), g.ini(), g.ShowMixed(), 1);
+    const CellDrawing moved = DescribeCell(g.board(), g.geometry(), g.options(), g.ShowMixed(), 1);
     EXPECT_EQ(moved.dest, (Rect{30, 0, 30, 20}));
     EXPECT_EQ(moved.sourceX, 60); // piece 6: column 2, row 1
     EXPECT_EQ(moved.sourceY, 20);
     ASSERT_TRUE(moved.frame);
     EXPECT_EQ(*moved.frame, (Outline{34, 4, 56, 16, 2, 0x0000FF}));
 
-    const CellDrawing home = DescribeCell(g.board(), g.geometry(), g.ini(), g.ShowMixed(), 5);
+    const CellDrawing home = DescribeCell(g.board(), g.geometry(), g.options(), g.ShowMixed(), 5);
     ASSERT_TRUE(home.frame);
     EXPECT_EQ(home.frame->colour, 0xFF7755u);
 
     // The whole-picture view copies the cell's own part, but keeps the frame
     // and number of the piece that lies there.
     f.game.SetOption(Option::Nums, true);
-    const CellDrawing whole = DescribeCell(g.board(), g.geometry(), g.ini(), false, 1);
+    const CellDrawing whole = DescribeCell(g.board(), g.geometry(), g.options(), false, 1);
     EXPECT_EQ(whole.sourceX, 30);
     EXPECT_EQ(whole.sourceY, 0);
     EXPECT_EQ(whole.number.value_or("-"), "6");
@@ -45,7 +45,7 @@ TEST(Drawing, WithoutLockingNoCellHasAFrame)
     f.game.SetOption(Option::Good, true);
     const Game& g = f.game;
     for (int i = 0; i < 16; ++i)
-        EXPECT_FALSE(DescribeCell(g.board(), g.geometry(), g.ini(), true, i).frame) << i;
+        EXPECT_FALSE(DescribeCell(g.board(), g.geometry(), g.options(), true, i).frame) << i;
 }
 
 TEST(Drawing, MarkerRoundsItsThreeQuarterEdgeHalvesToEven)

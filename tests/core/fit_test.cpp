@@ -79,52 +79,52 @@ TEST(Fit, SizeSelectorWalksTheGridsOfTheProportionsUpAndDown)
     ScriptedRandom random;
     FixedClock clock;
     Game game(view, random, clock);
-    game.LoadSettings(IniRec::NewBlock("/"));
-    ASSERT_TRUE(game.AdjPixSiz("Activate", 4000, 3000, {1920, 1000, 10, 268}));
+    game.UseSettings(NewSettings("/"));
+    ASSERT_TRUE(game.FitPicture(4000, 3000, {1920, 1000, 10, 268}));
     ASSERT_EQ((Grid{game.board().Cols(), game.board().Rows()}), upward.front());
 
     for (std::size_t i = 1; i < upward.size(); ++i) {
-        game.SDownSMouseDown(true, 4000, 3000, {1920, 1000, 10, 268});
+        game.ChangeGridSize(true, 4000, 3000, {1920, 1000, 10, 268});
         ASSERT_EQ((Grid{game.board().Cols(), game.board().Rows()}), upward[i]) << "click up " << i;
         EXPECT_EQ(game.PieceCount(), upward[i].cols * upward[i].rows);
     }
-    game.SDownSMouseDown(true, 4000, 3000, {1920, 1000, 10, 268});
+    game.ChangeGridSize(true, 4000, 3000, {1920, 1000, 10, 268});
     EXPECT_EQ((Grid{game.board().Cols(), game.board().Rows()}), (Grid{23, 17}));
 
     // From 20 x 20 the first click down gives 23 x 17, then the same way back.
-    game.RestorePuzzle(20, 20, {});
-    game.SDownSMouseDown(false, 4000, 3000, {1920, 1000, 10, 268});
+    game.ContinuePuzzle(20, 20, {});
+    game.ChangeGridSize(false, 4000, 3000, {1920, 1000, 10, 268});
     ASSERT_EQ((Grid{game.board().Cols(), game.board().Rows()}), (Grid{23, 17}));
     for (std::size_t i = upward.size() - 1; i-- > 0;) {
-        game.SDownSMouseDown(false, 4000, 3000, {1920, 1000, 10, 268});
+        game.ChangeGridSize(false, 4000, 3000, {1920, 1000, 10, 268});
         ASSERT_EQ((Grid{game.board().Cols(), game.board().Rows()}), upward[i]) << "click down to " << i;
     }
-    game.SDownSMouseDown(false, 4000, 3000, {1920, 1000, 10, 268});
+    game.ChangeGridSize(false, 4000, 3000, {1920, 1000, 10, 268});
     EXPECT_EQ((Grid{game.board().Cols(), game.board().Rows()}), (Grid{4, 4}));
     // Every click dealt a new board.
-    EXPECT_FALSE(game.DoShuffle());
+    EXPECT_FALSE(game.DealWaiting());
     EXPECT_EQ(view.size, "16 pieces");
 }
 
 TEST(Fit, FitDealsWhenAskedAndResetsTheMoves)
 {
     GameFixture f;
-    IniRec ini = IniRec::NewBlock("/");
-    ini.SetMoves(7);
-    f.game.LoadSettings(ini);
-    ASSERT_TRUE(f.game.AdjPixSiz("ShowPix", 4000, 3000, {1920, 1000, 10, 268}));
+    Settings settings = NewSettings("/");
+    settings.moves = 7;
+    f.game.UseSettings(settings);
+    ASSERT_TRUE(f.game.FitPicture(4000, 3000, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"PlaceBoardImages", "DrawBoard"}));
     EXPECT_EQ(f.view.boardBounds, (Rect{442, 10, 1304, 980}));
     EXPECT_EQ(f.view.size, "16 pieces");
     EXPECT_EQ(f.view.size2, "4 X 4  11.444 MB R=  0.75");
     EXPECT_EQ(f.view.score, "0 Moves\r\n0 %  16");
-    EXPECT_EQ(f.game.ini().Moves(), 0);
+    EXPECT_EQ(f.game.Moves(), 0);
     EXPECT_EQ(f.game.geometry().PuzW, 1304);
 
     // A second fit of the same picture keeps the board.
     f.view.calls.clear();
     f.random.bounds.clear();
-    ASSERT_TRUE(f.game.AdjPixSiz("Activate", 4000, 3000, {1920, 1000, 10, 268}));
+    ASSERT_TRUE(f.game.FitPicture(4000, 3000, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.view.calls, std::vector<std::string>{"PlaceBoardImages"});
     EXPECT_TRUE(f.random.bounds.empty());
 }
@@ -134,9 +134,9 @@ TEST(Fit, ATooSmallPictureChangesNothing)
     GameFixture f;
     f.Board(6, 4);
     f.SetMoves(3);
-    EXPECT_FALSE(f.game.AdjPixSiz("ShowPix", 9, 10, {1920, 1000, 10, 268}));
+    EXPECT_FALSE(f.game.FitPicture(9, 10, {1920, 1000, 10, 268}));
     EXPECT_TRUE(f.view.calls.empty());
-    EXPECT_EQ(f.game.ini().Moves(), 3);
+    EXPECT_EQ(f.game.Moves(), 3);
     EXPECT_EQ(f.game.board().Cols(), 6);
 }
 
@@ -156,7 +156,7 @@ TEST(Fit, ARefitToANewClientAreaKeepsTheBoardAndItsMove)
     EXPECT_EQ(f.game.board().Order(), order);
     EXPECT_EQ(f.game.move().InGroup, group);
     EXPECT_EQ(f.game.move().SelCell, 3);
-    EXPECT_EQ(f.game.ini().Moves(), 5);
+    EXPECT_EQ(f.game.Moves(), 5);
     EXPECT_TRUE(f.view.score.empty()); // the score stands as it was
     // The picture's 16:9 on 1200 x 760: AvailW 1200 - 10 - 268 = 922.
     EXPECT_EQ(f.game.geometry().CellW, 153);
@@ -174,21 +174,21 @@ TEST(Fit, ARefitToANewClientAreaKeepsTheBoardAndItsMove)
     ASSERT_TRUE(f.game.Refit(1920, 1080, {1200, 760, 10, 268}));
     EXPECT_EQ(f.game.geometry().CellW, 153);
     EXPECT_EQ(f.game.board().Order(), order);
-    EXPECT_EQ(f.game.ini().Moves(), 5);
+    EXPECT_EQ(f.game.Moves(), 5);
 }
 
 TEST(Fit, ARefitNeedsAGridAndAPictureAndNeverDeals)
 {
     GameFixture f;
-    f.game.LoadSettings(IniRec::NewBlock("/"));
+    f.game.UseSettings(NewSettings("/"));
     EXPECT_FALSE(f.game.Refit(1920, 1080, {1200, 760, 10, 268})); // nothing fitted yet
     f.Board(6, 4);
     EXPECT_FALSE(f.game.Refit(9, 10, {1200, 760, 10, 268}));
     // A deal asked for by a load that failed waits for the next load.
-    f.game.SetDoShuffle(true);
+    f.game.RequestDeal(true);
     ASSERT_TRUE(f.game.Refit(1920, 1080, {1200, 760, 10, 268}));
     EXPECT_TRUE(f.random.bounds.empty());
-    EXPECT_TRUE(f.game.DoShuffle());
+    EXPECT_TRUE(f.game.DealWaiting());
 }
 
 // Cases where the arithmetic alone would break the board's limits.
@@ -247,7 +247,7 @@ TEST(FitLimits, ARestoredSmallGridStaysConsistentAfterItsFit)
     GameFixture f;
     f.Board(5, 3); // as restored: 15 cells, a permutation, no new deal
     f.Arrange({14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0});
-    ASSERT_TRUE(f.game.AdjPixSiz("Old", 1920, 1080, {1920, 1000, 10, 268}));
+    ASSERT_TRUE(f.game.FitPicture(1920, 1080, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.game.board().Cols(), 5);
     EXPECT_EQ(f.game.board().Rows(), 3);
     EXPECT_EQ(f.game.PieceCount(), 15);
@@ -256,13 +256,13 @@ TEST(FitLimits, ARestoredSmallGridStaysConsistentAfterItsFit)
     // A grid of fewer than 9 cells restored from an edited file stays too.
     GameFixture g;
     g.Board(2, 2);
-    ASSERT_TRUE(g.game.AdjPixSiz("Old", 1920, 1080, {1920, 1000, 10, 268}));
+    ASSERT_TRUE(g.game.FitPicture(1920, 1080, {1920, 1000, 10, 268}));
     EXPECT_EQ(g.game.PieceCount(), 4);
     EXPECT_EQ(g.game.board().Cols() * g.game.board().Rows(), 4);
 
     // The next new deal applies the limits again.
-    f.game.SetDoShuffle(true);
-    ASSERT_TRUE(f.game.AdjPixSiz("ShowPix", 1920, 1080, {1920, 1000, 10, 268}));
+    f.game.RequestDeal(true);
+    ASSERT_TRUE(f.game.FitPicture(1920, 1080, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.game.PieceCount(), 16);
     EXPECT_FALSE(CheckOrderReport(f.game.board().Order(), f.game.PieceCount()));
 }
@@ -272,12 +272,12 @@ TEST(FitLimits, ASecondFitOfAFirstGridBelow16KeepsItsBoard)
     // First fit of a wanted 16 on 16:9 deals 5 x 3; the fit that follows at
     // activation must not turn it into 4 x 4 under the same arrangement.
     GameFixture f;
-    IniRec ini = IniRec::NewBlock("/");
-    ini.SetPieceCount(16);
-    f.game.LoadSettings(ini);
-    ASSERT_TRUE(f.game.AdjPixSiz("ShowPix", 1920, 1080, {1920, 1000, 10, 268}));
+    Settings settings = NewSettings("/");
+    settings.options.pieceCount = 16;
+    f.game.UseSettings(settings);
+    ASSERT_TRUE(f.game.FitPicture(1920, 1080, {1920, 1000, 10, 268}));
     ASSERT_EQ(f.game.PieceCount(), 15);
-    ASSERT_TRUE(f.game.AdjPixSiz("Activate", 1920, 1080, {1920, 1000, 10, 268}));
+    ASSERT_TRUE(f.game.FitPicture(1920, 1080, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.game.PieceCount(), 15);
     EXPECT_FALSE(CheckOrderReport(f.game.board().Order(), f.game.PieceCount()));
 }

@@ -14,7 +14,7 @@ namespace {
 struct State {
     std::vector<int16_t> order;
     std::vector<bool> locked;
-    int16_t moves = 0;
+    int32_t moves = 0;
     bool operator==(const State&) const = default;
 };
 
@@ -23,7 +23,7 @@ struct History : GameFixture {
     {
         const int n = game.PieceCount();
         return {Order(), std::vector<bool>(game.board().Locked().begin(), game.board().Locked().begin() + n),
-                game.ini().Moves()};
+                game.Moves()};
     }
     void Move(int32_t from, int32_t to)
     {
@@ -67,7 +67,7 @@ TEST(History, EachUndoBringsBackTheBoardBeforeItsMoveAndEachRedoTheBoardAfter)
         EXPECT_EQ(f.Now(), states[static_cast<std::size_t>(k)]) << "undo to " << k;
         EXPECT_EQ(f.view.calls, std::vector<std::string>{"DrawBoard"});
         EXPECT_EQ(f.view.score, ScoreText(k, 16));
-        EXPECT_EQ(f.view.count.caption, std::to_string(f.game.board().CountWrong(16)) + " Left");
+        EXPECT_EQ(f.view.count.caption, std::to_string(f.game.board().CountWrong()) + " Left");
         EXPECT_EQ(f.game.move().SelCell, -1);
     }
     EXPECT_FALSE(f.game.CanUndo());
@@ -93,16 +93,16 @@ TEST(History, AGroupShiftIsOneStepAndASaveAfterItsUndoKeepsTheBoardAsShown)
     ASSERT_EQ(f.Order(), shifted);
     ASSERT_TRUE(f.game.Undo());
     EXPECT_EQ(f.Order(), start);
-    EXPECT_EQ(f.game.ini().Moves(), 0);
+    EXPECT_EQ(f.game.Moves(), 0);
     EXPECT_FALSE(f.game.CanUndo());
 
-    f.game.RecordSavedPuzzle(true, 200, 160, "a.jpg");
+    f.game.SaveAtClose(SavedPicture{200, 160, "a.jpg", "key"});
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(f.game.ini().SavedOrder(i), start[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(f.game.saved().order[static_cast<std::size_t>(i)], start[static_cast<std::size_t>(i)]) << i;
 
     ASSERT_TRUE(f.game.Redo());
     EXPECT_EQ(f.Order(), shifted);
-    EXPECT_EQ(f.game.ini().Moves(), 1);
+    EXPECT_EQ(f.game.Moves(), 1);
 }
 
 TEST(History, RefusedMovesAreNoStepsButTheirCountIsPartOfTheBoardBefore)
@@ -117,13 +117,13 @@ TEST(History, RefusedMovesAreNoStepsButTheirCountIsPartOfTheBoardBefore)
     f.Click(2); // the selected cell is now locked: clicks on it are ignored
     f.game.SetOption(Option::Lock, false);
     f.Click(0);
-    ASSERT_EQ(f.game.ini().Moves(), 1);
+    ASSERT_EQ(f.game.Moves(), 1);
     EXPECT_FALSE(f.game.CanUndo());
 
     const State before = f.Now();
     f.Move(0, 4);
     ASSERT_NE(f.Order(), before.order);
-    ASSERT_EQ(f.game.ini().Moves(), 2);
+    ASSERT_EQ(f.game.Moves(), 2);
     ASSERT_TRUE(f.game.Undo());
     EXPECT_EQ(f.Now(), before);
 }
@@ -145,7 +145,7 @@ TEST(History, ANewMoveAfterAnUndoDropsWhatCouldBeRedone)
     EXPECT_EQ(f.Now(), afterFirst);
     ASSERT_TRUE(f.game.Undo());
     EXPECT_FALSE(f.game.CanUndo());
-    EXPECT_EQ(f.game.ini().Moves(), 0);
+    EXPECT_EQ(f.game.Moves(), 0);
 }
 
 TEST(History, NothingIsUndoneInSetupAndAnUndoDropsAMoveUnderWay)
@@ -155,21 +155,21 @@ TEST(History, NothingIsUndoneInSetupAndAnUndoDropsAMoveUnderWay)
     f.game.SetOption(Option::Group, false);
     ThreePairs(f);
     f.Move(0, 1);
-    f.game.SetMode(true);
+    f.game.EnterSetup();
     f.view = RecordingView();
     EXPECT_FALSE(f.game.CanUndo());
     EXPECT_FALSE(f.game.Undo());
     EXPECT_TRUE(f.view.calls.empty());
-    EXPECT_EQ(f.game.ini().Moves(), 1);
+    EXPECT_EQ(f.game.Moves(), 1);
 
-    f.game.SetMode(false);
+    f.game.EnterPlay();
     f.Click(2);
     ASSERT_EQ(f.game.move().SelCell, 2);
     ASSERT_TRUE(f.game.Undo());
     EXPECT_EQ(f.game.move().SelCell, -1);
     f.Click(4); // a first click again, not the end of a move
     EXPECT_EQ(f.game.move().SelCell, 4);
-    EXPECT_EQ(f.game.ini().Moves(), 0);
+    EXPECT_EQ(f.game.Moves(), 0);
 }
 
 TEST(History, AnUndoBackToASolvedBoardShowsItSolvedWithoutTheChimeAndKeepsNothing)
@@ -177,7 +177,7 @@ TEST(History, AnUndoBackToASolvedBoardShowsItSolvedWithoutTheChimeAndKeepsNothin
     History f;
     f.Board(4, 4);
     f.game.SetOption(Option::Group, false);
-    ASSERT_TRUE(f.game.ini().SoundOn());
+    ASSERT_TRUE(f.game.options().soundOn);
     f.Move(0, 1); // from the solved board
     ASSERT_EQ(f.view.count.caption, "2 Left");
     ASSERT_TRUE(f.game.Undo());
@@ -216,24 +216,25 @@ TEST(History, DealsRestoresFitsTheModeButtonAndSolvesForgetEveryStep)
         bool forgets;
     };
     const std::vector<Case> cases{
-        {"a deal", [](History& f) { f.game.ShuffleBoard(); }, true},
+        {"a deal", [](History& f) { f.game.Deal(); }, true},
         {"a restore", [](History& f) { f.Arrange(f.Order()); }, true},
         {"the saved puzzle restored",
          [](History& f) {
-             f.game.RecordSavedPuzzle(true, 200, 160, "a.jpg");
-             ASSERT_TRUE(f.game.RestoreSavedPuzzle());
+             f.game.SaveAtClose(SavedPicture{200, 160, "a.jpg", "key"});
+             ASSERT_TRUE(f.game.PuzzleWaits(true));
+             ASSERT_TRUE(f.game.RestoreWaitingPuzzle(200, 160, std::nullopt));
          },
          true},
-        {"a fit", [](History& f) { f.game.AdjPixSiz("Test", 200, 160, {200, 160, 0, 0}); }, true},
+        {"a fit", [](History& f) { f.game.FitPicture(200, 160, {200, 160, 0, 0}); }, true},
         {"another size",
-         [](History& f) { f.game.SDownSMouseDown(true, 200, 160, {200, 160, 0, 0}); }, true},
+         [](History& f) { f.game.ChangeGridSize(true, 200, 160, {200, 160, 0, 0}); }, true},
         {"the mode button twice",
          [](History& f) {
-             f.game.BSelect();
-             f.game.BSelect();
+             f.game.SwitchMode();
+             f.game.SwitchMode();
          },
          true},
-        {"a settings block", [](History& f) { f.game.LoadSettings(f.game.ini()); }, true},
+        {"a settings block", [](History& f) { f.game.UseSettings(f.game.CurrentSettings()); }, true},
         {"the solving move",
          [](History& f) {
              f.Move(2, 3);

@@ -39,9 +39,9 @@ TEST(Moves, FirstClickGrowsAndDrawsTheGroupRightLeftUpDown)
     EXPECT_EQ(f.Group(), (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(f.view.calls,
               (std::vector<std::string>{"MarkSel 5 1", "MarkSel 6 0", "MarkSel 7 0", "DrawGroupLinks", "Repaint"}));
-    EXPECT_EQ(f.game.GroupLinkBits(5), 4);
-    EXPECT_EQ(f.game.GroupLinkBits(6), 1 | 4);
-    EXPECT_EQ(f.game.GroupLinkBits(7), 1);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 5), 4);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 6), 1 | 4);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 7), 1);
     EXPECT_EQ(f.game.move().SelCell, 5);
     EXPECT_EQ(f.view.score, "0 Moves\r\n0 %  16");
 }
@@ -54,7 +54,7 @@ TEST(Moves, GroupsNeverWrapAcrossAnEdgeOfThePictureOrTheBoard)
     f.Swap(6, 4); // cells 5, 6 hold pieces 3, 4: piece 3 ends a picture row
     f.Click(5);
     EXPECT_EQ(f.Group(), std::vector<int>{5});
-    EXPECT_EQ(f.game.GroupLinkBits(5), 0);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 5), 0);
 
     Moves g;
     g.Board(4, 4);
@@ -70,9 +70,9 @@ TEST(Moves, GroupLinksJoinEveryPairOfNeighbouringMembers)
     f.Board(4, 4); // all in place: the whole board is one group
     f.Click(5);
     EXPECT_EQ(f.Group().size(), 16u);
-    EXPECT_EQ(f.game.GroupLinkBits(0), 4 | 8);
-    EXPECT_EQ(f.game.GroupLinkBits(5), 1 | 2 | 4 | 8);
-    EXPECT_EQ(f.game.GroupLinkBits(15), 1 | 2);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 0), 4 | 8);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 5), 1 | 2 | 4 | 8);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 15), 1 | 2);
 }
 
 TEST(Moves, SecondClickOnTheSelectedCellEndsTheMoveUncounted)
@@ -83,7 +83,7 @@ TEST(Moves, SecondClickOnTheSelectedCellEndsTheMoveUncounted)
     f.Click(0);
     f.view.calls.clear();
     f.Click(0);
-    EXPECT_EQ(f.game.ini().Moves(), 0);
+    EXPECT_EQ(f.game.Moves(), 0);
     EXPECT_EQ(f.game.move().SelCell, -1);
     // The swap of the cell with itself draws it twice, then the group is redrawn.
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"DrawCell 0", "DrawCell 0", "DrawCell 0", "Repaint"}));
@@ -100,7 +100,7 @@ TEST(Moves, WithoutGroupMovesOnlyTheSelectedPieceIsExchanged)
     f.view.calls.clear();
     f.Click(1);
     EXPECT_EQ(f.Order(), (std::vector<int>{0, 6, 5, 7, 4, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(f.game.ini().Moves(), 1);
+    EXPECT_EQ(f.game.Moves(), 1);
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"DrawCell 2", "DrawCell 1", "DrawCell 1", "DrawCell 2",
                                                       "DrawCell 3", "Repaint"}));
     EXPECT_EQ(f.view.score, "1 Moves\r\n3 %  15");
@@ -117,7 +117,7 @@ TEST(Moves, AGroupShiftedOverItselfLeavesTheDisplacedPieceWhereTheGroupWas)
     EXPECT_EQ(f.game.move().MoveDX, -1);
     EXPECT_EQ(f.game.move().MoveDY, 0);
     EXPECT_EQ(f.game.move().MoveOffset, -1);
-    EXPECT_EQ(f.game.ini().Moves(), 1);
+    EXPECT_EQ(f.game.Moves(), 1);
 }
 
 TEST(Moves, AGroupShiftedDownWalksAgainstTheShift)
@@ -142,7 +142,7 @@ TEST(Moves, AGroupThatWouldLeaveTheBoardIsRefusedButTheMoveCounts)
     const auto before = f.Order();
     f.Click(3);
     EXPECT_EQ(f.Order(), before);
-    EXPECT_EQ(f.game.ini().Moves(), 1);
+    EXPECT_EQ(f.game.Moves(), 1);
     EXPECT_EQ(f.game.move().SelCell, -1);
 }
 
@@ -156,7 +156,7 @@ TEST(Moves, AGroupThatWouldLandOnALockedCellIsRefused)
     const auto before = f.Order();
     f.Click(1);
     EXPECT_EQ(f.Order(), before);
-    EXPECT_EQ(f.game.ini().Moves(), 1);
+    EXPECT_EQ(f.game.Moves(), 1);
 }
 
 TEST(Moves, LockedCellsAreIgnoredAndKeepASelectionUnderWay)
@@ -173,7 +173,7 @@ TEST(Moves, LockedCellsAreIgnoredAndKeepASelectionUnderWay)
     f.Click(5);
     EXPECT_TRUE(f.view.calls.empty());
     EXPECT_EQ(f.game.move().SelCell, 0);
-    EXPECT_EQ(f.game.ini().Moves(), 0);
+    EXPECT_EQ(f.game.Moves(), 0);
     f.Click(1);
     EXPECT_EQ(f.game.board().Order()[0], 0);
     EXPECT_EQ(f.game.board().Order()[1], 1);
@@ -193,7 +193,7 @@ TEST(Moves, ASelectedCellLockedBeforeTheSecondClickIsNotExchanged)
     f.Click(8);
     EXPECT_EQ(f.game.board().Order()[5], 5);
     EXPECT_EQ(f.game.board().Order()[8], 9);
-    EXPECT_EQ(f.game.ini().Moves(), 1);
+    EXPECT_EQ(f.game.Moves(), 1);
 }
 
 TEST(Moves, AGroupLockedBeforeTheSecondClickStaysHome)
@@ -207,7 +207,7 @@ TEST(Moves, AGroupLockedBeforeTheSecondClickStaysHome)
     const auto before = f.Order();
     f.Click(0); // a shift by one to the left would fit on the board
     EXPECT_EQ(f.Order(), before);
-    EXPECT_EQ(f.game.ini().Moves(), 1);
+    EXPECT_EQ(f.game.Moves(), 1);
     EXPECT_EQ(f.game.move().SelCell, -1);
 }
 
@@ -230,18 +230,17 @@ TEST(Moves, RightClickDropsTheSelectionAndSwitchesTheView)
     EXPECT_EQ(f.game.move().SelCell, 15);
 }
 
-TEST(Moves, SetupModeOtherButtonsAndPositionsOffTheGridDoNothing)
+TEST(Moves, SetupModeAndPositionsOffTheGridDoNothing)
 {
     Moves f;
     f.Board(4, 4);
-    f.game.SetMode(true);
+    f.game.EnterSetup();
     f.Click(3);
     f.Click(3, MouseButton::Right);
-    f.game.SetMode(false);
-    f.Click(3, MouseButton::Other);
-    f.game.IPuzzleMouseDown(MouseButton::Left, 4 * 50, 10);
-    f.game.IPuzzleMouseDown(MouseButton::Left, -1, 10);
-    f.game.IPuzzleMouseDown(MouseButton::Left, 10, 4 * 40 + 3);
+    f.game.EnterPlay();
+    f.game.ClickCell(4 * 50, 10);
+    f.game.ClickCell(-1, 10);
+    f.game.ClickCell(10, 4 * 40 + 3);
     EXPECT_TRUE(f.view.calls.empty());
     EXPECT_EQ(f.game.move().SelCell, -1);
     EXPECT_TRUE(f.game.ShowMixed());

@@ -61,13 +61,26 @@ TEST(Progress, EntriesOutsideTheTableAreNotCounted)
     EXPECT_EQ(CheckOrderReport(o, 16).value_or("-"), "Pieces= 16  2=0  9=0\r\n2");
 }
 
+namespace {
+
+// A move that leaves the board as it is: the selected cell clicked again.
+// It runs the checks of every completed move; true when it says "Solved!".
+bool CheckDone(GameFixture& f)
+{
+    f.Click(15);
+    f.Click(15);
+    return f.view.countVisible && f.view.count.caption == "Solved!";
+}
+
+} // namespace
+
 TEST(Progress, CheckDoneHidesTheCountWhileTheWholePictureIsShown)
 {
     GameFixture f;
     f.Board(4, 4); // solved
     f.Click(0, MouseButton::Right); // the whole picture
     f.view.countVisible = true;
-    EXPECT_FALSE(f.game.CheckDone());
+    EXPECT_FALSE(CheckDone(f));
     EXPECT_FALSE(f.view.countVisible);
     EXPECT_TRUE(f.view.sounds.empty());
 }
@@ -77,17 +90,17 @@ TEST(Progress, CheckDoneShowsPiecesLeftOrSolved)
     GameFixture f;
     f.Board(4, 4);
     f.Swap(4, 11);
-    EXPECT_FALSE(f.game.CheckDone());
+    EXPECT_FALSE(CheckDone(f));
     EXPECT_TRUE(f.view.countVisible);
     EXPECT_EQ(f.view.count, (CountLabel{FontSize::Medium, 0x0000FF, 0xA6CAF0, "2 Left"}));
 
     f.Swap(4, 11);
-    EXPECT_TRUE(f.game.CheckDone());
+    EXPECT_TRUE(CheckDone(f));
     EXPECT_EQ(f.view.count, (CountLabel{FontSize::Large, 0xFF0000, 0xFFFF00, "Solved!"}));
     EXPECT_EQ(f.view.sounds, std::vector<std::string>{"Vibraphone.wav"});
 
     f.game.SetOption(Option::Sound, false);
-    EXPECT_TRUE(f.game.CheckDone());
+    EXPECT_TRUE(CheckDone(f));
     EXPECT_EQ(f.view.sounds.size(), 1u);
     EXPECT_TRUE(f.view.errors.empty());
 }
@@ -99,7 +112,7 @@ TEST(Progress, ADamagedArrangementIsReportedOncePerCheck)
     std::vector<int16_t> damaged = f.Order();
     damaged[7] = 3;
     f.Arrange(damaged);
-    EXPECT_FALSE(f.game.CheckDone());
+    EXPECT_FALSE(CheckDone(f));
     EXPECT_EQ(f.view.errors, std::vector<std::string>{"Pieces= 16  3=2  7=0\r\n2"});
     EXPECT_EQ(f.view.count.caption, "1 Left");
 }

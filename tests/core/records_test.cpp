@@ -92,14 +92,48 @@ TEST(Records, SolvesTheFileCannotHoldChangeNothing)
     EXPECT_EQ(records.Find(Beach), (Best{29, 90000}));
 }
 
-TEST(Records, TheFileIsAHeaderAndOneLinePerKeyInKeyOrder)
+TEST(Records, TheFileIsAHeaderAndOneLinePerKeyInKeyOrderThenTheSavedPuzzlesCount)
 {
-    Records records;
-    records.Update({"z.jpg 10", 4, 4}, 12, 61000, true);
-    records.Update({"a.jpg 99", 20, 20}, 700, 0, false);
-    records.Update({"a.jpg 99", 5, 4}, 21, 3723000, true);
-    EXPECT_EQ(records.Serialize(), Text({"Morvane records 1", "5x4\t21\t3723000\ta.jpg 99", "20x20\t700\t-\ta.jpg 99",
-                                         "4x4\t12\t61000\tz.jpg 10"}));
+    Records records = *Records::Parse(Text({"Morvane records 1", "4x4\t30\t-\told.jpg 640x480"}));
+    records.Update({"z10", 4, 4}, 12, 61000, true, "z.jpg");
+    records.Update({"a99", 20, 20}, 700, 0, false, "a.jpg");
+    records.Update({"a99", 5, 4}, 21, 3723000, true, "a.jpg");
+    records.SetSaved(SavedProgress{"0123abcd", 9, 5000, 14, "a99", "a.jpg"});
+    EXPECT_EQ(records.Serialize(),
+              Text({"Morvane records 2", "5x4\t21\t3723000\ta99\ta.jpg", "20x20\t700\t-\ta99\ta.jpg",
+                    "4x4\t12\t61000\tz10\tz.jpg", "4x4\t30\t-\t-\told.jpg 640x480",
+                    "saved\t0123abcd\t9\t5000\t14\ta99\ta.jpg"}));
+    EXPECT_EQ(Records::Parse(records.Serialize()), records);
+    records.SetSaved(SavedProgress{"ff", 3, std::nullopt, -1, "k", "n"});
+    EXPECT_NE(records.Serialize().find("saved\tff\t3\t-\t-\tk\tn\n"), std::string::npos);
+    EXPECT_EQ(Records::Parse(records.Serialize()), records);
+}
+
+TEST(Records, AnOldEntryIsShownByNameUntilItsPhotoIsSolvedAgain)
+{
+    const auto old = Records::Parse(Text({"Morvane records 1", "5x4\t21\t90000\tBeach.jpg 640x480",
+                                          "5x4\t40\t-\tclipboard"}));
+    ASSERT_TRUE(old);
+    const RecordKey oldKey{"Beach.jpg 640x480", 5, 4};
+    EXPECT_EQ(old->FindLegacy(oldKey), (Best{21, 90000, "Beach.jpg 640x480"}));
+    EXPECT_EQ(old->Size(), 2u);
+
+    // Another photo of the same name and size takes nothing over without
+    // the old key, and the old entry stays.
+    Records records = *old;
+    records.Update({"sha-other", 5, 4}, 50, 1000, true, "Beach.jpg");
+    EXPECT_TRUE(records.FindLegacy(oldKey));
+
+    // Solved again under its old key: its best moves to the content key.
+    const UpdateResult r = records.Update({"sha-beach", 5, 4}, 25, 80000, true, "Beach.jpg", "Beach.jpg 640x480");
+    EXPECT_EQ(r, (UpdateResult{21, 90000, true}));
+    EXPECT_EQ(records.Find({"sha-beach", 5, 4}), (Best{21, 80000, "Beach.jpg"}));
+    EXPECT_FALSE(records.FindLegacy(oldKey));
+    EXPECT_EQ(LegacyKey("Beach.jpg", 640, 480), "Beach.jpg 640x480");
+    // The clipboard's old entry belonged to every clipboard picture: no
+    // picture takes it over, and it stays.
+    EXPECT_TRUE(records.FindLegacy({"clipboard", 5, 4}));
+    EXPECT_EQ(Records::Parse(records.Serialize()), records);
 }
 
 TEST(Records, AnyPhotoNameSurvivesTheFile)
@@ -142,7 +176,7 @@ TEST(Records, NoFileYetAndAnEmptyFileReadAsNoRecords)
     }
     const auto one = Records::Parse(Text({"Morvane records 1", "16x25\t0\t-\tx"}));
     ASSERT_TRUE(one);
-    EXPECT_EQ(one->Find({"x", 16, 25}), (Best{0, std::nullopt}));
+    EXPECT_EQ(one->FindLegacy({"x", 16, 25}), (Best{0, std::nullopt, "x"}));
 }
 
 TEST(Records, EveryKindOfDamageGivesNoRecords)
@@ -152,7 +186,15 @@ TEST(Records, EveryKindOfDamageGivesNoRecords)
     ASSERT_TRUE(Records::Parse(Text({head, good})));
     struct Case { const char* what; std::string text; };
     const std::vector<Case> cases{
-        {"another version", Text({"Morvane records 2", good})},
+        {"another version", Text({"Morvane records 3", good})},
+        {"a second-version line in a first-version file", Text({head, good + "\ta.jpg"})},
+        {"a first-version line in a second-version file", Text({"Morvane records 2", good})},
+        {"a saved line in a first-version file", Text({head, "saved\tab\t3\t-\t-\tk\tn"})},
+        {"a saved line before a record", Text({"Morvane records 2", "saved\tab\t3\t-\t-\tk\tn", good + "\tn"})},
+        {"two saved lines", Text({"Morvane records 2", "saved\tab\t3\t-\t-\tk\tn", "saved\tab\t3\t-\t-\tk\tn"})},
+        {"a saved line without its photo", Text({"Morvane records 2", "saved\tab\t3\t-\t-\t\tn"})},
+        {"a saved line with a field missing", Text({"Morvane records 2", "saved\tab\t3\t-\tk\tn"})},
+        {"a saved line with a par past the board", Text({"Morvane records 2", "saved\tab\t3\t-\t401\tk\tn"})},
         {"another header", Text({"Morvane records", good})},
         {"no header", Text({good})},
         {"a header with a carriage return", "Morvane records 1\r\n" + good + "\n"},

@@ -55,12 +55,12 @@ TEST(Robustness, AnyPieceCountInTheSettingsDealsABoardTheGameCanHold)
             Xoshiro256 random(7);
             FixedClock clock;
             Game game(random, clock);
-            IniRec ini = IniRec::NewBlock("/p/");
-            ini.SetPieceCount(static_cast<int16_t>(count));
-            game.LoadSettings(ini);
+            Settings settings = NewSettings("/p/");
+            settings.options.pieceCount = count;
+            game.UseSettings(settings);
             const LayoutValues v = ComputeLayoutValues(1920, 1017);
-            game.SetDoShuffle(true);
-            ASSERT_TRUE(game.AdjPixSiz("Activate", p.w, p.h, {1920, 1017, v.Margin, v.PanelW}));
+            game.RequestDeal(true);
+            ASSERT_TRUE(game.FitPicture(p.w, p.h, {1920, 1017, v.Margin, v.PanelW}));
             ExpectBoardTheGameCanHold(game);
         }
     }
@@ -85,11 +85,11 @@ TEST(Robustness, ASavedGridAtTheLimitsIsRestoredAsItIsWhateverThePictureAndWindo
                 std::vector<int16_t> order(static_cast<std::size_t>(n));
                 for (int32_t i = 0; i < n; ++i)
                     order[static_cast<std::size_t>(i)] = static_cast<int16_t>(n - 1 - i);
-                game.LoadSettings(IniRec::NewBlock("/p/"));
-                game.RestorePuzzle(g.cols, g.rows, order);
-                game.SetDoShuffle(false);
+                game.UseSettings(NewSettings("/p/"));
+                game.ContinuePuzzle(g.cols, g.rows, order);
+                game.RequestDeal(false);
                 const LayoutValues v = ComputeLayoutValues(win.w, win.h);
-                ASSERT_TRUE(game.AdjPixSiz("Old", p.w, p.h, {win.w, win.h, v.Margin, v.PanelW}));
+                ASSERT_TRUE(game.FitPicture(p.w, p.h, {win.w, win.h, v.Margin, v.PanelW}));
                 EXPECT_EQ(game.board().Cols(), g.cols);
                 EXPECT_EQ(game.board().Rows(), g.rows);
                 ExpectBoardTheGameCanHold(game);

@@ -15,7 +15,7 @@ TEST(Shuffle, ForwardFisherYatesDrawsFromShrinkingRangesAndSeedsFromTheClock)
     f.Board(4, 4);
     f.clock.now = 123456;
     f.random.answers = {15, 0, 3};
-    f.game.ShuffleBoard();
+    f.game.Deal();
 
     EXPECT_EQ(f.random.seeds, std::vector<uint64_t>{123456});
     std::vector<int32_t> want(15);
@@ -29,7 +29,7 @@ TEST(Shuffle, ForwardFisherYatesDrawsFromShrinkingRangesAndSeedsFromTheClock)
     EXPECT_EQ(f.game.board().Order()[5], 2);
 
     f.clock.now = 777;
-    f.game.ShuffleBoard();
+    f.game.Deal();
     EXPECT_EQ(f.random.seeds.back(), 777u);
 }
 
@@ -39,11 +39,11 @@ TEST(Shuffle, RealGeneratorGivesAPermutation)
     Xoshiro256 random;
     FixedClock clock;
     Game game(view, random, clock);
-    game.LoadSettings(IniRec::NewBlock("/"));
-    game.RestorePuzzle(20, 20, {});
+    game.UseSettings(NewSettings("/"));
+    game.ContinuePuzzle(20, 20, {});
     for (uint64_t t = 0; t < 20; ++t) {
         clock.now = t;
-        game.ShuffleBoard();
+        game.Deal();
         std::vector<int16_t> order(game.board().Order().begin(), game.board().Order().end());
         std::sort(order.begin(), order.end());
         for (int i = 0; i < 400; ++i)
@@ -60,21 +60,21 @@ TEST(Shuffle, LocksFollowTheOptionAndTheStateIsReset)
         // Every piece home and locked, and then a block whose lock option
         // and move count say otherwise.
         f.game.SetOption(Option::Lock, true);
-        IniRec ini = f.game.ini();
-        ini.SetLockOn(lockOn);
-        ini.SetMoves(12);
-        f.game.LoadSettings(ini);
+        Settings settings = f.game.CurrentSettings();
+        settings.options.lockOn = lockOn;
+        settings.moves = 12;
+        f.game.UseSettings(settings);
         ASSERT_EQ(f.game.move().SelCell, 5);
         ASSERT_TRUE(f.game.board().Locked()[3]);
-        f.game.SetDoShuffle(true);
+        f.game.RequestDeal(true);
         f.view = RecordingView();
         f.random.answers = {1, 0, 0, 5}; // pieces 1, 2, 4.. move, others stay home
-        f.game.ShuffleBoard();
+        f.game.Deal();
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(f.game.board().Locked()[i], lockOn && f.game.board().Order()[i] == i) << i;
         EXPECT_EQ(f.game.move().SelCell, -1);
-        EXPECT_EQ(f.game.ini().Moves(), 0);
-        EXPECT_FALSE(f.game.DoShuffle());
+        EXPECT_EQ(f.game.Moves(), 0);
+        EXPECT_FALSE(f.game.DealWaiting());
         EXPECT_TRUE(f.game.move().InGroup[7]);
         EXPECT_EQ(f.view.calls, std::vector<std::string>{"DrawBoard"});
     }
@@ -84,7 +84,7 @@ TEST(Shuffle, AOneCellBoardTakesNoPass)
 {
     GameFixture f;
     f.Board(1, 1);
-    f.game.ShuffleBoard();
+    f.game.Deal();
     EXPECT_TRUE(f.random.bounds.empty());
     EXPECT_EQ(f.game.board().Order()[0], 0);
 }
@@ -100,8 +100,8 @@ TEST(Shuffle, AFitWithoutAShuffleKeepsTheRestoredOrderAndRefreshesCells)
         reversed[static_cast<std::size_t>(i)] = static_cast<int16_t>(29 - i);
     f.Arrange(6, 5, reversed);
     ASSERT_EQ(f.game.geometry().CellXY[7], (CellPos{3, 1}));
-    f.game.SetDoShuffle(false);
-    ASSERT_TRUE(f.game.AdjPixSiz("Old", 3000, 2000, {1920, 1000, 10, 268}));
+    f.game.RequestDeal(false);
+    ASSERT_TRUE(f.game.FitPicture(3000, 2000, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.game.geometry().CellXY[7], (CellPos{1, 1}));
     EXPECT_EQ(f.game.board().Cols(), 6);
     EXPECT_EQ(f.game.board().Rows(), 5);

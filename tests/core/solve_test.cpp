@@ -42,22 +42,22 @@ TEST(Solve, PlayTimeRunsFromTheDealAndOnlyInPlay)
     Solve f;
     f.Play(4, 4);
     f.clock.now = 1000;
-    f.game.ShuffleBoard();
+    f.game.Deal();
     EXPECT_TRUE(f.game.PlayTimeKnown());
     EXPECT_EQ(f.game.PlayMs(), 0);
     f.clock.now = 6000;
     EXPECT_EQ(f.game.PlayMs(), 5000);
-    f.game.SetMode(true);
+    f.game.EnterSetup();
     f.clock.now = 100000;
     EXPECT_EQ(f.game.PlayMs(), 5000);
-    f.game.SetMode(false);
+    f.game.EnterPlay();
     f.clock.now = 101000;
-    f.game.SetMode(false); // already in play: the clock keeps its start
+    f.game.EnterPlay(); // already in play: the clock keeps its start
     f.clock.now = 102500;
     EXPECT_EQ(f.game.PlayMs(), 7500);
-    f.game.BSelect();
+    f.game.SwitchMode();
     f.clock.now = 200000;
-    f.game.BSelect();
+    f.game.SwitchMode();
     f.clock.now = 201000;
     EXPECT_EQ(f.game.PlayMs(), 8500);
     f.clock.now = 150000; // a clock that went back adds nothing
@@ -65,16 +65,17 @@ TEST(Solve, PlayTimeRunsFromTheDealAndOnlyInPlay)
 
     // A deal in setup waits for play.
     f.clock.now = 300000;
-    f.game.SetMode(true);
-    f.game.ShuffleBoard();
+    f.game.EnterSetup();
+    f.game.Deal();
     f.clock.now = 303000;
     EXPECT_EQ(f.game.PlayMs(), 0);
-    f.game.SetMode(false);
+    f.game.EnterPlay();
     f.clock.now = 304000;
     EXPECT_EQ(f.game.PlayMs(), 1000);
     EXPECT_TRUE(f.game.PlayTimeKnown());
 
-    f.Arrange(f.Order());
+    // A restored puzzle whose count was not kept: its time is not known.
+    f.game.ContinuePuzzle(4, 4, f.Order());
     EXPECT_FALSE(f.game.PlayTimeKnown());
 }
 
@@ -86,7 +87,7 @@ TEST(Solve, ParFollowsEachDealAndRestore)
     f.Swap(3, 12);
     EXPECT_EQ(f.game.Par(), 1);
     f.random.answers = {5, 9, 0, 2, 7, 3};
-    f.game.ShuffleBoard();
+    f.game.Deal();
     EXPECT_GT(f.game.Par(), 1);
     EXPECT_EQ(f.game.Par(), Par(f.Order()));
     // A damaged arrangement, piece 0 twice: no par.
@@ -100,8 +101,8 @@ TEST(Solve, TheSolvingMoveReportsOnceAfterTheLabelWithMovesTimeParAndGrid)
     f.Play(5, 4);
     f.clock.now = 1000;
     f.random.answers = {1}; // the deal exchanges cells 0 and 1, the rest stay
-    f.game.ShuffleBoard();
-    ASSERT_EQ(f.game.board().CountWrong(20), 2);
+    f.game.Deal();
+    ASSERT_EQ(f.game.board().CountWrong(), 2);
     f.clock.now = 30000;
     f.Move(5, 6);
     f.Move(5, 6);
@@ -119,13 +120,31 @@ TEST(Solve, TheSolvingMoveReportsOnceAfterTheLabelWithMovesTimeParAndGrid)
     EXPECT_EQ(f.seen.count.caption, "Solved!");
     EXPECT_EQ(f.seen.reports.size(), 1u);
 
-    // A restored puzzle reports too, with its time unknown.
-    f.Swap(7, 13);
+    // A restored puzzle whose count was not kept reports nothing: its
+    // moves before the save are not known.
+    std::vector<int16_t> order = f.Order();
+    std::swap(order[7], order[13]);
+    f.game.ContinuePuzzle(5, 4, order);
+    f.Move(7, 13);
+    EXPECT_EQ(f.seen.count.caption, "Solved!");
+    EXPECT_EQ(f.seen.reports.size(), 1u);
+
+    // One whose count was kept goes on from it: 7 moves and 10 s before the
+    // save, 2 more after it, par as dealt.
+    f.game.ContinuePuzzle(5, 4, order, DealProgress{7, 10000, 4});
+    f.clock.now += 5000;
+    f.Move(7, 8);
+    f.Move(7, 8);
     f.Move(7, 13);
     ASSERT_EQ(f.seen.reports.size(), 2u);
-    EXPECT_FALSE(f.seen.reports[1].timeKnown);
-    EXPECT_EQ(f.seen.reports[1].par, 1);
-    EXPECT_EQ(f.seen.reports[1].moves, f.game.ini().Moves());
+    EXPECT_EQ(f.seen.reports[1], (SolveReport{10, 15000, true, 4, 5, 4}));
+
+    // Its time may be unknown while its moves are.
+    f.game.ContinuePuzzle(5, 4, order, DealProgress{7, std::nullopt, 4});
+    f.Move(7, 13);
+    ASSERT_EQ(f.seen.reports.size(), 3u);
+    EXPECT_EQ(f.seen.reports[2].moves, 8);
+    EXPECT_FALSE(f.seen.reports[2].timeKnown);
 }
 
 TEST(Solve, NoSolveIsReportedWithoutAMoveThatSolves)
@@ -135,7 +154,6 @@ TEST(Solve, NoSolveIsReportedWithoutAMoveThatSolves)
     f.Move(0, 1);
     ASSERT_TRUE(f.game.Undo()); // back to the solved board
     EXPECT_EQ(f.seen.count.caption, "Solved!");
-    EXPECT_TRUE(f.game.CheckDone());
     f.Click(0, MouseButton::Right);
     f.Click(0, MouseButton::Right);
     EXPECT_TRUE(f.seen.reports.empty());

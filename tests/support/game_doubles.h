@@ -98,6 +98,9 @@ public:
     uint64_t TickCount() const override { return now; }
 };
 
+// The mouse buttons a test clicks the board with.
+enum class MouseButton { Left, Right };
+
 // A game with a board already fitted: cols x rows cells of cellW x cellH,
 // in play, every piece in place and nothing locked, the view's record empty.
 struct GameFixture {
@@ -108,26 +111,26 @@ struct GameFixture {
 
     void Board(int32_t cols, int32_t rows, int32_t cellW = 50, int32_t cellH = 40)
     {
-        IniRec ini = IniRec::NewBlock("/games/");
-        ini.SetLockOn(false);
-        game.LoadSettings(ini);
+        Settings settings = NewSettings("/games/");
+        settings.options.lockOn = false;
+        game.UseSettings(settings);
         std::vector<int16_t> order(static_cast<std::size_t>(cols * rows));
         for (int i = 0; i < cols * rows; ++i)
             order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
         Arrange(cols, rows, order);
-        game.SetMode(false);
+        game.EnterPlay();
         // A picture of exactly the board's size in a client area of the same
         // size and no panel or margin: the fit gives these cells.
         const int32_t w = cols * cellW;
         const int32_t h = rows * cellH;
-        game.SetDoShuffle(false);
-        game.AdjPixSiz("Test", w, h, {w, h, 0, 0});
+        game.RequestDeal(false);
+        game.FitPicture(w, h, {w, h, 0, 0});
         view = RecordingView();
     }
-    // Lays the pieces out as given, on the grid as it is or a new one.
+    // Deals the pieces as given, on the grid as it is or a new one.
     void Arrange(int32_t cols, int32_t rows, const std::vector<int16_t>& order)
     {
-        game.RestorePuzzle(cols, rows, order);
+        game.DealArranged(cols, rows, order);
     }
     void Arrange(const std::vector<int16_t>& order) { Arrange(game.board().Cols(), game.board().Rows(), order); }
     std::vector<int16_t> Order() const
@@ -141,20 +144,24 @@ struct GameFixture {
         std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
         Arrange(order);
     }
-    // The settings block as it is with another move count, as a settings
-    // file could hold it; the board stays.
+    // The settings as they are with another move count, as a settings file
+    // could hold them; the board stays.
     void SetMoves(int16_t moves)
     {
-        IniRec ini = game.ini();
-        ini.SetMoves(moves);
-        game.LoadSettings(ini);
+        Settings settings = game.CurrentSettings();
+        settings.moves = moves;
+        game.UseSettings(settings);
     }
     // The pixel centre of a cell.
     void Click(int32_t cell, MouseButton b = MouseButton::Left)
     {
+        if (b == MouseButton::Right) {
+            game.ToggleView();
+            return;
+        }
         const CellPos p = game.board().CellToXY(cell);
         const Geometry& g = game.geometry();
-        game.IPuzzleMouseDown(b, p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
+        game.ClickCell(p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
     }
 };
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The 4096-byte settings block: the game's options, the piece count, the move
-// counter and one saved puzzle, byte for byte as the initialization file holds
-// it. Every field has a typed accessor at its fixed offset; the bytes between
-// fields are kept as they lie.
+// The layout of the settings file Morvane.ini: exactly 4096 bytes with the
+// game's options, the piece count, the move counter and one saved puzzle,
+// sealed by a 64-bit XOR checksum and a marker byte. IniRec gives each field
+// a typed accessor at its fixed offset; the bytes between fields are kept as
+// they lie. Only the settings codec (settings_codec.h) and the tests that
+// look at the file's bytes use it; the game holds its settings typed.
 
 #include <array>
 #include <cstddef>
@@ -12,6 +14,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "settings.h"
 
 namespace morvane {
 
@@ -62,11 +67,6 @@ public:
     // The content of a settings file: a block when it is exactly one valid
     // block, nothing otherwise.
     static std::optional<IniRec> FromFile(std::span<const uint8_t> bytes);
-
-    // The saved puzzle fits the board: at least one column and one row, at
-    // most 400 cells, and its first cells hold every piece exactly once.
-    // Only an edited file can break this.
-    bool SavedPuzzleFits() const;
 
     std::string PhotoDir() const { return ShortText(OffPhotoDir); }
     void SetPhotoDir(std::string_view v) { SetShortText(OffPhotoDir, v); }
@@ -127,5 +127,8 @@ private:
 
     std::array<uint8_t, Size> bytes_{};
 };
+
+// The block the codec writes for these settings, sealed.
+IniRec BlockOf(const Settings& settings);
 
 } // namespace morvane

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "inirec.h"
+#include "settings_block.h"
+#include "settings_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -176,30 +177,143 @@ TEST(IniRec, FromFileTakesOnlyOneValidBlock)
     EXPECT_FALSE(IniRec::FromFile(bytes));
 }
 
-TEST(IniRec, ASavedPuzzleMustFitTheBoard)
+TEST(SavedPuzzle, ItMustFitTheBoard)
 {
     auto saved = [](int cols, int rows) {
-        IniRec r;
-        r.SetSavedCols(static_cast<int16_t>(cols));
-        r.SetSavedRows(static_cast<int16_t>(rows));
+        SavedPuzzle p;
+        p.cols = cols;
+        p.rows = rows;
         for (int i = 0; i < 400 && i < cols * rows; ++i)
-            r.SetSavedOrder(i, static_cast<int16_t>(cols * rows - 1 - i));
-        return r;
+            p.order[static_cast<std::size_t>(i)] = static_cast<int16_t>(cols * rows - 1 - i);
+        return p;
     };
-    EXPECT_TRUE(saved(6, 5).SavedPuzzleFits());
-    EXPECT_TRUE(saved(20, 20).SavedPuzzleFits());
-    EXPECT_TRUE(saved(1, 1).SavedPuzzleFits());
+    EXPECT_TRUE(saved(6, 5).Fits());
+    EXPECT_TRUE(saved(20, 20).Fits());
+    EXPECT_TRUE(saved(1, 1).Fits());
     struct Case { int cols, rows; };
     for (const Case c : {Case{0, 5}, {5, 0}, {-3, -4}, {21, 20}, {400, 2}, {-1, -400}})
-        EXPECT_FALSE(saved(c.cols, c.rows).SavedPuzzleFits()) << c.cols << "x" << c.rows;
+        EXPECT_FALSE(saved(c.cols, c.rows).Fits()) << c.cols << "x" << c.rows;
 
-    IniRec twice = saved(6, 5);
-    twice.SetSavedOrder(3, twice.SavedOrder(4));
-    EXPECT_FALSE(twice.SavedPuzzleFits());
-    IniRec outside = saved(6, 5);
-    outside.SetSavedOrder(0, 30);
-    EXPECT_FALSE(outside.SavedPuzzleFits());
-    IniRec negative = saved(6, 5);
-    negative.SetSavedOrder(0, -1);
-    EXPECT_FALSE(negative.SavedPuzzleFits());
+    SavedPuzzle twice = saved(6, 5);
+    twice.order[3] = twice.order[4];
+    EXPECT_FALSE(twice.Fits());
+    SavedPuzzle outside = saved(6, 5);
+    outside.order[0] = 30;
+    EXPECT_FALSE(outside.Fits());
+    SavedPuzzle negative = saved(6, 5);
+    negative.order[0] = -1;
+    EXPECT_FALSE(negative.Fits());
+}
+
+TEST(SavedPuzzle, ThePictureMustBeTheOneSavedAsFarAsTheFileTells)
+{
+    SavedPuzzle p;
+    p.pixW = 400;
+    p.pixH = 300;
+    EXPECT_TRUE(p.PictureMatches(400, 300));
+    EXPECT_FALSE(p.PictureMatches(300, 400));
+    EXPECT_FALSE(p.PictureMatches(400, 301));
+    // The file keeps the low 16 bits of each side.
+    p.pixW = static_cast<int16_t>(70000);
+    EXPECT_TRUE(p.PictureMatches(70000, 300));
+    EXPECT_FALSE(p.PictureMatches(4464 + 1, 300));
+}
+
+namespace {
+
+// A valid file with something in every field and in the bytes between them.
+std::vector<uint8_t> BusyFile()
+{
+    std::vector<uint8_t> bytes(4096);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + 3);
+    IniRec r;
+    EXPECT_TRUE(r.Assign(bytes));
+    r.SetPhotoDir("/photos");  // the bytes after the text stay as they lie
+    r.SetMarker(IniRec::ValidMarker);
+    r.Seal();
+    return {r.Bytes().begin(), r.Bytes().end()};
+}
+
+} // namespace
+
+TEST(SettingsCodec, AFileDecodedAndEncodedAgainIsTheSameFileByteForByte)
+{
+    const std::vector<uint8_t> file = BusyFile();
+    const auto settings = SettingsCodec::Decode(file);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(SettingsCodec::Encode(*settings), file);
+    EXPECT_EQ(settings->options.photoDir, "/photos");
+    EXPECT_EQ(SettingsCodec::Decode(SettingsCodec::Encode(*settings)), settings);
+
+    // A new file is the new block, sealed.
+    IniRec fresh = IniRec::NewBlock("/opt/morvane/");
+    fresh.Seal();
+    EXPECT_EQ(SettingsCodec::Encode(NewSettings("/opt/morvane/")),
+              std::vector<uint8_t>(fresh.Bytes().begin(), fresh.Bytes().end()));
+}
+
+TEST(SettingsCodec, EachTypedValueLandsInItsField)
+{
+    Settings s = NewSettings("/x/");
+    s.options = {"/pictures", true, false, true, false, true, true, false, 24};
+    s.moves = 7;
+    s.saved.waiting = true;
+    s.saved.cols = 6;
+    s.saved.rows = 4;
+    s.saved.order[0] = 23;
+    s.saved.order[23] = 0;
+    s.saved.pixW = 4000;
+    s.saved.pixH = 3000;
+    s.saved.pixName = "Beach.jpg";
+    const std::vector<uint8_t> file = SettingsCodec::Encode(s);
+    ASSERT_EQ(file.size(), SettingsCodec::Size);
+    const auto block = IniRec::FromFile(file);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(block->PhotoDir(), "/pictures");
+    EXPECT_TRUE(block->SoundOn());
+    EXPECT_FALSE(block->DeepOn());
+    EXPECT_TRUE(block->LockOn());
+    EXPECT_FALSE(block->GroupOn());
+    EXPECT_TRUE(block->RandomOn());
+    EXPECT_TRUE(block->NumsOn());
+    EXPECT_FALSE(block->GoodOn());
+    EXPECT_EQ(block->PieceCount(), 24);
+    EXPECT_EQ(block->Moves(), 7);
+    EXPECT_TRUE(block->HaveSaved());
+    EXPECT_EQ(block->SavedCols(), 6);
+    EXPECT_EQ(block->SavedRows(), 4);
+    EXPECT_EQ(block->SavedOrder(0), 23);
+    EXPECT_EQ(block->SavedOrder(23), 0);
+    EXPECT_EQ(block->SavedPixW(), 4000);
+    EXPECT_EQ(block->SavedPixH(), 3000);
+    EXPECT_EQ(block->SavedPixName(), "Beach.jpg");
+    EXPECT_EQ(SettingsCodec::Decode(file)->options, s.options);
+    EXPECT_EQ(SettingsCodec::Decode(file)->saved, s.saved);
+}
+
+TEST(SettingsCodec, OnlyOneValidBlockDecodes)
+{
+    const std::vector<uint8_t> file = BusyFile();
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<uint8_t> changed = file;
+    changed[2000] ^= 1;
+    std::vector<uint8_t> unmarked = file;
+    unmarked[1034] = 0;
+    IniRec r;
+    ASSERT_TRUE(r.Assign(unmarked));
+    r.Seal();
+    const std::vector<uint8_t> sealedUnmarked(r.Bytes().begin(), r.Bytes().end());
+    const std::vector<Case> cases{
+        {"one byte changed", changed},
+        {"no marker, sealed", sealedUnmarked},
+        {"a byte short", std::vector<uint8_t>(file.begin(), file.end() - 1)},
+        {"a byte more", [&] { auto b = file; b.push_back(0); return b; }()},
+        {"empty", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_FALSE(SettingsCodec::Decode(c.bytes)) << c.what;
 }
