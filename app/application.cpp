@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
+#include "guard.h"
+
 #include <QFont>
 #include <QFontDatabase>
 
-#include <exception>
 
 namespace morvane {
 
@@ -12,16 +13,11 @@ MorvaneApplication::MorvaneApplication(int& argc, char** argv) : QApplication(ar
 
 bool MorvaneApplication::notify(QObject* receiver, QEvent* event)
 {
-    try {
+    if (!ReportTo)
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        if (ReportError)
-            ReportError(e.what());
-    } catch (...) {
-        if (ReportError)
-            ReportError("An unknown error occurred.");
-    }
-    return false;
+    bool handled = false;
+    Guarded(*ReportTo, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 void InstallFontFallbacks()

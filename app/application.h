@@ -5,17 +5,17 @@
 
 #include <QApplication>
 
-#include <functional>
-#include <string>
-
 namespace morvane {
+
+class Dialogs;
 
 class MorvaneApplication : public QApplication {
 public:
     MorvaneApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
-    std::function<void(const std::string&)> ReportError;
+    // Where the guard reports; none until the game's dialogs exist.
+    Dialogs* ReportTo = nullptr;
 };
 
 // Where a font the windows name is missing, a face of the same metrics.

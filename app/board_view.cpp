@@ -45,7 +45,7 @@ void BoardView::DrawBoard(const BoardDrawing& board)
     for (const CellDrawing& cell : board.cells)
         PaintCell(puzzle_, preview_, cell, numberFont_);
     drawn_ = puzzleImage_->rect();
-    Repaint();
+    RepaintPuzzle();
 }
 
 void BoardView::MarkSel(const Marker& marker)
@@ -54,17 +54,17 @@ void BoardView::MarkSel(const Marker& marker)
         PaintMarker(puzzle_, marker);
         drawn_ += MarkerArea(marker);
     }
-    Repaint();
+    RepaintPuzzle();
 }
 
 void BoardView::DrawGroupLinks(const GroupLinks& links)
 {
     PaintGroupLinks(puzzle_, links);
     drawn_ += LinksArea(links);
-    Repaint();
+    RepaintPuzzle();
 }
 
-void BoardView::Repaint()
+void BoardView::RepaintPuzzle()
 {
     // One paint for all the drawing a handler does, of what it changed.
     if (!drawn_.isEmpty())

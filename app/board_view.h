@@ -10,6 +10,7 @@
 
 #include "drawing.h"
 #include "layout.h"
+#include "view.h"
 
 #include <QFont>
 #include <QImage>
@@ -19,7 +20,7 @@ namespace morvane {
 
 class ImageControl;
 
-class BoardView {
+class BoardView final : public BoardCanvas {
 public:
     // The puzzle and preview images show this view's bitmaps; the small
     // image gets a copy of every new preview.
@@ -34,14 +35,14 @@ public:
     void SetDevicePixelRatio(qreal ratio);
     qreal DevicePixelRatio() const { return ratio_; }
 
-    void DrawCell(const CellDrawing& cell);
-    void DrawBoard(const BoardDrawing& board);
-    void MarkSel(const Marker& marker);
-    void DrawGroupLinks(const GroupLinks& links);
+    void DrawCell(const CellDrawing& cell) override;
+    void DrawBoard(const BoardDrawing& board) override;
+    void MarkSel(const Marker& marker) override;
+    void DrawGroupLinks(const GroupLinks& links) override;
     // Shows what was drawn since the last repaint, and only that.
-    void Repaint();
+    void RepaintPuzzle() override;
     // A new, blank puzzle bitmap of the board's size, and both images placed.
-    void PlaceBoardImages(const Rect& bounds);
+    void PlaceBoardImages(const Rect& bounds) override;
 
     // The picture, whatever its own size, scaled into the preview of a board
     // of w x h logical pixels (blank without a picture).

@@ -482,20 +482,23 @@ void ControlPanel::ShowPreviewCaption(const std::string& caption)
     FitPreviewLabel();
 }
 
-void ControlPanel::SetScore(const std::string& text)
+void ControlPanel::SetScoreText(const std::string& text)
 {
     scoreShown_ = true;
     LScore->setText(Caption(text));
     LScore->adjustSize();
 }
 
-void ControlPanel::HideCountLabel()
+void ControlPanel::HideCount()
 {
     LCount->hide();
+    HideRecord();
 }
 
-void ControlPanel::ShowCountLabel(const CountLabel& label)
+void ControlPanel::ShowCount(const CountLabel& label)
 {
+    if (label.caption != SolvedLabel().caption)
+        HideRecord();
     LCount->show();
     SetPointSize(LCount, label.fontSize == FontSize::Large ? values_.FontLg : values_.FontMd);
     SetTextColour(LCount, ToColor(label.color));
@@ -503,13 +506,13 @@ void ControlPanel::ShowCountLabel(const CountLabel& label)
     LCount->setText(Caption(label.caption));
 }
 
-void ControlPanel::SetShuf(const std::string& text)
+void ControlPanel::SetShufText(const std::string& text)
 {
     LShuf->setText(Caption(text));
     LShuf->adjustSize();
 }
 
-void ControlPanel::ShowSizeTexts(const std::string& size, const std::string& size2)
+void ControlPanel::SetSizeTexts(const std::string& size, const std::string& size2)
 {
     LSize->setText(Caption(size));
     LSize2->setText(Caption(size2));

@@ -2,10 +2,12 @@
 #pragma once
 // The main window's controls: built as the window's design has them, laid out
 // in proportion to the client area, switched between setup and play, and
-// given the texts the game shows. Nothing here decides anything of the game.
+// given the texts the game shows; the game's status labels. Nothing here
+// decides anything of the game.
 
 #include "layout.h"
 #include "progress.h"
+#include "view.h"
 
 #include <string>
 #include <vector>
@@ -22,10 +24,12 @@ class ClickLabel;
 class ImageControl;
 class ShapeControl;
 
-class ControlPanel {
+class ControlPanel final : public StatusLabels {
 public:
     // Builds the controls on the main window, in the design's stacking order.
     explicit ControlPanel(QWidget* form);
+    ControlPanel(const ControlPanel&) = delete;
+    ControlPanel& operator=(const ControlPanel&) = delete;
 
     QLabel* LCount;
     QLabel* LPixNum;
@@ -73,11 +77,13 @@ public:
     void ShowGoodBorder(bool goodOn);
     void ShowPreviewCaption(const std::string& caption);
 
-    void SetScore(const std::string& text);
-    void ShowCountLabel(const CountLabel& label);
-    void HideCountLabel();
-    void SetShuf(const std::string& text);
-    void ShowSizeTexts(const std::string& size, const std::string& size2);
+    // The status labels. The summary of a solve goes with the "Solved!" it
+    // stands beside.
+    void SetScoreText(const std::string& text) override;
+    void HideCount() override;
+    void ShowCount(const CountLabel& label) override;
+    void SetShufText(const std::string& text) override;
+    void SetSizeTexts(const std::string& size, const std::string& size2) override;
     // The solve's summary in its place, in a smaller font when it needs one.
     void ShowRecord(const std::string& text);
     void HideRecord();

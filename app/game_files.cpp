@@ -6,8 +6,7 @@
 #include "platform.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 
 namespace morvane {
 
@@ -15,6 +14,9 @@ GameFiles::GameFiles(const Paths& paths, Dialogs& dialogs) : paths_(paths), dial
 
 void GameFiles::Prepare() const
 {
+    // Another game's save may be under way.
+    if (!Writable())
+        return;
     std::error_code ignored;
     std::filesystem::create_directories(paths_.DataDir, ignored);
     RemoveSaveLeftovers(paths_.IniPath);
@@ -22,13 +24,12 @@ void GameFiles::Prepare() const
     RemoveSaveLeftovers(RecordsPath());
 }
 
-std::optional<IniRec> GameFiles::ReadIni() const
+std::optional<std::vector<uint8_t>> GameFiles::ReadIni(std::size_t size) const
 {
     // A file that cannot be read is no better than a damaged one: the game
     // starts on a new block.
     try {
-        const auto bytes = ReadExactly(paths_.IniPath, IniRec::Size);
-        return bytes ? IniRec::FromFile(*bytes) : std::nullopt;
+        return ReadExactly(paths_.IniPath, size);
     } catch (const FileError&) {
         return std::nullopt;
     }
@@ -39,11 +40,13 @@ void GameFiles::AnnounceNewIni() const
     dialogs_.Message("New Initialization File Created\r\n\r\n(" + paths_.IniPath + " )", "New Ini File");
 }
 
-void GameFiles::WriteIni(const IniRec& sealed) const
+void GameFiles::WriteIni(const std::vector<uint8_t>& file) const
 {
+    if (!Writable())
+        return;
     const std::string failed = "Could not create Intialization File\r\n\r\n(" + paths_.IniPath + " )";
     try {
-        SaveFile(paths_.IniPath, sealed.Bytes());
+        SaveFile(paths_.IniPath, file);
     } catch (const FileError& e) {
         dialogs_.ShowErr(failed + "\r\n\r\n" + e.what());
         return;
@@ -64,6 +67,8 @@ QImage GameFiles::ReadSavedPicture() const
 
 bool GameFiles::WriteSavedPicture(const QImage& picture) const
 {
+    if (!Writable())
+        return false;
     try {
         SaveBmp(picture, paths_.LastBmpPath);
         return true;
@@ -77,37 +82,38 @@ bool GameFiles::WriteSavedPicture(const QImage& picture) const
 Records GameFiles::ReadRecords() const
 {
     const std::string path = RecordsPath();
-    std::error_code error;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(path, error)))
-        return {};
     // Far more than any player's records: a larger file is no records file.
-    constexpr std::uintmax_t Largest = 4 << 20;
-    std::optional<Records> records;
-    const std::uintmax_t size = IsRegularFile(path) ? std::filesystem::file_size(path, error) : 0;
-    if (!error && size <= Largest && IsRegularFile(path)) {
-        std::ifstream in(path, std::ios::binary);
-        std::string text(static_cast<std::size_t>(size), '\0');
-        in.read(text.data(), static_cast<std::streamsize>(size));
-        if (in.gcount() == static_cast<std::streamsize>(size))
-            records = Records::Parse(text);
+    constexpr std::size_t Largest = 4 << 20;
+    try {
+        const auto bytes = ReadAtMost(path, Largest);
+        if (!bytes)
+            return {};
+        if (auto records = Records::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())))
+            return *records;
+    } catch (const FileError&) {
+        // Set aside below, as a file that is no records file.
     }
-    if (records)
-        return *records;
+    // Another game's file stays as it is.
+    if (!Writable())
+        return {};
     const std::string aside = path + ".damaged";
-    std::filesystem::remove_all(aside, error);
-    std::filesystem::rename(path, aside, error);
-    if (error)
-        dialogs_.ShowErr("The records file could not be read, nor set aside\r\n\r\n(" + path + " )\r\n\r\n"
-                         + error.message());
-    else
-        dialogs_.Message("The records file could not be read and was set aside as\r\n\r\n(" + aside
-                             + " )\r\n\r\nNew records start now.",
-                         "Records");
+    try {
+        MoveAside(path, aside);
+    } catch (const FileError& e) {
+        dialogs_.ShowErr("The records file could not be read, nor set aside\r\n\r\n(" + path + " )\r\n\r\n" +
+                         e.what());
+        return {};
+    }
+    dialogs_.Message("The records file could not be read and was set aside as\r\n\r\n(" + aside +
+                         " )\r\n\r\nNew records start now.",
+                     "Records");
     return {};
 }
 
 void GameFiles::WriteRecords(const Records& records) const
 {
+    if (!Writable())
+        return;
     const std::string text = records.Serialize();
     try {
         SaveFile(RecordsPath(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));

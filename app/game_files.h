@@ -2,11 +2,13 @@
 #pragma once
 // The game's files in its data directory: the settings file Morvane.ini,
 // Last.Bmp, the picture of an unfinished puzzle, and Records.txt, the best
-// solves. Reading and writing go
-// through the file layer; this is the one place where its failures become
-// the game's own messages.
+// solves. They move as bytes and pictures: what the bytes mean is the
+// game's. Reading and writing go through the file layer; this is the one
+// place where its failures become the game's own messages.
+//
+// A game that does not hold the data directory's lock (another game does)
+// writes none of them.
 
-#include "inirec.h"
 #include "records.h"
 #include "data_paths.h"
 
@@ -14,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -27,13 +30,20 @@ public:
     // written) and clears what a save cut short left behind.
     void Prepare() const;
 
-    // The block of the settings file when it is exactly one valid block.
-    std::optional<IniRec> ReadIni() const;
+    // From now on nothing is written: another game holds the data
+    // directory. why says so, for the player.
+    void RefuseWrites(std::string why) { refused_ = std::move(why); }
+    bool Writable() const { return refused_.empty(); }
+    const std::string& WhyNotWritable() const { return refused_; }
+
+    // The settings file's bytes when it is a regular file of exactly size
+    // bytes; nothing when it is missing, of another size, or cannot be read.
+    std::optional<std::vector<uint8_t>> ReadIni(std::size_t size) const;
     // The message box that announces a new settings file.
     void AnnounceNewIni() const;
-    // Writes the sealed block; a failure is reported in the error box with
-    // its reason, and the previous file is then as it was.
-    void WriteIni(const IniRec& sealed) const;
+    // Replaces the settings file; a failure is reported in the error box
+    // with its reason, and the previous file is then as it was.
+    void WriteIni(const std::vector<uint8_t>& file) const;
 
     bool HasSavedPicture() const;
     // Throws the file layer's error, which names the file.
@@ -53,6 +63,7 @@ public:
 private:
     const Paths& paths_;
     Dialogs& dialogs_;
+    std::string refused_;
 };
 
 } // namespace morvane

@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
     QtClipboard clipboard;
     DesktopOpener opener;
     QtDialogs dialogs;
-    app.ReportError = [&dialogs](const std::string& text) { dialogs.ReportError(text); };
+    app.ReportTo = &dialogs;
 
     TForm1 form(*session, Services{decoder, sound, clipboard, opener, dialogs});
     dialogs.SetMainWindow(&form);
@@ -69,6 +69,6 @@ int main(int argc, char* argv[])
         form.setGeometry(screen->availableGeometry());
     form.showMaximized();
     const int rc = QApplication::exec();
-    app.ReportError = nullptr;
+    app.ReportTo = nullptr;
     return rc;
 }

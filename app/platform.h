@@ -27,7 +27,14 @@ public:
     // still covers atLeast in both directions; whole when atLeast is empty.
     // Throws FileError; stops early, with an exception, once cancel is true.
     virtual QImage Decode(QSize atLeast = {}, const std::atomic<bool>* cancel = nullptr) const = 0;
+    // What tells this photo from any other, whatever its name: a hash of
+    // the bytes read.
+    virtual std::string ContentKey() const = 0;
 };
+
+// The content key of a picture held whole (a clipboard picture): a hash of
+// its size and pixels.
+std::string PixelKey(const QImage& picture);
 
 // Reads photo files; from any thread. Throws FileError.
 class PictureDecoder {

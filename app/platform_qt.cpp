@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +29,18 @@ std::string ToNative(const QString& text)
     return QFile::encodeName(text).toStdString();
 }
 
+std::string PixelKey(const QImage& picture)
+{
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QByteArray size = QByteArray::number(rgb.width()) + 'x' + QByteArray::number(rgb.height());
+    hash.addData(size);
+    // Row by row: the padding after a row is not the picture's.
+    for (int y = 0; y < rgb.height(); ++y)
+        hash.addData(QByteArrayView(rgb.constScanLine(y), static_cast<qsizetype>(rgb.width()) * 4));
+    return "pixels:" + hash.result().toHex().toStdString();
+}
+
 QString Caption(const std::string& text)
 {
     QString s = FromNative(text);
@@ -45,6 +58,11 @@ public:
     QImage Decode(QSize atLeast, const std::atomic<bool>* cancel) const override
     {
         return DecodeJpeg(file_, atLeast, cancel);
+    }
+    std::string ContentKey() const override
+    {
+        const QByteArrayView bytes(file_.bytes->data(), static_cast<qsizetype>(file_.bytes->size()));
+        return "jpeg:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
     }
 
 private:

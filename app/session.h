@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -65,11 +66,33 @@ struct Picture {
         Source = std::move(photo);
         Measure();
         Name = std::move(name);
+        key_.reset();
         return true;
+    }
+    // A restored puzzle's picture, with the content key its count kept
+    // (empty: not known).
+    bool TakeRestored(QImage picture, std::string name, std::string key)
+    {
+        if (!Take(std::move(picture), std::move(name)))
+            return false;
+        key_ = std::move(key);
+        return true;
+    }
+    // What tells this picture from any other, for the records: a hash of
+    // the photo's bytes or of a clipboard picture's pixels, or the key a
+    // restored puzzle's count kept. Empty when not known. Worked out once.
+    const std::string& ContentKey() const
+    {
+        if (!key_)
+            key_ = Source ? Source->ContentKey() : PixelKey(Pix);
+        return *key_;
     }
     // The whole picture: decoded again from the photo's bytes when it is
     // shown with fewer pixels.
     QImage Whole() const { return Source && Pix.size() != Source->FullSize() ? Source->Decode() : Pix; }
+
+private:
+    mutable std::optional<std::string> key_;
 };
 
 // A clipboard picture is saved under this name; no photo has it, since

@@ -7,6 +7,8 @@
 #include "tfsettings.h"
 #include "widgets.h"
 #include "fit.h"
+#include "guard.h"
+#include "settings_codec.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,12 +81,13 @@ bool Covers(QSize picture, QSize need)
 } // namespace
 
 TForm1::TForm1(Session& session, Services services)
-    : ControlPanel(this), session_(session), game_(session.game), services_(services),
-      board_(IPuzzle, IPreview, ISmall), files_(session.paths, services.dialogs), prefetch_(services.decoder)
+    : session_(session), game_(session.game), services_(services), panel_(this),
+      board_(panel_.IPuzzle, panel_.IPreview, panel_.ISmall), files_(session.paths, services.dialogs),
+      prefetch_(services.decoder)
 {
     setWindowTitle("Morvane");
     ConnectControls();
-    game_.SetView(this);
+    game_.SetView({&board_, &panel_, &notices_});
     // The size label writes its decimals the way the player's locale does.
     const QString point = QLocale().decimalPoint();
     if (point.size() == 1 && point.at(0).unicode() < 0x80)
@@ -127,35 +130,29 @@ void TForm1::ConnectControls()
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::EditUndo);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::EditRedo);
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::EditRedo);
-    connect(IPuzzle, &ImageControl::mouseDown, this,
+    connect(panel_.IPuzzle, &ImageControl::mouseDown, this,
             [this](Qt::MouseButton b, int x, int y) { Guarded([&] { IPuzzleMouseDown(b, x, y); }); });
-    connect(ISmall, &ImageControl::clicked, this, [this] { Guarded([&] { ISmallClick(); }); });
-    connect(LPrev, &ClickLabel::clicked, this, [this] { Guarded([&] { ISmallClick(); }); });
-    connect(BSelect, &ClickLabel::clicked, this, [this] { Guarded([&] { BSelectClick(); }); });
-    connect(BClip, &ClickLabel::clicked, this, [this] { Guarded([&] { BClipClick(); }); });
-    connect(ISndOn, &ImageControl::clicked, this, [this] { Guarded([&] { SBSoundClick(); }); });
-    connect(ISndOff, &ImageControl::clicked, this, [this] { Guarded([&] { SBSoundClick(); }); });
-    connect(INum, &ImageControl::clicked, this, [this] { Guarded([&] { INumClick(); }); });
-    connect(INOff, &ImageControl::clicked, this, [this] { Guarded([&] { INumClick(); }); });
-    connect(BShowGood, &QPushButton::clicked, this, [this] { Guarded([&] { BShowGoodClick(); }); });
-    connect(BExit, &QPushButton::clicked, this, [this] { Guarded([&] { BExitClick(); }); });
-    connect(STHelp, &ClickLabel::clicked, this, [this] { Guarded([&] { STHelpClick(); }); });
-    connect(SBSettings, &ImageControl::clicked, this, [this] { Guarded([&] { BSettingsClick(); }); });
-    for (ShapeControl* s : {SDownS, SUpS})
+    connect(panel_.ISmall, &ImageControl::clicked, this, [this] { Guarded([&] { ISmallClick(); }); });
+    connect(panel_.LPrev, &ClickLabel::clicked, this, [this] { Guarded([&] { ISmallClick(); }); });
+    connect(panel_.BSelect, &ClickLabel::clicked, this, [this] { Guarded([&] { BSelectClick(); }); });
+    connect(panel_.BClip, &ClickLabel::clicked, this, [this] { Guarded([&] { BClipClick(); }); });
+    connect(panel_.ISndOn, &ImageControl::clicked, this, [this] { Guarded([&] { SBSoundClick(); }); });
+    connect(panel_.ISndOff, &ImageControl::clicked, this, [this] { Guarded([&] { SBSoundClick(); }); });
+    connect(panel_.INum, &ImageControl::clicked, this, [this] { Guarded([&] { INumClick(); }); });
+    connect(panel_.INOff, &ImageControl::clicked, this, [this] { Guarded([&] { INumClick(); }); });
+    connect(panel_.BShowGood, &QPushButton::clicked, this, [this] { Guarded([&] { BShowGoodClick(); }); });
+    connect(panel_.BExit, &QPushButton::clicked, this, [this] { Guarded([&] { BExitClick(); }); });
+    connect(panel_.STHelp, &ClickLabel::clicked, this, [this] { Guarded([&] { STHelpClick(); }); });
+    connect(panel_.SBSettings, &ImageControl::clicked, this, [this] { Guarded([&] { BSettingsClick(); }); });
+    for (ShapeControl* s : {panel_.SDownS, panel_.SUpS})
         connect(s, &ShapeControl::mouseDown, this, [this, s] { Guarded([&] { SDownSMouseDown(s); }); });
-    connect(SDown, &ShapeControl::mouseDown, this, [this] { Guarded([&] { SDownMouseDown(); }); });
-    connect(SUp, &ShapeControl::mouseDown, this, [this] { Guarded([&] { SUpMouseDown(); }); });
+    connect(panel_.SDown, &ShapeControl::mouseDown, this, [this] { Guarded([&] { SDownMouseDown(); }); });
+    connect(panel_.SUp, &ShapeControl::mouseDown, this, [this] { Guarded([&] { SUpMouseDown(); }); });
 }
 
 void TForm1::Guarded(const std::function<void()>& handler)
 {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        services_.dialogs.ReportError(e.what());
-    } catch (...) {
-        services_.dialogs.ReportError("An unknown error occurred.");
-    }
+    morvane::Guarded(services_.dialogs, handler);
 }
 
 // ---------------------------------------------------------------------------
@@ -163,8 +160,8 @@ void TForm1::Guarded(const std::function<void()>& handler)
 
 void TForm1::FormCreate()
 {
-    LShuf->setText("Setup");
-    LCount->setText(QString());
+    panel_.LShuf->setText("Setup");
+    panel_.LCount->setText(QString());
     files_.Prepare();
     move(0, 0);
     session_.random.Seed(session_.clock.TickCount());
@@ -175,15 +172,12 @@ void TForm1::FormCreate()
     LoadIni();
     records_ = files_.ReadRecords();
     TakeOutsidePath();
-    const std::string dir = game_.ini().PhotoDir();
-    const auto error = session_.library.ScanPhotos(dir, dir, game_.ini().DeepOn(), game_.ini().RandomOn(),
-                                                   session_.random, session_.clock);
-    if (error)
+    if (const auto error = session_.library.Scan(game_.options(), session_.random, session_.clock))
         ShowErr(*error);
     ShowFoundMsg();
     ShowSndIcon();
     ShowNumIcon();
-    restoreOld_ = files_.HasSavedPicture() && game_.ini().HaveSaved();
+    restoreOld_ = game_.PuzzleWaits(files_.HasSavedPicture());
 }
 
 void TForm1::FormActivate()
@@ -193,49 +187,51 @@ void TForm1::FormActivate()
     struct HideMemo {
         QWidget* memo;
         ~HideMemo() { memo->hide(); }
-    } hideMemo{MDebug};
-    ShowPreviewCaption("Click Here\r\nFor Preview");
-    // A photo or folder the program was started with comes first.
-    if (ShowOutsidePhoto())
-        return;
-    // A saved puzzle that cannot be continued leaves the player the first
-    // photo, as a start without one does.
-    if (restoreOld_ && ContinueSavedPuzzle())
-        return;
-    StartFromPhoto();
+    } hideMemo{panel_.MDebug};
+    panel_.ShowPreviewCaption("Click Here\r\nFor Preview");
+    // A photo or folder the program was started with comes first. A saved
+    // puzzle that cannot be continued leaves the player the first photo,
+    // as a start without one does.
+    if (!ShowOutsidePhoto() && !(game_.PuzzleWaiting() && ContinueSavedPuzzle()))
+        StartFromPhoto();
+    for (const std::string& path : std::exchange(handedOver_, {}))
+        HandedOver(path);
 }
 
 bool TForm1::ContinueSavedPuzzle()
 {
+    // A picture the reader cannot read reaches the general error report
+    // with the reader's own reason.
     bool restored = false;
-    try {
+    bool readable = false;
+    Guarded([&] {
         restored = RestoreGame();
-    } catch (const std::exception& e) {
-        services_.dialogs.ReportError(e.what());
-        return false;
-    }
+        readable = true;
+    });
     if (!restored) {
-        ShowErr("Old file not loaded");
+        game_.DropWaitingPuzzle();
+        if (readable)
+            ShowErr("Old file not loaded");
         return false;
     }
     SetMode(false);
-    game_.SetDoShuffle(false);
+    game_.RequestDeal(false);
     restoreOld_ = false;
-    AdjPixSiz("Old");
+    AdjPixSiz();
     DrawPreview();
-    IPuzzle->show();
+    panel_.IPuzzle->show();
     game_.DrawBoard();
-    SetShuf(MixText[game_.ShowMixed() ? 1 : 0]);
+    panel_.SetShufText(MixText[game_.ShowMixed() ? 1 : 0]);
     return true;
 }
 
 void TForm1::StartFromPhoto()
 {
     session_.library.PixNum = 0;
-    game_.SetDoShuffle(true);
+    game_.RequestDeal(true);
     ShowPix();
     SetMode(true);
-    AdjPixSiz("Activate");
+    AdjPixSiz();
     PrefetchNeighbours();
 }
 
@@ -339,7 +335,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::FormResize()
 {
-    ApplyLayout(width(), height());
+    panel_.ApplyLayout(width(), height());
     // A window moved to a screen of another density is resized as well.
     if (shown_ && devicePixelRatioF() != board_.DevicePixelRatio()) {
         board_.SetDevicePixelRatio(devicePixelRatioF());
@@ -352,7 +348,7 @@ void TForm1::FormResize()
 
 FitArea TForm1::Area() const
 {
-    return {width(), height(), Values().Margin, Values().PanelW};
+    return {width(), height(), panel_.Values().Margin, panel_.Values().PanelW};
 }
 
 void TForm1::RefitBoard()
@@ -372,23 +368,26 @@ void TForm1::RefitBoard()
 
 void TForm1::SetMode(bool setup)
 {
-    game_.SetMode(setup);
-    ShowMode(setup, setup && ClipHasBitmap());
+    if (setup)
+        game_.EnterSetup();
+    else
+        game_.EnterPlay();
+    panel_.ShowMode(setup, setup && ClipHasBitmap());
 }
 
 void TForm1::BSelectClick()
 {
-    game_.BSelect();
+    game_.SwitchMode();
     ShowNumIcon();
-    ShowMode(game_.SetupMode(), game_.SetupMode() && ClipHasBitmap());
-    ShowGoodBorder(game_.ini().GoodOn());
+    panel_.ShowMode(game_.SetupMode(), game_.SetupMode() && ClipHasBitmap());
+    panel_.ShowGoodBorder(game_.options().goodOn);
     PrefetchNeighbours();
 }
 
 void TForm1::BShowGoodClick()
 {
-    game_.BShowGood();
-    ShowGoodBorder(game_.ini().GoodOn());
+    game_.ToggleGoodFrames();
+    panel_.ShowGoodBorder(game_.options().goodOn);
 }
 
 void TForm1::SBSoundClick()
@@ -399,7 +398,7 @@ void TForm1::SBSoundClick()
 
 void TForm1::ShowSndIcon()
 {
-    ShowSoundIcons(game_.ini().SoundOn());
+    panel_.ShowSoundIcons(game_.options().soundOn);
 }
 
 void TForm1::INumClick()
@@ -410,7 +409,7 @@ void TForm1::INumClick()
 
 void TForm1::ShowNumIcon()
 {
-    ShowNumberIcons(game_.ini().NumsOn());
+    panel_.ShowNumberIcons(game_.options().numsOn);
 }
 
 void TForm1::BExitClick()
@@ -420,8 +419,8 @@ void TForm1::BExitClick()
 
 void TForm1::ISmallClick()
 {
-    ISmall->setVisible(ISmall->isHidden());
-    LPrev->setVisible(ISmall->isHidden());
+    panel_.ISmall->setVisible(panel_.ISmall->isHidden());
+    panel_.LPrev->setVisible(panel_.ISmall->isHidden());
 }
 
 void TForm1::STHelpClick()
@@ -449,10 +448,10 @@ void TForm1::BSettingsClick()
 
 void TForm1::IPuzzleMouseDown(Qt::MouseButton button, int x, int y)
 {
-    const MouseButton b = button == Qt::LeftButton    ? MouseButton::Left
-                          : button == Qt::RightButton ? MouseButton::Right
-                                                      : MouseButton::Other;
-    game_.IPuzzleMouseDown(b, x, y);
+    if (button == Qt::LeftButton)
+        game_.ClickCell(x, y);
+    else if (button == Qt::RightButton)
+        game_.ToggleView();
 }
 
 void TForm1::ToggleFullScreen()
@@ -492,11 +491,11 @@ bool TForm1::ClipHasBitmap()
     return services_.clipboard.HasBitmap();
 }
 
-void TForm1::AdjPixSiz(const std::string& caller)
+void TForm1::AdjPixSiz()
 {
     Picture& pic = session_.picture;
     pic.Measure();
-    if (game_.AdjPixSiz(caller, pic.Full().width(), pic.Full().height(), Area()))
+    if (game_.FitPicture(pic.Full().width(), pic.Full().height(), Area()))
         fittedClient_ = size();
 }
 
@@ -504,7 +503,7 @@ void TForm1::SDownSMouseDown(ShapeControl* sender)
 {
     Picture& pic = session_.picture;
     pic.Measure();
-    game_.SDownSMouseDown(sender->Tag == 2, pic.Full().width(), pic.Full().height(), Area());
+    game_.ChangeGridSize(sender->Tag == 2, pic.Full().width(), pic.Full().height(), Area());
     // A new piece count changes the board's size a little; the pieces are
     // cut from a preview of exactly that size.
     const Geometry& g = game_.geometry();
@@ -514,24 +513,20 @@ void TForm1::SDownSMouseDown(ShapeControl* sender)
 
 void TForm1::ShowPix()
 {
-    loadErr_.clear();
-    const bool ok = session_.picture.FromClip ? LoadClip() : LoadPix();
-    if (ok) {
-        AdjPixSiz("ShowPix");
-        DrawPreview();
-        PrefetchNeighbours();
-    } else {
-        ShowErr(loadErr_);
+    if (const Refusal refused = session_.picture.FromClip ? LoadClip() : LoadPix()) {
+        ShowErr(*refused);
+        return;
     }
+    AdjPixSiz();
+    DrawPreview();
+    PrefetchNeighbours();
 }
 
-bool TForm1::LoadPix()
+Refusal TForm1::LoadPix()
 {
     PhotoLibrary& lib = session_.library;
-    if (!lib.HasPhoto(lib.PixNum)) {
-        loadErr_ = "Picture Number wrong.  =" + std::to_string(lib.PixNum);
-        return false;
-    }
+    if (!lib.HasPhoto(lib.PixNum))
+        return "Picture Number wrong.  =" + std::to_string(lib.PixNum);
     const std::string path = lib.PhotoList[static_cast<std::size_t>(lib.PixNum)];
     // A picture too small to play stays out: the board on show keeps its
     // own, to be saved with it.
@@ -540,16 +535,17 @@ bool TForm1::LoadPix()
         Prefetched shown = PictureForScreen(path, *photo);
         if (session_.picture.Take(photo, std::move(shown.picture), FileNamePart(path))) {
             readyPreview_ = std::move(shown.preview);
-            game_.SetDoShuffle(true);
-            LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.ini().PhotoDir())));
-            return true;
+            game_.RequestDeal(true);
+            panel_.LPixNum->setText(
+                Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.options().photoDir)));
+            return std::nullopt;
         }
     }
-    loadErr_ = "File Error with " + path;
+    std::string refused = "File Error with " + path;
     // A photo gone since the scan (its folder removed, say): the system's reason.
     if (!ExistsAsFile(path))
-        loadErr_ += "\r\n\r\n" + NoFileReason(path);
-    return false;
+        refused += "\r\n\r\n" + NoFileReason(path);
+    return refused;
 }
 
 Prefetched TForm1::PictureForScreen(const std::string& path, const Photo& photo)
@@ -563,18 +559,17 @@ Prefetched TForm1::PictureForScreen(const std::string& path, const Photo& photo)
     return Prefetched{full, photo.Decode(need), {}};
 }
 
-bool TForm1::LoadClip()
+Refusal TForm1::LoadClip()
 {
     bool ok = ClipHasBitmap();
     if (ok) {
         ok = session_.picture.Take(services_.clipboard.Bitmap().convertToFormat(QImage::Format_RGB32), ClipboardName);
-        game_.SetDoShuffle(ok);
+        game_.RequestDeal(ok);
     }
-    if (ok)
-        LPixNum->setText(Caption(ClipboardCaption));
-    else
-        loadErr_ = "File Error with ClipBoard";
-    return ok;
+    if (!ok)
+        return "File Error with ClipBoard";
+    panel_.LPixNum->setText(Caption(ClipboardCaption));
+    return std::nullopt;
 }
 
 void TForm1::BClipClick()
@@ -609,95 +604,14 @@ void TForm1::SUpMouseDown()
 void TForm1::StepPix(bool forward)
 {
     session_.picture.FromClip = false;
-    BClip->setEnabled(ClipHasBitmap());
-    if (game_.StepPix(session_.library, forward))
+    panel_.BClip->setEnabled(ClipHasBitmap());
+    if (game_.StepPhoto(session_.library, forward))
         ShowPix();
 }
-
-// ---------------------------------------------------------------------------
-// The game's view
 
 void TForm1::InitPuzCanvas()
 {
     board_.InitPuzCanvas();
-}
-
-void TForm1::DrawCell(const CellDrawing& cell)
-{
-    board_.DrawCell(cell);
-}
-
-void TForm1::DrawBoard(const BoardDrawing& board)
-{
-    board_.DrawBoard(board);
-}
-
-void TForm1::MarkSel(const Marker& marker)
-{
-    board_.MarkSel(marker);
-}
-
-void TForm1::DrawGroupLinks(const GroupLinks& links)
-{
-    board_.DrawGroupLinks(links);
-}
-
-void TForm1::RepaintPuzzle()
-{
-    board_.Repaint();
-}
-
-void TForm1::PlaceBoardImages(const Rect& bounds)
-{
-    board_.PlaceBoardImages(bounds);
-}
-
-void TForm1::SetScoreText(const std::string& text)
-{
-    SetScore(text);
-}
-
-void TForm1::HideCount()
-{
-    HideCountLabel();
-    HideRecord();
-}
-
-void TForm1::ShowCount(const CountLabel& label)
-{
-    ShowCountLabel(label);
-    // The summary of a solve goes with the "Solved!" it stands beside.
-    if (label.caption != SolvedLabel().caption)
-        HideRecord();
-}
-
-void TForm1::PuzzleSolved(const SolveReport& report)
-{
-    const Picture& pic = session_.picture;
-    // A photo by its name and whole size, whether played from its folder or
-    // restored; a clipboard picture has no name to tell it by.
-    const std::string photo = pic.Name == ClipboardName
-        ? "clipboard"
-        : pic.Name + " " + std::to_string(pic.Full().width()) + "x" + std::to_string(pic.Full().height());
-    const UpdateResult update = records_.Update({photo, report.cols, report.rows}, report.moves, report.playMs,
-                                                report.timeKnown);
-    files_.WriteRecords(records_);
-    ShowRecord(SolveSummary(report, update));
-}
-
-void TForm1::SetShufText(const std::string& text)
-{
-    SetShuf(text);
-}
-
-void TForm1::SetSizeTexts(const std::string& size, const std::string& size2)
-{
-    ShowSizeTexts(size, size2);
-}
-
-void TForm1::PlaySound(const std::string& file)
-{
-    services_.sound.Play(file);
 }
 
 void TForm1::ShowErr(const std::string& text)
@@ -705,43 +619,64 @@ void TForm1::ShowErr(const std::string& text)
     services_.dialogs.ShowErr(text);
 }
 
+void TForm1::RecordSolve(const SolveReport& report)
+{
+    const Picture& pic = session_.picture;
+    // A picture is known by its content; a restored one whose key was not
+    // kept makes no record.
+    const std::string& key = pic.ContentKey();
+    if (key.empty())
+        return;
+    // A photo may have a best of its own under the key an older records
+    // file kept it by; a clipboard picture's old key was every one's.
+    std::optional<std::string> legacy;
+    if (pic.Name != ClipboardName)
+        legacy = LegacyKey(pic.Name, pic.Full().width(), pic.Full().height());
+    const UpdateResult update =
+        records_.Update({key, report.cols, report.rows}, report.moves, report.playMs, report.timeKnown, pic.Name, legacy);
+    files_.WriteRecords(records_);
+    panel_.ShowRecord(SolveSummary(report, update));
+}
+
 // ---------------------------------------------------------------------------
 // The settings file and the saved puzzle
 
 void TForm1::LoadIni()
 {
-    if (const auto block = files_.ReadIni()) {
-        game_.LoadSettings(*block);
+    if (game_.LoadSettingsFile(files_.ReadIni(SettingsCodec::Size)))
         return;
-    }
-    game_.LoadSettings(IniRec());
     files_.AnnounceNewIni();
-    game_.LoadSettings(IniRec::NewBlock(session_.paths.ExeDir));
-    SaveIni();
+    game_.UseSettings(NewSettings(session_.paths.ExeDir));
+    files_.WriteIni(game_.SettingsFile());
 }
 
 void TForm1::SaveIni()
 {
     const Picture& pic = session_.picture;
     // Only a fitted board with a picture can be continued; when the picture
-    // cannot be written, the block must not promise a saved puzzle.
-    const bool saved = game_.Unfinished() && pic.Playable() && files_.WriteSavedPicture(pic.Whole());
-    if (!KeepsWaitingPuzzle(saved))
-        game_.RecordSavedPuzzle(saved, pic.Full().width(), pic.Full().height(), pic.Name);
-    files_.WriteIni(game_.SealIni());
+    // cannot be written, the settings must not promise a saved puzzle.
+    std::optional<SavedPicture> written;
+    if (game_.Unfinished() && pic.Playable() && files_.WriteSavedPicture(pic.Whole()))
+        written = SavedPicture{pic.Full().width(), pic.Full().height(), pic.Name, pic.ContentKey()};
+    const Closing closing = game_.SaveAtClose(written);
+    if (!closing.keepCount && records_.Saved() != closing.count) {
+        records_.SetSaved(closing.count);
+        files_.WriteRecords(records_);
+    }
+    files_.WriteIni(closing.settingsFile);
 }
 
 bool TForm1::RestoreGame()
 {
-    // Only a grid the board can hold, with a whole arrangement, is restored.
-    if (!files_.HasSavedPicture() || !game_.ini().SavedPuzzleFits())
+    // Only a grid the board can hold is worth reading the picture for.
+    if (!files_.HasSavedPicture() || !game_.saved().Fits())
         return false;
-    // A picture too small to play restores nothing: the start then goes on
-    // from the first photo as if no puzzle had been saved.
-    if (!session_.picture.Take(files_.ReadSavedPicture(), game_.ini().SavedPixName()))
+    QImage picture = files_.ReadSavedPicture();
+    const auto restored = game_.RestoreWaitingPuzzle(picture.width(), picture.height(), records_.Saved());
+    if (!restored)
         return false;
-    game_.RestoreSavedPuzzle();
-    LPixNum->setText(Caption("Restored Picture= " + game_.ini().SavedPixName()));
+    session_.picture.TakeRestored(std::move(picture), restored->name, restored->count ? restored->count->photo : "");
+    panel_.LPixNum->setText(Caption("Restored Picture= " + restored->name));
     return true;
 }
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main window. Its handlers translate the player's actions into calls of
-// the game's rules and of the window's parts: the controls (ControlPanel),
-// the board on screen (BoardView) and the two files (GameFiles). As the
-// game's view it hands what the rules draw and say to those parts.
+// The main window. It composes its parts and wires them to the game: the
+// controls and status labels (ControlPanel), the board on screen
+// (BoardView), the game's files (GameFiles), the background decode of the
+// neighbouring photos (Prefetcher) and the records. Its handlers translate
+// the player's actions into the game's plain verbs and the parts' calls.
 
 #include "board_view.h"
 #include "control_panel.h"
@@ -13,11 +14,15 @@
 #include "session.h"
 #include "view.h"
 
+#include "records.h"
+#include "refusal.h"
+
 #include <QImage>
 #include <QWidget>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class QTimer;
 
@@ -34,11 +39,16 @@ struct Services {
     Dialogs& dialogs;
 };
 
-class TForm1 : public QWidget, public ControlPanel, public GameView {
+class TForm1 : public QWidget {
     Q_OBJECT
 public:
     TForm1(Session& session, Services services);
     ~TForm1() override;
+
+    // The window's controls, as its design names them.
+    ControlPanel& Panel() { return panel_; }
+    const ControlPanel& Panel() const { return panel_; }
+    BoardView& Board() { return board_; }
 
     // The settings dialog, created hidden with the window.
     TFSettings* FSettings = nullptr;
@@ -68,11 +78,13 @@ public:
     void ShowSndIcon();
     void ShowNumIcon();
 
-    // Pictures.
-    void AdjPixSiz(const std::string& caller);
+    // Pictures. A load refused returns the message the player is shown,
+    // which ShowPix shows; a photo the decoder cannot read throws its
+    // FileError to the guard.
+    void AdjPixSiz();
     void ShowPix();
-    bool LoadPix();
-    bool LoadClip();
+    Refusal LoadPix();
+    Refusal LoadClip();
     void DrawPreview();
     void StepPix(bool forward);
     bool ClipHasBitmap();
@@ -89,7 +101,8 @@ public:
     void EditUndo();
     void EditRedo();
 
-    // Settings file and the saved puzzle.
+    // Settings file and the saved puzzle: the game decides what is kept;
+    // these read and write its files.
     void LoadIni();
     void SaveIni();
     bool RestoreGame();
@@ -104,21 +117,13 @@ public:
     // Puts a picture into the preview as if a load had drawn it.
     void SetPreviewBitmap(const QImage& image) { board_.SetPreviewBitmap(image); }
 
-    // GameView.
-    void DrawCell(const CellDrawing& cell) override;
-    void DrawBoard(const BoardDrawing& board) override;
-    void MarkSel(const Marker& marker) override;
-    void DrawGroupLinks(const GroupLinks& links) override;
-    void RepaintPuzzle() override;
-    void PlaceBoardImages(const Rect& bounds) override;
-    void SetScoreText(const std::string& text) override;
-    void PuzzleSolved(const SolveReport& report) override;
-    void HideCount() override;
-    void ShowCount(const CountLabel& label) override;
-    void SetShufText(const std::string& text) override;
-    void SetSizeTexts(const std::string& size, const std::string& size2) override;
-    void PlaySound(const std::string& file) override;
-    void ShowErr(const std::string& text) override;
+    // The error box, the one way a message reaches the player.
+    void ShowErr(const std::string& text);
+
+    // A running game handed a path by a second start (empty: only to come
+    // to the front): opened as an argument would be in setup; in play the
+    // puzzle stays and the player is told why.
+    void HandedOver(const std::string& path);
 
     // Runs a handler; a failure it does not handle itself reaches the
     // general error report and the game goes on.
@@ -160,12 +165,10 @@ private:
     // scan. FormActivate: its photo shown in place of a saved puzzle's.
     void TakeOutsidePath();
     bool ShowOutsidePhoto();
-    // SaveIni: true while a saved puzzle that an opened path kept from being
-    // restored is to stay on disk as it is, until another is saved.
-    bool KeepsWaitingPuzzle(bool saved);
     std::string outsidePath_;
     std::optional<OutsidePlace> outside_;
-    bool keepWaitingPuzzle_ = false;
+    // Paths a second start handed over before the first picture showed.
+    std::vector<std::string> handedOver_;
     // The path of the drag over the window, as its moves offered it.
     std::optional<std::string> draggedPath_;
 
@@ -176,7 +179,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The notices the game gives: the chime, the error box, a solve.
+    class FormNotices final : public Notices {
+    public:
+        explicit FormNotices(TForm1& form) : form_(form) {}
+        void PlaySound(const std::string& file) override { form_.services_.sound.Play(file); }
+        void ShowErr(const std::string& text) override { form_.ShowErr(text); }
+        void PuzzleSolved(const SolveReport& report) override { form_.RecordSolve(report); }
+
+    private:
+        TForm1& form_;
+    };
+
     void ConnectControls();
+    // A solve's record kept and its summary shown.
+    void RecordSolve(const SolveReport& report);
     void ShowFoundMsg();
     // The client area as the fit sees it.
     FitArea Area() const;
@@ -200,16 +217,20 @@ private:
     Session& session_;
     Game& game_;
     Services services_;
+    ControlPanel panel_;
     BoardView board_;
+    FormNotices notices_{*this};
     GameFiles files_;
     Prefetcher prefetch_;
-    std::string loadErr_;
+    // A saved puzzle was to be continued at the first activation; cleared
+    // when it was.
     bool restoreOld_ = false;
     bool activated_ = false;
     bool shown_ = false;
     // The client area the board was last fitted to.
     QSize fittedClient_;
-    // The best solves, read at the start and written at each solve.
+    // The best solves and the saved puzzle's count, read at the start and
+    // written at each solve and at closing.
     Records records_;
     // The preview the background made of the picture just taken, for the
     // next DrawPreview when the board's size is the one it was made for.

@@ -8,6 +8,7 @@
 
 #include "data_paths.h"
 #include "file_error.h"
+#include "messages.h"
 #include "widgets.h"
 
 #include <QDropEvent>
@@ -28,9 +29,6 @@ namespace morvane {
 
 namespace {
 
-// The most the settings block keeps of the photo directory.
-constexpr std::size_t PhotoDirMax = 255;
-
 bool EndsWithNoCase(const std::string& text, const std::string& end)
 {
     return text.size() >= end.size() &&
@@ -41,27 +39,6 @@ bool EndsWithNoCase(const std::string& text, const std::string& end)
 bool HasJpegName(const std::string& path)
 {
     return EndsWithNoCase(path, ".jpg") || EndsWithNoCase(path, ".jpeg");
-}
-
-std::string WithoutTrailingSeparators(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
-// The path made absolute against the working directory, without "." and
-// ".." steps; byte for byte otherwise.
-std::string AbsolutePath(const std::string& path)
-{
-    std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
-    return WithoutTrailingSeparators(absolute.lexically_normal().string());
-}
-
-std::string CannotOpen(const std::string& path, const std::string& why)
-{
-    return "Cannot open " + path + "\r\n\r\n" + why;
 }
 
 // The one local path a drop carries, when it carries exactly one.
@@ -112,8 +89,7 @@ std::optional<TForm1::OutsidePlace> TForm1::CheckOutsidePath(const std::string& 
         place.photo = absolute;
     }
     if (place.folder.size() > PhotoDirMax) {
-        ShowErr(CannotOpen(path, "The folder's path is longer than the " + std::to_string(PhotoDirMax) +
-                                     " bytes the settings can keep."));
+        ShowErr(FolderTooLong(path));
         return std::nullopt;
     }
     return place;
@@ -122,7 +98,7 @@ std::optional<TForm1::OutsidePlace> TForm1::CheckOutsidePath(const std::string& 
 void TForm1::StoreOutsideFolder(const OutsidePlace& place)
 {
     game_.SetPhotoDir(place.folder);
-    files_.WriteIni(game_.SealIni());
+    files_.WriteIni(game_.SettingsFile());
 }
 
 int32_t TForm1::OutsidePhotoIndex(const OutsidePlace& place)
@@ -156,23 +132,39 @@ bool TForm1::ShowOutsidePhoto()
     if (!outside_)
         return false;
     const OutsidePlace place = *std::exchange(outside_, std::nullopt);
-    // The saved puzzle waits, untouched, for a start without a path.
-    keepWaitingPuzzle_ = restoreOld_;
+    // The photo is shown in place of the waiting puzzle, which stays saved
+    // for a start without one.
+    game_.KeepWaitingPuzzle();
     restoreOld_ = false;
     session_.library.PixNum = OutsidePhotoIndex(place);
-    game_.SetDoShuffle(true);
+    game_.RequestDeal(true);
     ShowPix();
     SetMode(true);
-    AdjPixSiz("Activate");
+    AdjPixSiz();
     PrefetchNeighbours();
     return true;
 }
 
-bool TForm1::KeepsWaitingPuzzle(bool saved)
+void TForm1::HandedOver(const std::string& path)
 {
-    if (saved)
-        keepWaitingPuzzle_ = false;
-    return keepWaitingPuzzle_;
+    // To the front, from wherever the player left it.
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    if (path.empty())
+        return;
+    if (!activated_) {
+        // Taken up once the start has shown its first picture.
+        handedOver_.push_back(path);
+        return;
+    }
+    if (!game_.SetupMode()) {
+        ShowErr(CannotOpen(path, "A puzzle is being played, and it stays. To open the photo, "
+                                 "click New Puzzle and open it again."));
+        return;
+    }
+    OpenFromOutside(path);
 }
 
 bool TForm1::OpenFromOutside(const std::string& path)
@@ -181,10 +173,7 @@ bool TForm1::OpenFromOutside(const std::string& path)
     if (!place)
         return false;
     StoreOutsideFolder(*place);
-    const IniRec& ini = game_.ini();
-    const std::string dir = ini.PhotoDir();
-    const auto error =
-        session_.library.ScanPhotos(dir, dir, ini.DeepOn(), ini.RandomOn(), session_.random, session_.clock);
+    const Refusal error = session_.library.Scan(game_.options(), session_.random, session_.clock);
     // A .jpeg alone in its folder still shows: the scan's complaint is for
     // a folder that has nothing to show.
     if (error && place->photo.empty())
@@ -192,7 +181,7 @@ bool TForm1::OpenFromOutside(const std::string& path)
     ShowFoundMsg();
     prefetch_.Clear();
     session_.picture.FromClip = false;
-    BClip->setEnabled(ClipHasBitmap());
+    panel_.BClip->setEnabled(ClipHasBitmap());
     session_.library.PixNum = OutsidePhotoIndex(*place);
     ShowPix();
     return true;

@@ -2,6 +2,8 @@
 #include "tfsettings.h"
 
 #include "design.h"
+#include "guard.h"
+#include "messages.h"
 #include "platform.h"
 #include "session.h"
 
@@ -9,7 +11,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <exception>
 
 namespace morvane {
 
@@ -87,11 +88,7 @@ TFSettings::TFSettings(Session& session, Dialogs& dialogs, QWidget* parent)
 
 void TFSettings::Guarded(void (TFSettings::*handler)())
 {
-    try {
-        (this->*handler)();
-    } catch (const std::exception& e) {
-        dialogs_.ReportError(e.what());
-    }
+    morvane::Guarded(dialogs_, [&] { (this->*handler)(); });
 }
 
 void TFSettings::showEvent(QShowEvent* event)
@@ -106,11 +103,11 @@ void TFSettings::showEvent(QShowEvent* event)
 
 void TFSettings::FormActivate()
 {
-    const IniRec& ini = session_.game.ini();
-    CBLock->setChecked(ini.LockOn());
-    CBRandom->setChecked(ini.RandomOn());
-    CBMovGrp->setChecked(ini.GroupOn());
-    CBDeep->setChecked(ini.DeepOn());
+    const Options& options = session_.game.options();
+    CBLock->setChecked(options.lockOn);
+    CBRandom->setChecked(options.randomOn);
+    CBMovGrp->setChecked(options.groupOn);
+    CBDeep->setChecked(options.deepOn);
     LFound->setText(Caption(session_.library.FoundMsg));
     LFound->setGeometry(10, LFound->y(), width(), LFound->heightForWidth(width()));
 }
@@ -118,15 +115,16 @@ void TFSettings::FormActivate()
 void TFSettings::BDirSelClick()
 {
     Game& game = session_.game;
-    const auto chosen = dialogs_.ChooseDirectory(game.ini().PhotoDir());
+    const auto chosen = dialogs_.ChooseDirectory(game.options().photoDir);
     if (!chosen)
         return;
-    game.SetPhotoDir(*chosen);
-    const IniRec& ini = game.ini();
-    const std::string dir = ini.PhotoDir();
-    const auto error = session_.library.ScanPhotos(dir, dir, ini.DeepOn(), ini.RandomOn(), session_.random,
-                                                   session_.clock);
-    if (error)
+    // A path the settings file cannot keep whole would be scanned cut, in
+    // another folder: it is refused as an argument is, and the old stays.
+    if (!game.SetPhotoDir(*chosen)) {
+        dialogs_.ShowErr(FolderTooLong(*chosen));
+        return;
+    }
+    if (const Refusal error = session_.library.Scan(game.options(), session_.random, session_.clock))
         dialogs_.ShowErr(*error);
     LFound->setText(Caption(session_.library.FoundMsg));
     LFound->setFixedHeight(LFound->heightForWidth(LFound->width()));
@@ -152,7 +150,7 @@ void TFSettings::CBMovGrpChange()
 void TFSettings::CBRandomChange()
 {
     session_.game.SetOption(Option::Random, CBRandom->isChecked());
-    if (session_.game.ini().RandomOn())
+    if (session_.game.options().randomOn)
         session_.library.MixPhotos(session_.random, session_.clock);
 }
 

@@ -11,7 +11,7 @@
 #include "bench.h"
 
 #include "data_paths.h"
-#include "inirec.h"
+#include "settings_block.h"
 #include "platform_qt.h"
 #include "session.h"
 #include "tform1.h"
@@ -104,6 +104,7 @@ private:
         {
         }
         QSize FullSize() const override { return photo_->FullSize(); }
+        std::string ContentKey() const override { return photo_->ContentKey(); }
         QImage Decode(QSize atLeast, const std::atomic<bool>* cancel) const override
         {
             const bool game = std::this_thread::get_id() == owner_.gameThread_;
@@ -581,10 +582,10 @@ int SelectBigGroup(GameWindow& w)
 {
     Game& game = w.game();
     const auto order = ShiftedBoard();
-    game.RestorePuzzle(20, 20, order);
+    game.ContinuePuzzle(20, 20, order);
     w.form->SetMode(false);
-    game.SetDoShuffle(false);
-    w.form->AdjPixSiz("Old");
+    game.RequestDeal(false);
+    w.form->AdjPixSiz();
     w.form->DrawPreview();
     game.DrawBoard();
     if (game.board().Cols() != 20 || game.board().Rows() != 20)
@@ -629,7 +630,7 @@ std::vector<Row> WindowRows(const Options& options)
     // The arrows, up and down in turn, each with the repaint it causes.
     double best = 1e300, worst = 0;
     for (int i = 0; i < 2 * runs; ++i) {
-        ShapeControl* arrow = i % 2 == 0 ? w.form->SUpS : w.form->SDownS;
+        ShapeControl* arrow = i % 2 == 0 ? w.form->Panel().SUpS : w.form->Panel().SDownS;
         const int before = w.game().PieceCount();
         const Clock::time_point start = Clock::now();
         w.form->SDownSMouseDown(arrow);
@@ -683,7 +684,7 @@ std::vector<Row> WindowRows(const Options& options)
         closeMs.push_back(MsSince(start));
         decodeMs.push_back(w.decoder.decodeMs);
         w.Check("the save at close");
-        if (!w.game().ini().HaveSaved())
+        if (!w.game().saved().waiting)
             throw std::runtime_error("no puzzle was saved");
         if (bytes.empty()) {
             // The first save tells the size of the reference's write; the

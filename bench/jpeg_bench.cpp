@@ -86,13 +86,13 @@ struct FittingGame {
     BoardPainting view;
     Game game{view, random, clock};
 
-    FittingGame() { game.LoadSettings(IniRec::NewBlock("/")); }
+    FittingGame() { game.UseSettings(NewSettings("/")); }
 
     const Geometry& Fit(QSize picture)
     {
         const LayoutValues layout = ComputeLayoutValues(kClientWidth, kClientHeight);
         const FitArea area{kClientWidth, kClientHeight, layout.Margin, layout.PanelW};
-        if (!game.AdjPixSiz("ShowPix", picture.width(), picture.height(), area))
+        if (!game.FitPicture(picture.width(), picture.height(), area))
             throw std::runtime_error("the picture was not fitted");
         return game.geometry();
     }
@@ -114,7 +114,7 @@ PipelineTimes RunLoadPipeline(const std::string& path)
     BoardPainting& view = fitting.view;
     const Geometry& g = fitting.Fit(picture.size());
     view.preview = ScalePicture(picture, g.PuzW, g.PuzH).convertToFormat(QImage::Format_RGB32);
-    game.SetMode(false);
+    game.EnterPlay();
     game.DrawBoard();
     times.scaleMs = MsSince(rest);
     if (view.preview.size() != QSize(g.PuzW, g.PuzH) || view.puzzle.size() != view.preview.size())

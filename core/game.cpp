@@ -11,18 +11,20 @@
 namespace morvane {
 
 Game::Game(RandomSource& random, TickClock& clock)
-    : view_(&nullView_), random_(random), clock_(clock), play_(clock)
+    : canvas_(&nullView_), labels_(&nullView_), notices_(&nullView_), random_(random), clock_(clock), play_(clock)
 {
 }
 
-Game::Game(GameView& view, RandomSource& random, TickClock& clock)
-    : view_(&view), random_(random), clock_(clock), play_(clock)
+Game::Game(GameView& view, RandomSource& random, TickClock& clock) : Game(random, clock)
 {
+    SetView(&view);
 }
 
-void Game::SetView(GameView* view)
+void Game::SetView(ViewParts parts)
 {
-    view_ = view ? view : &nullView_;
+    canvas_ = parts.board ? parts.board : &nullView_;
+    labels_ = parts.labels ? parts.labels : &nullView_;
+    notices_ = parts.notices ? parts.notices : &nullView_;
 }
 
 // ---------------------------------------------------------------------------
@@ -116,7 +118,7 @@ void Game::SwitchMode()
     play_.ForgetHistory();
     ToggleGoodFrames();
     DrawBoard();
-    view_->SetShufText(MixText[play_.ShowMixed() ? 1 : 0]);
+    labels_->SetShufText(MixText[play_.ShowMixed() ? 1 : 0]);
 }
 
 void Game::ToggleGoodFrames()
@@ -199,10 +201,10 @@ void Game::ClickCell(int32_t x, int32_t y)
         return;
     if (play_.Move().SelCell == -1) {
         const Group& group = play_.Select(pos);
-        view_->MarkSel(DescribeMarker(geometry_, pos, 1));
+        canvas_->MarkSel(DescribeMarker(geometry_, pos, 1));
         for (std::size_t k = 1; k < group.joined.size(); ++k)
-            view_->MarkSel(DescribeMarker(geometry_, group.joined[k], 0));
-        view_->DrawGroupLinks(DescribeGroupLinks());
+            canvas_->MarkSel(DescribeMarker(geometry_, group.joined[k], 0));
+        canvas_->DrawGroupLinks(DescribeGroupLinks());
     } else {
         const int32_t sel = play_.Move().SelCell;
         play_.Aim(pos);
@@ -226,11 +228,11 @@ void Game::ClickCell(int32_t x, int32_t y)
                 DrawCell(i);
         if (ShowProgress(true)) {
             if (const auto report = play_.Solved())
-                view_->PuzzleSolved(*report);
+                notices_->PuzzleSolved(*report);
         }
         play_.DropSelection();
     }
-    view_->RepaintPuzzle();
+    canvas_->RepaintPuzzle();
     ShowScore();
 }
 
@@ -239,7 +241,7 @@ void Game::ToggleView()
     if (play_.SetupMode())
         return;
     play_.ToggleView();
-    view_->SetShufText(MixText[play_.ShowMixed() ? 1 : 0]);
+    labels_->SetShufText(MixText[play_.ShowMixed() ? 1 : 0]);
     DrawBoard();
 }
 
@@ -291,7 +293,7 @@ void Game::DrawCell(const BoardState& b, int32_t cell)
 {
     if (cell < 0 || cell >= MaxCells)
         return;
-    view_->DrawCell(DescribeCell(b, geometry_, options_, play_.ShowMixed(), cell));
+    canvas_->DrawCell(DescribeCell(b, geometry_, options_, play_.ShowMixed(), cell));
 }
 
 void Game::DrawCell(int32_t cell)
@@ -308,7 +310,7 @@ void Game::DrawBoard()
     } else {
         d.whole = Rect{0, 0, geometry_.PuzW, geometry_.PuzH};
     }
-    view_->DrawBoard(d);
+    canvas_->DrawBoard(d);
 }
 
 void Game::RedrawBoard()
@@ -317,8 +319,8 @@ void Game::RedrawBoard()
     const int32_t sel = play_.Move().SelCell;
     if (sel < 0 || sel >= board().Cells())
         return;
-    view_->MarkSel(DescribeMarker(geometry_, sel, 1));
-    view_->DrawGroupLinks(DescribeGroupLinks());
+    canvas_->MarkSel(DescribeMarker(geometry_, sel, 1));
+    canvas_->DrawGroupLinks(DescribeGroupLinks());
 }
 
 // ---------------------------------------------------------------------------
@@ -326,31 +328,31 @@ void Game::RedrawBoard()
 
 void Game::ShowScore()
 {
-    view_->SetScoreText(ScoreText(play_.Moves(), PieceCount()));
+    labels_->SetScoreText(ScoreText(play_.Moves(), PieceCount()));
 }
 
 bool Game::ShowProgress(bool chime)
 {
     CheckOrder();
     if (!play_.ShowMixed()) {
-        view_->HideCount();
+        labels_->HideCount();
         return false;
     }
     const int32_t wrong = board().CountWrong();
     if (wrong != 0) {
-        view_->ShowCount(PiecesLeftLabel(wrong));
+        labels_->ShowCount(PiecesLeftLabel(wrong));
         return false;
     }
-    view_->ShowCount(SolvedLabel());
+    labels_->ShowCount(SolvedLabel());
     if (chime && options_.soundOn)
-        view_->PlaySound(SolvedSoundFile);
+        notices_->PlaySound(SolvedSoundFile);
     return true;
 }
 
 void Game::CheckOrder()
 {
     if (const auto report = CheckOrderReport(board().Order(), PieceCount()))
-        view_->ShowErr(*report);
+        notices_->ShowErr(*report);
 }
 
 // ---------------------------------------------------------------------------
@@ -375,7 +377,7 @@ void Game::ApplyFit(const FitResult& fit, int32_t picW, int32_t picH)
     geometry_.CellH = fit.cellH;
     geometry_.PuzW = fit.puzW;
     geometry_.PuzH = fit.puzH;
-    view_->PlaceBoardImages({fit.puzLeft, fit.puzTop, fit.puzW, fit.puzH});
+    canvas_->PlaceBoardImages({fit.puzLeft, fit.puzTop, fit.puzW, fit.puzH});
     geometry_.RefreshCellXY(fit.grid.cols, fit.pieceCount);
     if (doShuffle_) {
         random_.Seed(clock_.TickCount());
@@ -385,7 +387,7 @@ void Game::ApplyFit(const FitResult& fit, int32_t picW, int32_t picH)
         // pieces stay where they lay, and the count is not known.
         play_.ContinueDeal(BoardState(fit.grid.cols, fit.grid.rows, board().Order(), options_.lockOn), std::nullopt);
     }
-    view_->SetSizeTexts(SizeText(fit.pieceCount), SizeText2(fit.grid, picW, picH, fit.aspect, decimalPoint_));
+    labels_->SetSizeTexts(SizeText(fit.pieceCount), SizeText2(fit.grid, picW, picH, fit.aspect, decimalPoint_));
 }
 
 bool Game::FitPicture(int32_t picW, int32_t picH, const FitArea& area)
@@ -452,6 +454,12 @@ void Game::KeepWaitingPuzzle()
         waiting_ = Waiting::Kept;
 }
 
+void Game::DropWaitingPuzzle()
+{
+    if (waiting_ == Waiting::Waits)
+        waiting_ = Waiting::Dropped;
+}
+
 bool Game::Unfinished() const
 {
     return !play_.SetupMode() && board().Cols() >= 1 && board().Rows() >= 1 && board().CountWrong() >= 1;
@@ -473,7 +481,7 @@ Closing Game::SaveAtClose(const std::optional<SavedPicture>& written)
         if (const auto progress = play_.Progress(); progress && !written->photo.empty())
             closing.count = SavedProgress{PuzzleFingerprint(saved_), progress->movesMade, progress->playMs,
                                           progress->par, written->photo, written->name};
-    } else if (waiting_ == Waiting::Waits || waiting_ == Waiting::Kept) {
+    } else if (waiting_ == Waiting::Kept || (waiting_ == Waiting::Waits && board().Cells() == 0)) {
         // A puzzle that waited and was not taken up (a photo opened at the
         // start, or a close before the first picture) stays saved as it is.
         closing.keepCount = true;

@@ -56,8 +56,10 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    // The window that draws the board; until one is attached nothing is drawn.
-    void SetView(GameView* view);
+    // The window that draws the board; until one is attached nothing is
+    // drawn. A part left out shows nothing.
+    void SetView(ViewParts parts);
+    void SetView(GameView* view) { SetView(view ? view->Parts() : ViewParts{}); }
     // The decimal separator of the player's locale, for the size label.
     void SetDecimalPoint(char point) { decimalPoint_ = point; }
 
@@ -174,6 +176,9 @@ public:
     // The start goes on without the waiting puzzle: it stays saved as it is
     // until another puzzle is saved.
     void KeepWaitingPuzzle();
+    // Its picture could not be read: the start goes on from a photo, and
+    // the puzzle is not saved again.
+    void DropWaitingPuzzle();
     // A puzzle is unfinished in play with a grid and a piece out of place.
     bool Unfinished() const;
     // What closing writes, once the window has written the picture of an
@@ -195,7 +200,9 @@ private:
     void ApplyFit(const FitResult& fit, int32_t picW, int32_t picH);
 
     NullView nullView_;
-    GameView* view_;
+    BoardCanvas* canvas_;
+    StatusLabels* labels_;
+    Notices* notices_;
     RandomSource& random_;
     TickClock& clock_;
 

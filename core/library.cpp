@@ -8,13 +8,13 @@
 
 namespace morvane {
 
-std::optional<std::string> PhotoLibrary::ScanPhotos(const std::string& dir, const std::string& photoDir, bool deep,
+Refusal PhotoLibrary::ScanPhotos(const std::string& dir, const std::string& photoDir, bool deep,
                                                     bool randomOn, RandomSource& random, const TickClock& clock)
 {
     return TakeScan(FindPhotos(dir, deep), photoDir, randomOn, random, clock);
 }
 
-std::optional<std::string> PhotoLibrary::TakeScan(std::vector<std::string> found, const std::string& photoDir,
+Refusal PhotoLibrary::TakeScan(std::vector<std::string> found, const std::string& photoDir,
                                                   bool randomOn, RandomSource& random, const TickClock& clock)
 {
     PhotoList = std::move(found);

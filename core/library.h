@@ -4,6 +4,8 @@
 // that reports the last scan, and the captions that name a photo.
 
 #include "random.h"
+#include "refusal.h"
+#include "settings.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,10 +22,16 @@ public:
 
     // Replaces the list with the photos of dir. Returns the error text to show
     // when none was found (PixNum then keeps its value).
-    std::optional<std::string> ScanPhotos(const std::string& dir, const std::string& photoDir, bool deep,
+    Refusal ScanPhotos(const std::string& dir, const std::string& photoDir, bool deep,
                                           bool randomOn, RandomSource& random, const TickClock& clock);
+    // The same for the photo directory of the options, with their
+    // sub-directory and random-order settings.
+    Refusal Scan(const Options& options, RandomSource& random, const TickClock& clock)
+    {
+        return ScanPhotos(options.photoDir, options.photoDir, options.deepOn, options.randomOn, random, clock);
+    }
     // The same, from a list already found.
-    std::optional<std::string> TakeScan(std::vector<std::string> found, const std::string& photoDir, bool randomOn,
+    Refusal TakeScan(std::vector<std::string> found, const std::string& photoDir, bool randomOn,
                                         RandomSource& random, const TickClock& clock);
     // Puts the list into random order and returns a random index into it
     // (0 for an empty list).

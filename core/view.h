@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the rules ask of the window: drawing the board, told what to draw,
-// and the labels, the sound, the error box and the news of a solve. The Qt
-// window paints pixels; tests record the calls and their values.
+// What the game asks of the window, in three parts that the window's parts
+// each implement: the board on screen, the status labels, and the notices
+// (the sound, the error box and the news of a solve). The Qt window paints
+// pixels; tests record the calls and their values.
 
 #include "drawing.h"
 #include "layout.h"
@@ -13,12 +14,11 @@
 
 namespace morvane {
 
-class GameView {
+// Drawing into the puzzle bitmap. DrawCell does not repaint; DrawBoard,
+// MarkSel and DrawGroupLinks do. A marker of colour index 0 only repaints.
+class BoardCanvas {
 public:
-    virtual ~GameView() = default;
-
-    // Drawing into the puzzle bitmap. DrawCell does not repaint; DrawBoard,
-    // MarkSel and DrawGroupLinks do. A marker of colour index 0 only repaints.
+    virtual ~BoardCanvas() = default;
     virtual void DrawCell(const CellDrawing& cell) = 0;
     virtual void DrawBoard(const BoardDrawing& board) = 0;
     virtual void MarkSel(const Marker& marker) = 0;
@@ -27,22 +27,42 @@ public:
     // The fit gives the puzzle bitmap a new, blank size and places both board
     // images on the same rectangle.
     virtual void PlaceBoardImages(const Rect& bounds) = 0;
+};
 
-    // Labels.
-    virtual void SetScoreText(const std::string& text) = 0;     // LScore
-    virtual void HideCount() = 0;                               // LCount
-    virtual void ShowCount(const CountLabel& label) = 0;        // LCount
-    virtual void SetShufText(const std::string& text) = 0;      // LShuf
+class StatusLabels {
+public:
+    virtual ~StatusLabels() = default;
+    virtual void SetScoreText(const std::string& text) = 0;                           // LScore
+    virtual void HideCount() = 0;                                                     // LCount
+    virtual void ShowCount(const CountLabel& label) = 0;                              // LCount
+    virtual void SetShufText(const std::string& text) = 0;                            // LShuf
     virtual void SetSizeTexts(const std::string& size, const std::string& size2) = 0; // LSize, LSize2
+};
 
+class Notices {
+public:
+    virtual ~Notices() = default;
     // Starts a sound in the background; a missing file plays nothing.
     virtual void PlaySound(const std::string& file) = 0;
     // The modal error box; returns when the player has closed it.
     virtual void ShowErr(const std::string& text) = 0;
-
-    // A move has solved the deal: once per deal, after the solved label and
-    // the sound. A view without records has nothing to do.
+    // A move has solved the deal: once per deal whose count is known, after
+    // the solved label and the sound. A window without records has nothing
+    // to do.
     virtual void PuzzleSolved(const SolveReport& /*report*/) {}
+};
+
+// The three parts, as the game holds them.
+struct ViewParts {
+    BoardCanvas* board = nullptr;
+    StatusLabels* labels = nullptr;
+    Notices* notices = nullptr;
+};
+
+// A view of all three in one, as a test records them in one list.
+class GameView : public BoardCanvas, public StatusLabels, public Notices {
+public:
+    ViewParts Parts() { return {this, this, this}; }
 };
 
 // A view that shows nothing: the game's own until a window is attached, and

@@ -41,8 +41,7 @@ bool IsSaveLeftover(const std::string& entry, const std::string& name)
 
 std::string FileNameOf(const std::string& path)
 {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return std::filesystem::path(path).filename().string();
 }
 
 FileSaver::FileSaver(const std::string& path) : path_(path)
@@ -126,6 +125,50 @@ std::optional<std::vector<uint8_t>> ReadExactly(const std::string& path, std::si
         done += static_cast<std::size_t>(n);
     }
     return bytes;
+}
+
+std::optional<std::vector<uint8_t>> ReadAtMost(const std::string& path, std::size_t most)
+{
+    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const int openError = errno;
+    const std::string cannotRead = FileNameOf(path) + " cannot be read: ";
+    struct stat st {};
+    if (fd.get() < 0) {
+        // Nothing there, not even a link that leads nowhere.
+        if ((openError == ENOENT || openError == ENOTDIR) && ::lstat(path.c_str(), &st) != 0)
+            return std::nullopt;
+        throw FileError(cannotRead + std::strerror(openError));
+    }
+    if (::fstat(fd.get(), &st) != 0)
+        throw FileError(cannotRead + std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        throw FileError(cannotRead + (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file"));
+    if (static_cast<uint64_t>(st.st_size) > most)
+        throw FileError(cannotRead + std::strerror(EFBIG));
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw FileError(cannotRead + std::strerror(errno));
+        if (n == 0)
+            break; // cut short since its size was taken
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void MoveAside(const std::string& path, const std::string& to)
+{
+    std::error_code error;
+    std::filesystem::remove_all(to, error);
+    if (!error)
+        std::filesystem::rename(path, to, error);
+    if (error)
+        throw FileError(FileNameOf(path) + " could not be set aside: " + error.message());
 }
 
 bool IsRegularFile(const std::string& path)

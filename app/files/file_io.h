@@ -57,6 +57,16 @@ void SaveFile(const std::string& path, std::span<const uint8_t> bytes);
 // read throws FileError "<name> cannot be read: <reason>".
 std::optional<std::vector<uint8_t>> ReadExactly(const std::string& path, std::size_t size);
 
+// The file's bytes when path is a regular file (or a link to one) of at
+// most `most` bytes; nothing when nothing at all is at path. Anything else
+// there (a larger file, a directory, a dangling link, a file that cannot be
+// read) throws FileError "<name> cannot be read: <reason>".
+std::optional<std::vector<uint8_t>> ReadAtMost(const std::string& path, std::size_t most);
+
+// Moves what is at path to `to`, replacing what was there: a file kept aside
+// rather than lost. Throws FileError "<name> could not be set aside: <reason>".
+void MoveAside(const std::string& path, const std::string& to);
+
 // Whether path names a regular file, or a link to one.
 bool IsRegularFile(const std::string& path);
 // Whether something other than a directory is at path: a file that is there

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2e.h"
 
+#include "settings_codec.h"
+
 #include "bmp_io.h"
 
 #include <QDir>
@@ -204,20 +206,22 @@ Simulation::Simulation(const IniRec& ini, const std::vector<int>& order, int col
 {
     // As a restore starts a saved puzzle, on a picture whose fit gives
     // exactly these cells.
-    game.LoadSettings(ini);
-    game.RestorePuzzle(cols, rows, std::vector<int16_t>(order.begin(), order.end()));
-    game.SetMode(false);
-    game.SetDoShuffle(false);
+    IniRec sealed = ini;
+    sealed.Seal();
+    game.UseSettings(SettingsCodec::Decode(sealed.Bytes()).value());
+    game.ContinuePuzzle(cols, rows, std::vector<int16_t>(order.begin(), order.end()));
+    game.EnterPlay();
+    game.RequestDeal(false);
     const int w = cols * cellW;
     const int h = rows * cellH;
-    game.AdjPixSiz("Simulation", w, h, {w, h, 0, 0});
+    game.FitPicture(w, h, {w, h, 0, 0});
 }
 
-void Simulation::Click(int cell, MouseButton button)
+void Simulation::Click(int cell)
 {
     const CellPos p = game.board().CellToXY(cell);
     const Geometry& g = game.geometry();
-    game.IPuzzleMouseDown(button, p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
+    game.ClickCell(p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
 }
 
 std::vector<int> Simulation::Order() const

@@ -5,7 +5,7 @@
 
 #include "fit.h"
 #include "game.h"
-#include "inirec.h"
+#include "settings_block.h"
 #include "player.h"
 #include "colours.h"
 #include "game_doubles.h"
@@ -85,7 +85,8 @@ protected:
 // afterwards.
 struct Simulation {
     explicit Simulation(const IniRec& ini, const std::vector<int>& order, int cols, int rows, int cellW, int cellH);
-    void Click(int cell, MouseButton button = MouseButton::Left);
+    // A left click on the cell.
+    void Click(int cell);
     std::vector<int> Order() const;
 
     Xoshiro256 random;

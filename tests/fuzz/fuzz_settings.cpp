@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Morvane.ini from outside: the bytes as the settings file, and when they make
-// a block with a saved puzzle that passes the restore checks, that puzzle
+// Morvane.ini from outside: the bytes as the settings file, which the codec
+// must read back byte for byte when it takes them; and when they make a
+// block with a saved puzzle that passes the restore checks, that puzzle
 // restored by the rules and played; any other block deals a new board with
 // its options and piece count, and that is played.
 //
@@ -11,7 +12,7 @@
 // see every content.
 
 #include "game.h"
-#include "inirec.h"
+#include "settings_block.h"
 #include "layout.h"
 #include "progress.h"
 #include "random.h"
@@ -22,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 using namespace morvane;
 using morvane::test::FixedClock;
@@ -39,7 +41,7 @@ FitArea Area(int32_t clientW, int32_t clientH)
 // play began nothing here deals anew, so the grid stays as it was.
 void CheckBoard(const Game& game, int32_t cols, int32_t rows)
 {
-    const Board& b = game.board();
+    const BoardState& b = game.board();
     FUZZ_CHECK(b.Cols() >= 1 && b.Rows() >= 1);
     FUZZ_CHECK(b.Cols() * b.Rows() == game.PieceCount());
     FUZZ_CHECK(game.PieceCount() <= MaxCells);
@@ -66,9 +68,9 @@ void Play(Game& game, fuzz::Bytes& in, int32_t picW, int32_t picH)
     for (int click = 0; click < 64 && !in.Empty(); ++click) {
         const uint8_t op = in.U8();
         if (op % 16 == 15) {
-            game.SetOption(Option::Lock, !game.ini().LockOn());
+            game.SetOption(Option::Lock, !game.options().lockOn);
         } else if (op % 16 == 14) {
-            game.SetOption(Option::Group, !game.ini().GroupOn());
+            game.SetOption(Option::Group, !game.options().groupOn);
         } else {
             const MouseButton button = op % 8 == 7 ? MouseButton::Right : MouseButton::Left;
             const int32_t x = in.U16() % (std::max(game.geometry().PuzW, 0) + 16) - 8;
@@ -79,51 +81,60 @@ void Play(Game& game, fuzz::Bytes& in, int32_t picW, int32_t picH)
     }
 }
 
-// The saved puzzle restored as a start continues it: the rules' own restore,
-// play mode, then the fit without a new deal.
-void Restore(const IniRec& ini, fuzz::Bytes& in)
+// The saved puzzle restored as a start continues it: the rules' own restore
+// on a picture of the size saved with it, play mode, then the fit without a
+// new deal.
+void Restore(const Settings& settings, fuzz::Bytes& in)
 {
     Xoshiro256 random(1);
     FixedClock clock;
     Game game(random, clock);
-    game.LoadSettings(ini);
-    FUZZ_CHECK(game.RestoreSavedPuzzle());
-    const int32_t cols = ini.SavedCols();
-    const int32_t rows = ini.SavedRows();
-    game.SetMode(false);
-    game.SetDoShuffle(false);
+    game.UseSettings(settings);
+    FUZZ_CHECK(game.PuzzleWaits(true));
+    const int32_t picW = settings.saved.pixW & 0xFFFF;
+    const int32_t picH = settings.saved.pixH & 0xFFFF;
+    // A picture of another size is another copy's: it restores nothing.
+    FUZZ_CHECK(!game.RestoreWaitingPuzzle(picW + 1, picH, std::nullopt));
+    FUZZ_CHECK(game.board().Cols() == 0);
+    game.PuzzleWaits(true);
+    if (!game.RestoreWaitingPuzzle(picW, picH, std::nullopt)) {
+        FUZZ_CHECK(PixelArea(picW, picH) <= 100);
+        return;
+    }
+    const int32_t cols = settings.saved.cols;
+    const int32_t rows = settings.saved.rows;
+    game.EnterPlay();
+    game.RequestDeal(false);
 
-    const int32_t picW = in.U16();
-    const int32_t picH = in.U16();
     const int32_t clientW = in.U16();
     const int32_t clientH = in.U16();
-    game.AdjPixSiz("Old", picW, picH, Area(clientW, clientH));
-    // A picture too small to fit leaves the restored board as it was.
+    game.FitPicture(picW, picH, Area(clientW, clientH));
+    // A window too small to fit leaves the restored board as it was.
     CheckBoard(game, cols, rows);
     Play(game, in, picW, picH);
 }
 
 // A start without a saved puzzle: a new deal for the picture with the
-// block's piece count, then play.
-void Deal(const IniRec& ini, fuzz::Bytes& in)
+// settings' piece count, then play.
+void Deal(const Settings& settings, fuzz::Bytes& in)
 {
     Xoshiro256 random(1);
     FixedClock clock;
     Game game(random, clock);
-    game.LoadSettings(ini);
-    game.SetMode(true);
-    game.SetDoShuffle(true);
+    game.UseSettings(settings);
+    game.EnterSetup();
+    game.RequestDeal(true);
 
     const int32_t picW = in.U16();
     const int32_t picH = in.U16();
     const int32_t clientW = in.U16();
     const int32_t clientH = in.U16();
-    if (!game.AdjPixSiz("Activate", picW, picH, Area(clientW, clientH))) {
+    if (!game.FitPicture(picW, picH, Area(clientW, clientH))) {
         FUZZ_CHECK(game.board().Cols() == 0 && game.board().Rows() == 0);
         return;
     }
-    FUZZ_CHECK(!game.DoShuffle());
-    game.BSelect(); // into play
+    FUZZ_CHECK(!game.DealWaiting());
+    game.SwitchMode(); // into play
     Play(game, in, picW, picH);
 }
 
@@ -131,31 +142,35 @@ void Deal(const IniRec& ini, fuzz::Bytes& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-    // The file as it is: only exactly one valid block is taken.
-    const auto whole = IniRec::FromFile(std::span(data, size));
-    FUZZ_CHECK(!whole || size == IniRec::Size);
+    // The file as it is: only exactly one valid block is taken, and what is
+    // taken is written back byte for byte.
+    const std::span<const uint8_t> whole(data, size);
+    if (const auto taken = SettingsCodec::Decode(whole)) {
+        FUZZ_CHECK(size == SettingsCodec::Size);
+        FUZZ_CHECK(SettingsCodec::Encode(*taken) == std::vector<uint8_t>(whole.begin(), whole.end()));
+    }
     if (size < IniRec::Size)
         return 0;
 
     const std::span<const uint8_t> file(data, IniRec::Size);
-    auto block = IniRec::FromFile(file);
-    if (!block) {
+    auto settings = SettingsCodec::Decode(file);
+    if (!settings) {
         IniRec edited;
         FUZZ_CHECK(edited.Assign(file));
         edited.SetMarker(IniRec::ValidMarker);
         edited.Seal();
-        block = IniRec::FromFile(edited.Bytes());
-        FUZZ_CHECK(block.has_value());
+        settings = SettingsCodec::Decode(edited.Bytes());
+        FUZZ_CHECK(settings.has_value());
     }
-    FUZZ_CHECK(block->IsValid());
 
     fuzz::Bytes rest(data + IniRec::Size, size - IniRec::Size);
-    if (block->SavedPuzzleFits()) {
-        const int32_t cells = block->SavedCols() * block->SavedRows();
-        FUZZ_CHECK(cells >= 1 && cells <= IniRec::SavedOrderCount);
-        Restore(*block, rest);
+    settings->saved.waiting = settings->saved.waiting && settings->saved.Fits();
+    if (settings->saved.waiting) {
+        const int32_t cells = settings->saved.cols * settings->saved.rows;
+        FUZZ_CHECK(cells >= 1 && cells <= MaxCells);
+        Restore(*settings, rest);
     } else {
-        Deal(*block, rest);
+        Deal(*settings, rest);
     }
     return 0;
 }

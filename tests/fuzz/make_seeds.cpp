@@ -4,7 +4,7 @@
 //
 //     make_seeds DIR    writes DIR/settings, DIR/jpeg and DIR/bmp
 
-#include "inirec.h"
+#include "settings_block.h"
 #include "bmp_bytes.h"
 
 #include <array>

@@ -57,15 +57,15 @@ struct ViewedBoard : NullView {
     {
         board.InitPuzCanvas();
         board.SetDevicePixelRatio(ratio);
-        IniRec ini = IniRec::NewBlock("/p/");
-        ini.SetLockOn(false);
-        game.LoadSettings(ini);
+        Settings settings = NewSettings("/p/");
+        settings.options.lockOn = false;
+        game.UseSettings(settings);
         Arrange(cols, rows, [](int cell) { return cell; });
-        game.SetMode(false);
-        game.SetDoShuffle(false);
+        game.EnterPlay();
+        game.RequestDeal(false);
         const int w = cols * cellW;
         const int h = rows * cellH;
-        game.AdjPixSiz("Test", w, h, {w, h, 0, 0});
+        game.FitPicture(w, h, {w, h, 0, 0});
         board.SetPreviewBitmap(CoordinateImage(Device(w, ratio), Device(h, ratio)));
     }
     // Puts into each cell the piece the function names.
@@ -75,13 +75,17 @@ struct ViewedBoard : NullView {
         std::vector<int16_t> order(static_cast<std::size_t>(cols * rows));
         for (int cell = 0; cell < cols * rows; ++cell)
             order[static_cast<std::size_t>(cell)] = static_cast<int16_t>(pieceOf(cell));
-        game.RestorePuzzle(cols, rows, order);
+        game.DealArranged(cols, rows, order);
     }
     void Click(int cell, MouseButton button = MouseButton::Left)
     {
+        if (button == MouseButton::Right) {
+            game.ToggleView();
+            return;
+        }
         const CellPos p = game.board().CellToXY(cell);
         const Geometry& g = game.geometry();
-        game.IPuzzleMouseDown(button, p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
+        game.ClickCell(p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
     }
     QRect CellRect(int cell) const
     {
@@ -95,7 +99,7 @@ struct ViewedBoard : NullView {
     void DrawBoard(const BoardDrawing& drawing) override { board.DrawBoard(drawing); }
     void MarkSel(const Marker& marker) override { board.MarkSel(marker); }
     void DrawGroupLinks(const GroupLinks& links) override { board.DrawGroupLinks(links); }
-    void RepaintPuzzle() override { board.Repaint(); }
+    void RepaintPuzzle() override { board.RepaintPuzzle(); }
     void PlaceBoardImages(const Rect& bounds) override { board.PlaceBoardImages(bounds); }
 };
 

@@ -124,7 +124,7 @@ protected:
     // is shown in setup.
     DiskWindow& Start(bool savedPuzzle)
     {
-        IniRec ini = SavedPuzzle(photos_);
+        IniRec ini = SavedPuzzleBlock(photos_);
         ini.SetHaveSaved(savedPuzzle);
         ini.Seal();
         WriteAll(iniPath(), BytesOf(ini));
@@ -192,8 +192,8 @@ TEST_F(DiskFault, AFullDiskKeepsTheSettingsFileAndTheGameGoesOn)
     Unfill();
     w.form->FormClose();
     EXPECT_EQ(w.dialogs.errors.size(), 2u);
-    EXPECT_TRUE(ReadAll(iniPath()) == BytesOf(w.game().ini()));
-    EXPECT_FALSE(w.game().ini().SoundOn());
+    EXPECT_TRUE(ReadAll(iniPath()) == w.game().SettingsFile());
+    EXPECT_FALSE(w.game().options().soundOn);
     EXPECT_TRUE(w.dialogs.reports.empty());
 }
 
@@ -233,12 +233,12 @@ TEST_P(DiskFaultAtClose, AnUnfinishedPuzzleThatCannotBeSavedLeavesTheLastSaveAnd
     ExpectTheLastSave(!c.iniWritten);
     if (c.iniWritten) {
         // It promises no saved puzzle, and keeps the last one's fields.
-        EXPECT_TRUE(ReadAll(iniPath()) == BytesOf(w.game().ini()));
+        EXPECT_TRUE(ReadAll(iniPath()) == w.game().SettingsFile());
         IniRec before;
         ASSERT_TRUE(before.Assign(oldIni()));
-        EXPECT_FALSE(w.game().ini().HaveSaved());
+        EXPECT_FALSE(InMemory(w.game()).HaveSaved());
         for (int i = 0; i < 30; ++i)
-            EXPECT_EQ(w.game().ini().SavedOrder(i), before.SavedOrder(i)) << i;
+            EXPECT_EQ(InMemory(w.game()).SavedOrder(i), before.SavedOrder(i)) << i;
     }
 
     // Play goes on, and once the fault is gone the close saves the puzzle.
@@ -272,7 +272,7 @@ TEST_F(DiskFault, APhotoFolderRemovedWhileTheGameRunsIsReportedAtEachStep)
     DiskWindow& w = Start(false);
     const std::vector<std::string> listed = w.session.library.PhotoList;
     ASSERT_EQ(listed.size(), 3u);
-    const QString caption = w.form->LPixNum->text();
+    const QString caption = w.form->Panel().LPixNum->text();
     const QImage preview = w.form->PreviewBitmap();
     std::filesystem::remove_all(photos());
 
@@ -283,7 +283,7 @@ TEST_F(DiskFault, APhotoFolderRemovedWhileTheGameRunsIsReportedAtEachStep)
     };
     EXPECT_EQ(w.dialogs.errors, (std::vector<std::string>{missing(listed[1]), missing(listed[0])}));
     // The photo on show stays, and nothing was written.
-    EXPECT_EQ(w.form->LPixNum->text(), caption);
+    EXPECT_EQ(w.form->Panel().LPixNum->text(), caption);
     EXPECT_EQ(w.form->PreviewBitmap(), preview);
     ExpectTheLastSave();
 

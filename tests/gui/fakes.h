@@ -4,6 +4,8 @@
 
 #include "platform.h"
 #include "platform_qt.h"
+#include "settings_block.h"
+#include "settings_codec.h"
 #include "tform1.h"
 #include "file_error.h"
 #include "scratch_dir.h"
@@ -48,6 +50,7 @@ public:
             return picture_.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return picture_;
     }
+    std::string ContentKey() const override { return PixelKey(picture_); }
 
 private:
     QImage picture_;
@@ -126,6 +129,12 @@ inline Bytes BytesOf(const IniRec& r)
     return Bytes(r.Bytes().begin(), r.Bytes().end());
 }
 
+// The settings the game holds, as the file it would write (sealed).
+inline IniRec InMemory(const Game& game)
+{
+    return BlockOf(game.CurrentSettings());
+}
+
 // A data directory of its own ("AppData"/Morvane/) for a test.
 struct DataDir {
     QTemporaryDir tmp;
@@ -138,11 +147,21 @@ struct DataDir {
         Prepare();
         WriteAll(ini(), BytesOf(r));
     }
+    // The settings file as it is on disk now; an empty block when it is no
+    // valid one (or not there).
+    IniRec OnDisk() const
+    {
+        IniRec r;
+        const Bytes bytes = ReadAll(ini());
+        if (!r.Assign(bytes))
+            ADD_FAILURE() << ini() << " holds " << bytes.size() << " bytes";
+        return r;
+    }
 };
 
 // A settings block holding a saved 6 x 5 puzzle of "Beach.jpg" (300 x 200)
 // in reversed order.
-inline IniRec SavedPuzzle(const std::string& photoDir = "/opt/morvane/")
+inline IniRec SavedPuzzleBlock(const std::string& photoDir = "/opt/morvane/")
 {
     IniRec r = IniRec::NewBlock(photoDir);
     r.SetHaveSaved(true);
@@ -180,7 +199,7 @@ struct Window {
     {
         session.paths = MakePaths("/opt/morvane/morvane", dataDir);
         form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
-        session.game.LoadSettings(IniRec::NewBlock("/p/"));
+        session.game.UseSettings(NewSettings("/p/"));
     }
     Game& game() { return session.game; }
     void Resize(int w, int h)
@@ -194,9 +213,9 @@ struct Window {
         Resize(1920, 1017);
         game().SetOption(Option::Lock, false);
         HomeBoard(cols, rows);
-        game().SetDoShuffle(false);
+        game().RequestDeal(false);
         session.picture.Pix = CoordinateImage(picW, picH);
-        form->AdjPixSiz("Test");
+        form->AdjPixSiz();
         form->DrawPreview();
         form->SetMode(false);
     }
@@ -206,29 +225,30 @@ struct Window {
         std::vector<int16_t> order(static_cast<std::size_t>(cols * rows));
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = static_cast<int16_t>(i);
-        game().RestorePuzzle(cols, rows, order);
+        game().DealArranged(cols, rows, order);
     }
-    // The settings block as it is with another move count or piece count,
-    // as a settings file could hold it; the board stays.
+    // The settings as they are with another move count or piece count, as
+    // a settings file could hold them; the board stays.
     void SetMoves(int16_t moves)
     {
-        IniRec ini = game().ini();
-        ini.SetMoves(moves);
-        game().LoadSettings(ini);
+        Settings settings = game().CurrentSettings();
+        settings.moves = moves;
+        game().UseSettings(settings);
     }
     void SetPieceCount(int16_t count)
     {
-        IniRec ini = game().ini();
-        ini.SetPieceCount(count);
-        game().LoadSettings(ini);
+        Settings settings = game().CurrentSettings();
+        settings.options.pieceCount = count;
+        game().UseSettings(settings);
     }
-    // Exchanges the pieces of two cells without a move.
+    // Exchanges the pieces of two cells without a move: a deal of that
+    // arrangement.
     void Swap(int a, int b)
     {
-        const Board& board = game().board();
+        const BoardState& board = game().board();
         std::vector<int16_t> order(board.Order().begin(), board.Order().begin() + game().PieceCount());
         std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
-        game().RestorePuzzle(board.Cols(), board.Rows(), order);
+        game().DealArranged(board.Cols(), board.Rows(), order);
     }
 };
 

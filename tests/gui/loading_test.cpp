@@ -30,7 +30,7 @@ struct Photos : Window {
         Resize(1920, 1017);
         game().SetPhotoDir(QFile::encodeName(dir.path()).toStdString());
         for (const auto& [name, size] : photos) {
-            const std::string path = game().ini().PhotoDir() + "/" + name;
+            const std::string path = game().options().photoDir + "/" + name;
             QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
             file.open(QIODevice::WriteOnly);
             paths.push_back(path);
@@ -50,9 +50,9 @@ struct Photos : Window {
     };
     Snapshot Take()
     {
-        const Board& b = game().board();
+        const BoardState& b = game().board();
         return {std::vector<int16_t>(b.Order().begin(), b.Order().end()), b.Cols(), b.Rows(), game().PieceCount(),
-                form->PreviewBitmap(), form->LPixNum->text(), game().DoShuffle()};
+                form->PreviewBitmap(), form->Panel().LPixNum->text(), game().DealWaiting()};
     }
     void ExpectUnchanged(const Snapshot& s)
     {
@@ -76,12 +76,12 @@ TEST(Loading, ASuccessfulLoadFitsDealsAndDrawsThePreview)
     EXPECT_TRUE(w.dialogs.errors.empty());
     EXPECT_EQ(w.session.picture.PixArea, 120000);
     EXPECT_EQ(w.game().PieceCount(), 16);
-    EXPECT_FALSE(w.game().DoShuffle()); // the fit dealt
+    EXPECT_FALSE(w.game().DealWaiting()); // the fit dealt
     EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
-    EXPECT_EQ(*w.form->ISmall->Image(), w.form->PreviewBitmap());
-    EXPECT_EQ(w.form->LPixNum->text().toStdString(),
-              "Picture 1/1\n\n" + w.game().ini().PhotoDir() + "\n\nBeach.2020");
-    EXPECT_EQ(w.form->LSize->text(), "16 pieces");
+    EXPECT_EQ(*w.form->Panel().ISmall->Image(), w.form->PreviewBitmap());
+    EXPECT_EQ(w.form->Panel().LPixNum->text().toStdString(),
+              "Picture 1/1\n\n" + w.game().options().photoDir + "\n\nBeach.2020");
+    EXPECT_EQ(w.form->Panel().LSize->text(), "16 pieces");
 }
 
 TEST(Loading, EveryFailedLoadShowsItsMessageAndKeepsTheBoard)
@@ -154,11 +154,11 @@ TEST(Loading, TheClipboard)
 
     // A picture of 100 pixels: refused, no new deal asked for.
     w.clipboard.image = CoordinateImage(10, 10);
-    w.game().SetDoShuffle(true);
+    w.game().RequestDeal(true);
     before = w.Take();
     w.form->BClipClick();
     EXPECT_EQ(w.dialogs.errors.back(), "File Error with ClipBoard");
-    EXPECT_FALSE(w.game().DoShuffle());
+    EXPECT_FALSE(w.game().DealWaiting());
     EXPECT_EQ(w.session.picture.Pix, CoordinateImage(400, 300));
     EXPECT_EQ(w.Take().order, before.order);
     EXPECT_EQ(w.Take().preview, before.preview);
@@ -168,10 +168,10 @@ TEST(Loading, TheClipboard)
     const size_t errors = w.dialogs.errors.size();
     w.form->BClipClick();
     EXPECT_EQ(w.dialogs.errors.size(), errors);
-    EXPECT_EQ(w.form->LPixNum->text(), "Picture from\nClipboard");
+    EXPECT_EQ(w.form->Panel().LPixNum->text(), "Picture from\nClipboard");
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(640, 480));
     EXPECT_EQ(w.session.picture.Name, "Clipboard");
-    EXPECT_FALSE(w.game().DoShuffle());
+    EXPECT_FALSE(w.game().DealWaiting());
     EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
 }
 
@@ -183,8 +183,8 @@ TEST(Loading, SteppingWrapsAroundAndDealsAnew)
     w.form->StepPix(false); // back from the first: the last
     EXPECT_EQ(w.session.library.PixNum, 2);
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(500, 300));
-    EXPECT_EQ(w.game().ini().Moves(), 0);
-    EXPECT_EQ(w.form->LScore->text(), "0 Moves\n0 %  16");
+    EXPECT_EQ(w.game().Moves(), 0);
+    EXPECT_EQ(w.form->Panel().LScore->text(), "0 Moves\n0 %  16");
     w.form->StepPix(true); // on from the last: the first
     EXPECT_EQ(w.session.library.PixNum, 0);
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(400, 300));
@@ -220,19 +220,19 @@ TEST(Loading, ArrowKeysStepInSetupAndAreNotConsumed)
     QApplication::sendEvent(edit, &right);
     EXPECT_EQ(w.session.library.PixNum, 0);
     EXPECT_FALSE(w.session.picture.FromClip);
-    EXPECT_TRUE(w.form->BClip->isEnabled());
+    EXPECT_TRUE(w.form->Panel().BClip->isEnabled());
 }
 
 TEST(Loading, TheSizeSelectorDealsAndRedrawsThePreviewToTheNewSize)
 {
     Photos w({{"a.jpg", {4000, 3000}}});
     w.form->ShowPix();
-    w.form->SDownSMouseDown(w.form->SUpS);
+    w.form->SDownSMouseDown(w.form->Panel().SUpS);
     EXPECT_EQ(w.game().board().Cols(), 5);
     EXPECT_EQ(w.game().board().Rows(), 4);
-    EXPECT_EQ(w.form->LSize->text(), "20 pieces");
+    EXPECT_EQ(w.form->Panel().LSize->text(), "20 pieces");
     EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
-    w.form->SDownSMouseDown(w.form->SDownS);
-    w.form->SDownSMouseDown(w.form->SDownS);
+    w.form->SDownSMouseDown(w.form->Panel().SDownS);
+    w.form->SDownSMouseDown(w.form->Panel().SDownS);
     EXPECT_EQ(w.game().PieceCount(), 16);
 }

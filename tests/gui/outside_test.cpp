@@ -69,7 +69,7 @@ struct Outside {
     // and its picture waiting.
     void StoreSavedPuzzle() const
     {
-        data.Store(SavedPuzzle("/elsewhere"));
+        data.Store(SavedPuzzleBlock("/elsewhere"));
         SaveBmp(CoordinateImage(300, 200), data.bmp());
     }
 };
@@ -160,7 +160,7 @@ TEST(Outside, AFolderOrAPhotoArgumentIsTakenAsTheChosenFolderAndShown)
         Started w(o, c.argument(o));
         QDir::setCurrent(cwd);
         // Stored at once, before the scan of the start.
-        EXPECT_EQ(w.game().ini().PhotoDir(), o.Folder());
+        EXPECT_EQ(w.game().options().photoDir, o.Folder());
         EXPECT_EQ(w.OnDisk().PhotoDir(), o.Folder());
         EXPECT_EQ(w.form->windowTitle().toStdString(), o.Folder() + "     Found 2 files");
         w.Activate();
@@ -175,9 +175,9 @@ TEST(Outside, AFolderOrAPhotoArgumentIsTakenAsTheChosenFolderAndShown)
         EXPECT_EQ(lib.PhotoList[static_cast<std::size_t>(lib.PixNum)], shown);
         EXPECT_EQ(w.session.picture.Pix, w.decoder.pictures[shown]);
         EXPECT_EQ(w.session.picture.Name, FileNamePart(shown));
-        EXPECT_TRUE(w.form->LPixNum->text().startsWith(
+        EXPECT_TRUE(w.form->Panel().LPixNum->text().startsWith(
             QStringLiteral("Picture %1/%2\n").arg(lib.PixNum + 1).arg(lib.Count())))
-            << w.form->LPixNum->text().toStdString();
+            << w.form->Panel().LPixNum->text().toStdString();
         EXPECT_GT(w.game().geometry().PuzW, 0);
     }
 }
@@ -239,11 +239,11 @@ TEST(Outside, APathThatCannotBeOpenedIsReportedAndTheStartGoesOnAsUsual)
         ::chmod((o.Folder() + "/locked").c_str(), 0755);
         ASSERT_FALSE(w->dialogs.errors.empty());
         EXPECT_EQ(w->dialogs.errors.front(), CannotOpen(path, why));
-        EXPECT_EQ(w->game().ini().PhotoDir(), "/elsewhere");
+        EXPECT_EQ(w->game().options().photoDir, "/elsewhere");
         // The saved puzzle is continued, as at any start.
         w->Activate();
         EXPECT_FALSE(w->game().SetupMode());
-        EXPECT_EQ(w->form->LPixNum->text(), "Restored Picture= Beach.jpg");
+        EXPECT_EQ(w->form->Panel().LPixNum->text(), "Restored Picture= Beach.jpg");
         w->form->FormClose();
         EXPECT_EQ(w->OnDisk().PhotoDir(), "/elsewhere");
     }
@@ -289,7 +289,7 @@ TEST(Outside, ASavedPuzzleWaitsUntouchedWhileTheRunWithAnArgumentLeavesNoNewOne)
         Started next(o, "");
         next.Activate();
         EXPECT_FALSE(next.game().SetupMode());
-        EXPECT_EQ(next.form->LPixNum->text(), "Restored Picture= Beach.jpg");
+        EXPECT_EQ(next.form->Panel().LPixNum->text(), "Restored Picture= Beach.jpg");
         EXPECT_EQ(next.game().board().Order()[0], 29);
     }
 }
@@ -387,7 +387,7 @@ TEST(Outside, AFolderOrAPhotoDroppedInSetupIsOpened)
         EXPECT_TRUE(r.enter);
         EXPECT_TRUE(r.move);
         EXPECT_TRUE(r.drop);
-        EXPECT_EQ(w.game().ini().PhotoDir(), o.Folder());
+        EXPECT_EQ(w.game().options().photoDir, o.Folder());
         EXPECT_EQ(w.OnDisk().PhotoDir(), o.Folder());
         EXPECT_EQ(w.form->windowTitle().toStdString(), o.Folder() + "     Found 2 files");
         const PhotoLibrary& lib = w.session.library;
@@ -396,7 +396,7 @@ TEST(Outside, AFolderOrAPhotoDroppedInSetupIsOpened)
         EXPECT_EQ(lib.PhotoList[static_cast<std::size_t>(lib.PixNum)], shown);
         EXPECT_EQ(w.session.picture.Pix, w.decoder.pictures[shown]);
         EXPECT_TRUE(w.game().SetupMode());
-        EXPECT_TRUE(w.form->LPixNum->text().startsWith(QStringLiteral("Picture %1/").arg(lib.PixNum + 1)));
+        EXPECT_TRUE(w.form->Panel().LPixNum->text().startsWith(QStringLiteral("Picture %1/").arg(lib.PixNum + 1)));
         EXPECT_TRUE(w.dialogs.errors.empty()) << w.dialogs.errors.front();
     }
 }
@@ -419,7 +419,7 @@ TEST(Outside, ADropThatComesBackEmptyOpensWhatTheDragOffered)
     QDropEvent drop(at, Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.form.get(), &drop);
     EXPECT_TRUE(drop.isAccepted());
-    EXPECT_EQ(w.game().ini().PhotoDir(), o.Folder());
+    EXPECT_EQ(w.game().options().photoDir, o.Folder());
 
     // A drag that left the window offers nothing to a later drop.
     o.StoreSettings(Native(other.dir.path()));
@@ -433,7 +433,7 @@ TEST(Outside, ADropThatComesBackEmptyOpensWhatTheDragOffered)
     QDropEvent late(at, Qt::CopyAction, &empty, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(again.form.get(), &late);
     EXPECT_FALSE(late.isAccepted());
-    EXPECT_EQ(again.game().ini().PhotoDir(), Native(other.dir.path()));
+    EXPECT_EQ(again.game().options().photoDir, Native(other.dir.path()));
 }
 
 TEST(Outside, OtherDropsAndAnyDropInPlayAreRefused)
@@ -475,7 +475,7 @@ TEST(Outside, OtherDropsAndAnyDropInPlayAreRefused)
         w.Activate();
         if (c.inPlay)
             w.form->BSelectClick();
-        const std::string dirBefore = w.game().ini().PhotoDir();
+        const std::string dirBefore = w.game().options().photoDir;
         const auto listBefore = w.session.library.PhotoList;
         const QImage shownBefore = w.session.picture.Pix;
         const auto data = c.data(o);
@@ -483,7 +483,7 @@ TEST(Outside, OtherDropsAndAnyDropInPlayAreRefused)
         EXPECT_FALSE(r.enter);
         EXPECT_FALSE(r.move);
         EXPECT_FALSE(r.drop);
-        EXPECT_EQ(w.game().ini().PhotoDir(), dirBefore);
+        EXPECT_EQ(w.game().options().photoDir, dirBefore);
         EXPECT_EQ(w.session.library.PhotoList, listBefore);
         EXPECT_EQ(w.session.picture.Pix, shownBefore);
         EXPECT_EQ(w.game().SetupMode(), !c.inPlay);

@@ -23,8 +23,8 @@ struct Board4 : Window {
         // without panel or margin: the fit gives cells of exactly this size.
         const int w = 4 * cellW;
         const int h = 4 * cellH;
-        game().SetDoShuffle(false);
-        game().AdjPixSiz("Test", w, h, {w, h, 0, 0});
+        game().RequestDeal(false);
+        game().FitPicture(w, h, {w, h, 0, 0});
         form->SetPreviewBitmap(CoordinateImage(w, h));
         form->SetMode(false);
     }
@@ -96,7 +96,7 @@ TEST(Painter, MarkerEdgesRoundHalvesToEven)
 {
     for (const auto& [cellW, from, to] : {std::tuple{30, 7, 22}, {26, 6, 20}}) {
         Board4 w(cellW, cellW);
-        w.form->MarkSel(DescribeMarker(w.game().geometry(), 0, 1));
+        w.form->Board().MarkSel(DescribeMarker(w.game().geometry(), 0, 1));
         const int mid = cellW / 2;
         EXPECT_EQ(w.At(from, mid), Lime) << cellW;
         EXPECT_EQ(w.At(from + 2, mid), Lime) << cellW;
@@ -117,7 +117,7 @@ TEST(Painter, MarkWithColourZeroChangesNoPixel)
     Board4 w;
     w.game().DrawBoard();
     const QImage before = w.form->PuzzleBitmap().copy();
-    w.form->MarkSel(DescribeMarker(w.game().geometry(), 5, 0));
+    w.form->Board().MarkSel(DescribeMarker(w.game().geometry(), 5, 0));
     EXPECT_EQ(w.form->PuzzleBitmap(), before);
 }
 

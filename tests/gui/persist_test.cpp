@@ -24,7 +24,7 @@ using namespace morvane::test;
 namespace {
 
 // A settings block holding a saved puzzle of cols x rows in reversed order.
-IniRec SavedPuzzle(int cols, int rows, int w, int h)
+IniRec SavedPuzzleBlock(int cols, int rows, int w, int h)
 {
     IniRec r = IniRec::NewBlock("/opt/morvane/");
     r.SetHaveSaved(true);
@@ -68,7 +68,7 @@ TEST(Persist, AMissingWrongSizedOrChangedFileGivesANewBlock)
         EXPECT_EQ(w.dialogs.messages[0].second, "New Ini File");
         IniRec fresh = IniRec::NewBlock("/opt/morvane/");
         fresh.Seal();
-        EXPECT_EQ(w.game().ini(), fresh);
+        EXPECT_EQ(InMemory(w.game()), fresh);
         // Written at once, and valid.
         IniRec onDisk;
         ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
@@ -88,8 +88,8 @@ TEST(Persist, AValidFileIsTakenAsItIs)
     Window w(d.dir());
     w.form->FormCreate();
     EXPECT_TRUE(w.dialogs.messages.empty());
-    EXPECT_EQ(w.game().ini(), r);
-    EXPECT_TRUE(w.form->ISndOff->isVisibleTo(w.form.get()));
+    EXPECT_EQ(InMemory(w.game()), r);
+    EXPECT_TRUE(w.form->Panel().ISndOff->isVisibleTo(w.form.get()));
     // The empty program directory reports its missing photos.
     ASSERT_EQ(w.dialogs.errors.size(), 1u);
     EXPECT_EQ(w.form->windowTitle(), "None Found");
@@ -99,7 +99,7 @@ TEST(Persist, ClosingInSetupOrSolvedSavesNoPuzzle)
 {
     for (const bool solved : {false, true}) {
         DataDir d;
-        Store(d, SavedPuzzle(6, 5, 300, 200));
+        Store(d, SavedPuzzleBlock(6, 5, 300, 200));
         WriteAll(d.bmp(), {1, 2, 3});
         Window w(d.dir());
         w.form->FormCreate();
@@ -154,10 +154,10 @@ TEST(Persist, ClosingAnUnfinishedPuzzleSavesItAndTheNextStartContinuesIt)
     EXPECT_EQ(w.game().board().Order()[7], 12);
     EXPECT_EQ(w.game().board().Order()[12], 7);
     EXPECT_EQ(w.game().geometry().CellXY[7], (CellPos{1, 1}));
-    EXPECT_EQ(w.game().ini().Moves(), 0);
-    EXPECT_EQ(w.form->LShuf->text(), "Mixed");
-    EXPECT_TRUE(w.form->IPuzzle->isVisibleTo(w.form.get()));
-    EXPECT_EQ(w.form->LPixNum->text(), "Restored Picture= Beach.jpg");
+    EXPECT_EQ(w.game().Moves(), 0);
+    EXPECT_EQ(w.form->Panel().LShuf->text(), "Mixed");
+    EXPECT_TRUE(w.form->Panel().IPuzzle->isVisibleTo(w.form.get()));
+    EXPECT_EQ(w.form->Panel().LPixNum->text(), "Restored Picture= Beach.jpg");
     EXPECT_TRUE(w.dialogs.reports.empty());
     // The board shows the restored arrangement: cell 7 holds piece 12.
     const int cw = w.game().geometry().CellW;
@@ -176,7 +176,7 @@ TEST(Persist, ASavedGridTheBoardCannotHoldIsNotRestored)
     for (const Case c : {Case{"no columns", 0, 5, -1}, {"negative rows", 6, -5, -1}, {"over 400 cells", 21, 20, -1},
                          {"not a permutation", 6, 5, 3}}) {
         DataDir d;
-        IniRec r = SavedPuzzle(6, 5, 300, 200);
+        IniRec r = SavedPuzzleBlock(6, 5, 300, 200);
         r.SetSavedCols(static_cast<int16_t>(c.cols));
         r.SetSavedRows(static_cast<int16_t>(c.rows));
         if (c.breakAt >= 0)
@@ -204,7 +204,7 @@ struct FailedRestore : Window {
     explicit FailedRestore(const DataDir& d, const std::function<void()>& spoil) : Window(d.dir())
     {
         const std::string dir = QFile::encodeName(photos.path()).toStdString();
-        IniRec r = SavedPuzzle(6, 5, 300, 200);
+        IniRec r = SavedPuzzleBlock(6, 5, 300, 200);
         r.SetPhotoDir(dir);
         r.Seal();
         Store(d, r);
@@ -242,15 +242,15 @@ TEST(Persist, ASavedPuzzleThatCannotBeContinuedStartsFromTheFirstPhoto)
         ASSERT_EQ(w.session.library.Count(), 2);
         EXPECT_EQ(w.session.picture.Pix, w.decoder.pictures[w.session.library.PhotoList[0]]);
         EXPECT_EQ(w.game().PieceCount(), 16);
-        EXPECT_TRUE(w.form->LPixNum->text().startsWith("Picture 1/2")) << w.form->LPixNum->text().toStdString();
-        EXPECT_FALSE(w.form->MDebug->isVisibleTo(w.form.get()));
+        EXPECT_TRUE(w.form->Panel().LPixNum->text().startsWith("Picture 1/2")) << w.form->Panel().LPixNum->text().toStdString();
+        EXPECT_FALSE(w.form->Panel().MDebug->isVisibleTo(w.form.get()));
     }
 }
 
 TEST(Persist, ADamagedSavedPictureIsReportedWithoutACrash)
 {
     DataDir d;
-    Store(d, SavedPuzzle(6, 5, 300, 200));
+    Store(d, SavedPuzzleBlock(6, 5, 300, 200));
     WriteAll(d.bmp(), std::vector<uint8_t>{'B', 'M', 0x10, 0x00});
     Window w(d.dir());
     w.form->FormCreate();
@@ -259,7 +259,7 @@ TEST(Persist, ADamagedSavedPictureIsReportedWithoutACrash)
     ASSERT_EQ(w.dialogs.reports.size(), 1u);
     EXPECT_NE(w.dialogs.reports[0].find("Last.Bmp"), std::string::npos) << w.dialogs.reports[0];
     EXPECT_TRUE(w.game().SetupMode());
-    EXPECT_FALSE(w.form->MDebug->isVisibleTo(w.form.get()));
+    EXPECT_FALSE(w.form->Panel().MDebug->isVisibleTo(w.form.get()));
 }
 
 TEST(Persist, APuzzleIsSavedUnderTheNameOfThePictureOnShow)
@@ -288,7 +288,7 @@ TEST(Persist, APuzzleIsSavedUnderTheNameOfThePictureOnShow)
     w.Resize(1920, 1017);
     w.session.library.PhotoList = {"/photos/Beach.jpg"};
     w.form->FormActivate();
-    EXPECT_EQ(w.form->LPixNum->text(), "Restored Picture= Clipboard");
+    EXPECT_EQ(w.form->Panel().LPixNum->text(), "Restored Picture= Clipboard");
     w.form->FormClose();
     IniRec onDisk;
     ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
@@ -329,13 +329,13 @@ TEST(Persist, ARefusedTinyPhotoLeavesTheBoardsPictureToBeSaved)
     w.form->FormActivate();
     EXPECT_FALSE(w.game().SetupMode());
     EXPECT_EQ(w.session.picture.Pix, CoordinateImage(300, 200));
-    EXPECT_EQ(w.form->LPixNum->text(), "Restored Picture= Good.jpg");
+    EXPECT_EQ(w.form->Panel().LPixNum->text(), "Restored Picture= Good.jpg");
 }
 
 TEST(Persist, APictureThatCannotBeWrittenLeavesNoPromiseOfASavedPuzzle)
 {
     DataDir d;
-    Store(d, SavedPuzzle(6, 5, 300, 200));
+    Store(d, SavedPuzzleBlock(6, 5, 300, 200));
     Window w(d.dir());
     w.form->FormCreate();
     // A directory in the picture's place makes its write fail.
@@ -363,7 +363,7 @@ TEST(Persist, ASettingsFileThatCannotBeWrittenIsReported)
     ASSERT_FALSE(w.dialogs.errors.empty());
     EXPECT_EQ(w.dialogs.errors.front(), "Could not create Intialization File\r\n\r\n(" + blocker +
                                             "/Morvane.ini )\r\n\r\nMorvane.ini could not be saved: Not a directory");
-    EXPECT_EQ(w.game().ini().PieceCount(), 9); // the run goes on with the settings in memory
+    EXPECT_EQ(w.game().options().pieceCount, 9); // the run goes on with the settings in memory
 }
 
 TEST(Persist, AStartClearsWhatASaveCutShortLeftBehind)

@@ -24,7 +24,7 @@ std::string RecordsFile(const DataDir& d)
 }
 
 // The two clicks of an exchange of cells a and b on the board in play.
-void Exchange(Window& w, int a, int b)
+void ExchangeCells(Window& w, int a, int b)
 {
     const Geometry& g = w.game().geometry();
     for (const int cell : {a, b}) {
@@ -45,29 +45,31 @@ TEST(Records, ASolveWritesItsRecordAndShowsItsSummaryUntilSetup)
     w.PlayBoard(300, 200, 4, 4);
     w.session.picture.Name = "Beach.jpg";
     w.Swap(0, 1);
-    EXPECT_FALSE(w.form->LRecord->isVisibleTo(w.form.get()));
+    EXPECT_FALSE(w.form->Panel().LRecord->isVisibleTo(w.form.get()));
 
-    Exchange(w, 0, 1);
-    ASSERT_EQ(w.form->LCount->text(), "Solved!");
-    EXPECT_TRUE(w.form->LRecord->isVisibleTo(w.form.get()));
-    EXPECT_EQ(w.form->LRecord->text().toStdString(), "1 move \u00b7 par 1");
+    ExchangeCells(w, 0, 1);
+    ASSERT_EQ(w.form->Panel().LCount->text(), "Solved!");
+    EXPECT_TRUE(w.form->Panel().LRecord->isVisibleTo(w.form.get()));
+    EXPECT_EQ(w.form->Panel().LRecord->text().toStdString(), "1 move \u00b7 0:00 \u00b7 par 1");
     const Bytes file = ReadAll(RecordsFile(d));
     const auto records = Records::Parse(std::string(file.begin(), file.end()));
     ASSERT_TRUE(records);
-    const auto best = records->Find({"Beach.jpg 300x200", 4, 4});
+    // The picture is known by its content, and its name is kept to show.
+    const auto best = records->Find({w.session.picture.ContentKey(), 4, 4});
     ASSERT_TRUE(best) << records->Serialize();
     EXPECT_EQ(best->moves, 1);
+    EXPECT_EQ(best->name, "Beach.jpg");
 
     // Setup takes the summary away, and so does a move away from the solved
     // board; solving it again is no second solve of the deal.
     w.form->SetMode(true);
-    EXPECT_FALSE(w.form->LRecord->isVisibleTo(w.form.get()));
+    EXPECT_FALSE(w.form->Panel().LRecord->isVisibleTo(w.form.get()));
     w.form->SetMode(false);
-    Exchange(w, 2, 3);
-    EXPECT_FALSE(w.form->LRecord->isVisibleTo(w.form.get()));
-    Exchange(w, 2, 3);
-    EXPECT_EQ(w.form->LCount->text(), "Solved!");
-    EXPECT_FALSE(w.form->LRecord->isVisibleTo(w.form.get()));
+    ExchangeCells(w, 2, 3);
+    EXPECT_FALSE(w.form->Panel().LRecord->isVisibleTo(w.form.get()));
+    ExchangeCells(w, 2, 3);
+    EXPECT_EQ(w.form->Panel().LCount->text(), "Solved!");
+    EXPECT_FALSE(w.form->Panel().LRecord->isVisibleTo(w.form.get()));
     for (const std::string& error : w.dialogs.errors)
         EXPECT_EQ(error.find("records"), std::string::npos) << error;
 }

@@ -59,7 +59,7 @@ struct Started : Window {
     {
         const Game& g = game();
         return {g.board().Order(), g.move().InGroup, g.board().Cols(), g.board().Rows(), g.move().SelCell,
-                g.ini().Moves(), g.SetupMode(), g.ShowMixed()};
+                g.Moves(), g.SetupMode(), g.ShowMixed()};
     }
     // The board as the fit places it for a client area of w x h.
     FitResult Expected(int w, int h)
@@ -108,17 +108,17 @@ TEST(Resize, TheBoardFollowsTheClientAreaAndKeepsEverythingElse)
     w.form->IPuzzleMouseDown(Qt::LeftButton, cw * 3 + 5, 5);
     ASSERT_EQ(w.game().move().SelCell, 3);
     const auto kept = w.Take();
-    const QString score = w.form->LScore->text();
+    const QString score = w.form->Panel().LScore->text();
     ASSERT_EQ(score, "1 Moves\n2 %  27");
 
     for (const auto& [cw2, ch2] : {std::pair{1200, 760}, {1700, 1000}}) {
         SCOPED_TRACE(testing::Message() << cw2 << " x " << ch2);
         w.ResizeTo(cw2, ch2);
         EXPECT_EQ(w.Take(), kept);
-        EXPECT_EQ(w.form->LScore->text(), score);
+        EXPECT_EQ(w.form->Panel().LScore->text(), score);
         const FitResult fit = w.Expected(cw2, ch2);
-        EXPECT_EQ(w.form->IPuzzle->geometry(), Bounds(fit));
-        EXPECT_EQ(w.form->IPreview->geometry(), Bounds(fit));
+        EXPECT_EQ(w.form->Panel().IPuzzle->geometry(), Bounds(fit));
+        EXPECT_EQ(w.form->Panel().IPreview->geometry(), Bounds(fit));
         EXPECT_EQ(w.form->PuzzleBitmap().size(), QSize(fit.puzW, fit.puzH));
         EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(fit.puzW, fit.puzH));
         for (int cell : {0, 2, 7, 23})
@@ -132,12 +132,12 @@ TEST(Resize, TheBoardFollowsTheClientAreaAndKeepsEverythingElse)
     // Too small for any board: none shown, nothing lost; growing brings it back.
     w.ResizeTo(1920, 15);
     EXPECT_EQ(w.Take(), kept);
-    EXPECT_TRUE(w.form->IPuzzle->geometry().isEmpty());
+    EXPECT_TRUE(w.form->Panel().IPuzzle->geometry().isEmpty());
     w.form->IPuzzleMouseDown(Qt::LeftButton, 0, 0); // nowhere to click
     EXPECT_EQ(w.Take(), kept);
     w.ResizeTo(1920, 1017);
     EXPECT_EQ(w.Take(), kept);
-    EXPECT_EQ(w.form->IPuzzle->geometry(), Bounds(w.Expected(1920, 1017)));
+    EXPECT_EQ(w.form->Panel().IPuzzle->geometry(), Bounds(w.Expected(1920, 1017)));
     EXPECT_TRUE(w.CellShowsItsPiece(7));
 }
 
@@ -148,19 +148,19 @@ TEST(Resize, SetupModeRefitsThePreviewWithoutANewDeal)
     const auto kept = w.Take();
     w.ResizeTo(1280, 800);
     EXPECT_EQ(w.Take(), kept);
-    EXPECT_EQ(w.form->IPreview->geometry(), Bounds(w.Expected(1280, 800)));
-    EXPECT_EQ(w.form->PreviewBitmap().size(), w.form->IPreview->size());
-    EXPECT_EQ(w.form->LSize->text(), "28 pieces");
+    EXPECT_EQ(w.form->Panel().IPreview->geometry(), Bounds(w.Expected(1280, 800)));
+    EXPECT_EQ(w.form->PreviewBitmap().size(), w.form->Panel().IPreview->size());
+    EXPECT_EQ(w.form->Panel().LSize->text(), "28 pieces");
 }
 
 TEST(Resize, TheScorePlaceholderShowsOnlyBeforeTheFirstScore)
 {
     Window w;
     w.Resize(1920, 1017);
-    EXPECT_EQ(w.form->LScore->text(), "++\n~~");
-    w.game().ShowScore();
+    EXPECT_EQ(w.form->Panel().LScore->text(), "++\n~~");
+    w.form->Panel().SetScoreText(ScoreText(0, 9));
     w.Resize(1200, 760);
-    EXPECT_EQ(w.form->LScore->text(), "0 Moves\n0 %  9");
+    EXPECT_EQ(w.form->Panel().LScore->text(), "0 Moves\n0 %  9");
 }
 
 TEST(Resize, TheFirstActivationWaitsForTheWindowsFinalSize)
@@ -168,7 +168,7 @@ TEST(Resize, TheFirstActivationWaitsForTheWindowsFinalSize)
     Started probe; // only for the photo folder and decoder set-up
     Window w;
     w.decoder.pictures = probe.decoder.pictures;
-    w.game().SetPhotoDir(probe.game().ini().PhotoDir());
+    w.game().SetPhotoDir(probe.game().options().photoDir);
     w.session.library.PhotoList = probe.session.library.PhotoList;
     w.form->resize(1920, 1080);
     w.form->show();
@@ -179,9 +179,9 @@ TEST(Resize, TheFirstActivationWaitsForTheWindowsFinalSize)
     while (!w.form->Activated() && timer.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(w.form->Activated());
-    EXPECT_EQ(w.form->IPreview->geometry().bottom() + 1, w.form->Values().Margin + w.game().geometry().PuzH);
-    EXPECT_LE(w.form->IPreview->geometry().bottom() + 1, 1041 - w.form->Values().Margin);
-    EXPECT_FALSE(w.form->MDebug->isVisible());
+    EXPECT_EQ(w.form->Panel().IPreview->geometry().bottom() + 1, w.form->Panel().Values().Margin + w.game().geometry().PuzH);
+    EXPECT_LE(w.form->Panel().IPreview->geometry().bottom() + 1, 1041 - w.form->Panel().Values().Margin);
+    EXPECT_FALSE(w.form->Panel().MDebug->isVisible());
 }
 
 TEST(Resize, ThePanelsTextsShowWholeOnSmallScreens)
@@ -190,23 +190,23 @@ TEST(Resize, ThePanelsTextsShowWholeOnSmallScreens)
         SCOPED_TRACE(testing::Message() << cw << " x " << ch);
         Window w;
         w.Resize(cw, ch);
-        for (QLabel* label : {static_cast<QLabel*>(w.form->STHelp), w.form->LProg}) {
+        for (QLabel* label : {static_cast<QLabel*>(w.form->Panel().STHelp), w.form->Panel().LProg}) {
             const QFontMetrics metrics(label->font());
             EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
             EXPECT_GE(label->x(), 0);
-            EXPECT_LE(label->geometry().right(), w.form->Values().PanelW);
+            EXPECT_LE(label->geometry().right(), w.form->Panel().Values().PanelW);
         }
-        EXPECT_EQ(w.form->STHelp->text(), "Click For Help Page");
+        EXPECT_EQ(w.form->Panel().STHelp->text(), "Click For Help Page");
         // The preview label stays in the panel, a line for each line of its caption.
         w.form->FormActivate();
-        EXPECT_LE(w.form->LPrev->geometry().right(), w.form->Values().PanelW);
-        for (const QString& line : w.form->LPrev->text().split('\n'))
-            EXPECT_LE(QFontMetrics(w.form->LPrev->font()).horizontalAdvance(line), w.form->LPrev->width());
+        EXPECT_LE(w.form->Panel().LPrev->geometry().right(), w.form->Panel().Values().PanelW);
+        for (const QString& line : w.form->Panel().LPrev->text().split('\n'))
+            EXPECT_LE(QFontMetrics(w.form->Panel().LPrev->font()).horizontalAdvance(line), w.form->Panel().LPrev->width());
         // So do the size panel's title and size line, inside their panel.
-        w.form->SetSizeTexts("16 pieces", "4 X 4  11.444 MB R=  0.75");
-        for (QLabel* label : {w.form->LPuzSiz, w.form->LSize2}) {
+        w.form->Panel().SetSizeTexts("16 pieces", "4 X 4  11.444 MB R=  0.75");
+        for (QLabel* label : {w.form->Panel().LPuzSiz, w.form->Panel().LSize2}) {
             EXPECT_GE(label->x(), 0) << label->text().toStdString();
-            EXPECT_LE(label->geometry().right(), w.form->PSSel->width()) << label->text().toStdString();
+            EXPECT_LE(label->geometry().right(), w.form->Panel().PSSel->width()) << label->text().toStdString();
         }
     }
 }

@@ -59,7 +59,7 @@ Bytes Bmp(const QImage& image)
 
 
 
-IniRec Settings(const std::string& photoDir)
+IniRec SettingsBlock(const std::string& photoDir)
 {
     IniRec r = IniRec::NewBlock(photoDir);
     r.SetDeepOn(false);
@@ -121,7 +121,7 @@ TEST(Robustness, EveryPhotoOfAFolderOfOddFilesLoadsOrIsReported)
     WriteAll(dir + "/notes.txt", good);
 
     DataDir data;
-    data.Store(Settings(dir));
+    data.Store(SettingsBlock(dir));
     RealWindow w(data.dir());
     w.form->FormCreate();
     ASSERT_TRUE(w.dialogs.errors.empty());
@@ -137,21 +137,21 @@ TEST(Robustness, EveryPhotoOfAFolderOfOddFilesLoadsOrIsReported)
         library.PixNum = static_cast<int32_t>(it - library.PhotoList.begin());
         // A known picture first, so that a refused one shows it is kept.
         w.session.picture.Pix = CoordinateImage(120, 100);
-        const QString caption = w.form->LPixNum->text();
+        const QString caption = w.form->Panel().LPixNum->text();
         w.dialogs.reports.clear();
         w.form->Guarded([&] { w.form->ShowPix(); });
         if (f.report) {
             EXPECT_EQ(w.dialogs.reports, std::vector<std::string>{f.report});
             EXPECT_EQ(w.session.picture.Pix.size(), QSize(120, 100));
-            EXPECT_EQ(w.form->LPixNum->text(), caption);
+            EXPECT_EQ(w.form->Panel().LPixNum->text(), caption);
         } else {
             EXPECT_TRUE(w.dialogs.reports.empty()) << w.dialogs.reports.front();
             EXPECT_EQ(w.session.picture.Pix.size(), QSize(300, 200));
             // The name as it is, also where it looks like markup or is not UTF-8.
             std::string title = f.name;
             title.resize(title.size() - 4);
-            EXPECT_TRUE(w.form->LPixNum->text().endsWith("\n" + FromNative(title)))
-                << w.form->LPixNum->text().toStdString();
+            EXPECT_TRUE(w.form->Panel().LPixNum->text().endsWith("\n" + FromNative(title)))
+                << w.form->Panel().LPixNum->text().toStdString();
         }
         EXPECT_TRUE(w.dialogs.errors.empty());
         EXPECT_TRUE(w.session.game.SetupMode());
@@ -171,7 +171,7 @@ TEST(Robustness, AnUnfinishedPuzzleOfAReducedPhotoSavesTheWholePhotoAsRead)
     SaveBmp(LoadJpeg(path), expected);
 
     DataDir data;
-    data.Store(Settings(photos.Path()));
+    data.Store(SettingsBlock(photos.Path()));
     RealWindow w(data.dir());
     // The largest 4:3 puzzle at 800 x 600 is 684 x 513: 4/8 of the photo covers it.
     w.form->resize(800, 600);
@@ -187,7 +187,7 @@ TEST(Robustness, AnUnfinishedPuzzleOfAReducedPhotoSavesTheWholePhotoAsRead)
     Game& game = w.session.game;
     std::vector<int16_t> order(game.board().Order().begin(), game.board().Order().begin() + game.PieceCount());
     std::swap(order[0], order[1]);
-    game.RestorePuzzle(game.board().Cols(), game.board().Rows(), order);
+    game.ContinuePuzzle(game.board().Cols(), game.board().Rows(), order);
     WriteAll(path, Jpeg(CoordinateImage(2400, 1800).mirrored(true, false)));
     w.form->FormClose();
 
@@ -273,7 +273,7 @@ TEST(Robustness, ASavedPictureThatCannotBeReadIsReportedAndTheGameStartsInSetup)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         DataDir d;
-        d.Store(SavedPuzzle());
+        d.Store(SavedPuzzleBlock());
         c.make(d.bmp());
         Window w(d.dir());
         w.form->FormCreate();
@@ -297,7 +297,7 @@ TEST(Robustness, ASavedPictureThatCannotBeReadIsReportedAndTheGameStartsInSetup)
             break;
         }
         EXPECT_TRUE(w.game().SetupMode());
-        EXPECT_FALSE(w.form->IPuzzle->isVisibleTo(w.form.get()));
+        EXPECT_FALSE(w.form->Panel().IPuzzle->isVisibleTo(w.form.get()));
     }
 }
 
@@ -325,7 +325,7 @@ TEST(Robustness, ASettingsFileOfTheWrongKindIsReplacedByANewBlock)
         w.form->FormCreate();
         ASSERT_EQ(w.dialogs.messages.size(), 1u);
         EXPECT_EQ(w.dialogs.messages[0].first, NewIniMessage(d.ini()));
-        EXPECT_EQ(w.game().ini(), FreshBlock());
+        EXPECT_EQ(InMemory(w.game()), FreshBlock());
         EXPECT_FALSE(w.form->RestoreOld());
         if (c.writable) {
             EXPECT_TRUE(ReadAll(d.ini()) == BytesOf(FreshBlock()));
@@ -379,7 +379,7 @@ TEST(Robustness, AReadOnlyDataDirectoryKeepsItsFilesAndTheGameGoesOn)
         DataDir d;
         d.Prepare();
         if (withFiles) {
-            d.Store(SavedPuzzle());
+            d.Store(SavedPuzzleBlock());
             WriteAll(d.bmp(), oldPicture);
         }
         // Everyone may pass through the temporary directory and read its files.
@@ -404,7 +404,7 @@ TEST(Robustness, AReadOnlyDataDirectoryKeepsItsFilesAndTheGameGoesOn)
             w.Swap(0, 1);
             w.form->FormClose();
             errors = w.dialogs.errors;
-            inMemory = w.game().ini();
+            inMemory = InMemory(w.game());
         }
         ::chmod(d.dir().c_str(), 0755);
 
@@ -418,7 +418,7 @@ TEST(Robustness, AReadOnlyDataDirectoryKeepsItsFilesAndTheGameGoesOn)
         EXPECT_FALSE(inMemory.HaveSaved());
         // The files of the last saved puzzle stay as they were, and nothing is left beside them.
         if (withFiles) {
-            EXPECT_TRUE(ReadAll(d.ini()) == BytesOf(SavedPuzzle()));
+            EXPECT_TRUE(ReadAll(d.ini()) == BytesOf(SavedPuzzleBlock()));
             EXPECT_EQ(ReadAll(d.bmp()), oldPicture);
             EXPECT_EQ(Names(d.dir()), (std::vector<std::string>{"Last.Bmp", "Morvane.ini"}));
         } else {

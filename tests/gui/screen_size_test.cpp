@@ -64,7 +64,7 @@ TEST(ScreenSize, TheRulesAndTheSavedPuzzleSeeTheWholePicture)
     ASSERT_TRUE(w.dialogs.errors.empty());
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(1000, 750));
     EXPECT_EQ(w.session.picture.PixArea, 2000 * 1500);
-    EXPECT_EQ(w.form->LSize2->text(), "4 X 4  2.861 MB R=  0.75");
+    EXPECT_EQ(w.form->Panel().LSize2->text(), "4 X 4  2.861 MB R=  0.75");
     EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
 
     w.form->BSelectClick();

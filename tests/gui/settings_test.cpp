@@ -23,7 +23,7 @@ struct Dialog : Window {
 TEST(Settings, FirstShowingTicksTheStoredOptions)
 {
     Dialog w;
-    w.game().LoadSettings(IniRec::NewBlock("/p/"));
+    w.game().UseSettings(NewSettings("/p/"));
     w.session.library.FoundMsg = "/p\r\n\r\n   Found 3 files";
     w.s().FormActivate();
     EXPECT_TRUE(w.s().CBDeep->isChecked());
@@ -61,7 +61,7 @@ TEST(Settings, TheLockOptionRelocksAtOnceAndAsksForARedraw)
     w.s().NeedRedraw = false;
     const QImage before = w.form->PuzzleBitmap().copy();
     w.s().CBLock->setChecked(true);
-    EXPECT_TRUE(w.game().ini().LockOn());
+    EXPECT_TRUE(w.game().options().lockOn);
     EXPECT_FALSE(w.game().board().Locked()[0]);
     EXPECT_TRUE(w.game().board().Locked()[2]);
     EXPECT_TRUE(w.s().NeedRedraw);
@@ -77,10 +77,10 @@ TEST(Settings, OtherOptionsChangeOnlyTheirField)
     w.session.library.FoundMsg = "None Found";
     w.s().FormActivate();
     w.s().CBDeep->setChecked(false);
-    EXPECT_FALSE(w.game().ini().DeepOn());
+    EXPECT_FALSE(w.game().options().deepOn);
     EXPECT_EQ(w.s().LFound->text(), "None Found");
     w.s().CBMovGrp->setChecked(false);
-    EXPECT_FALSE(w.game().ini().GroupOn());
+    EXPECT_FALSE(w.game().options().groupOn);
 }
 
 TEST(Settings, ChoosingADirectoryScansItAndCancellingChangesNothing)
@@ -96,13 +96,13 @@ TEST(Settings, ChoosingADirectoryScansItAndCancellingChangesNothing)
     w.s().FormActivate();
     w.dialogs.directory.reset();
     w.s().BDirSelClick();
-    EXPECT_EQ(w.game().ini().PhotoDir(), "/p");
+    EXPECT_EQ(w.game().options().photoDir, "/p");
     EXPECT_EQ(w.s().LFound->text(), "old");
 
     const std::string chosen = QFile::encodeName(dir.path()).toStdString();
     w.dialogs.directory = chosen;
     w.s().BDirSelClick();
-    EXPECT_EQ(w.game().ini().PhotoDir(), chosen);
+    EXPECT_EQ(w.game().options().photoDir, chosen);
     EXPECT_EQ(w.session.library.Count(), 2);
     EXPECT_EQ(w.s().LFound->text().toStdString(), chosen + "\n\n   Found 2 files");
     EXPECT_TRUE(w.dialogs.errors.empty());

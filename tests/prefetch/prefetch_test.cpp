@@ -84,6 +84,7 @@ private:
             picture.fill(Qt::darkGreen);
             return picture;
         }
+        std::string ContentKey() const override { return path_; }
 
     private:
         ScriptedDecoder& owner_;
