@@ -10,6 +10,7 @@
 
 #include "board_painter.h"
 #include "jpeg_loader.h"
+#include "picture_scale.h"
 #include "game.h"
 
 #include <QImage>

@@ -509,13 +509,4 @@ QImage LoadJpeg(const std::string& path, const JpegLimits& limits)
     return std::move(decoder.image);
 }
 
-QImage ScalePicture(const QImage& source, int width, int height)
-{
-    if (width < 1 || height < 1 || source.isNull())
-        return QImage();
-    // Qt's smooth scaling averages every source pixel of the area that each
-    // target pixel covers, and splits large pictures over threads.
-    return source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
-
 } // namespace morvane

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Reading the JPEG photos, decoding them whole or at the size the screen
-// needs (libjpeg-turbo's DCT scaling), and the scaled preview of a picture.
+// Reading the JPEG photos and decoding them whole or at the size the screen
+// needs (libjpeg-turbo's DCT scaling).
 //
 // Every function here may run on several threads at once: each call has a
 // decoder of its own, and a JpegFile's bytes are only ever read.
@@ -83,9 +83,5 @@ QImage DecodeJpeg(const JpegFile& file, QSize atLeast = {}, const std::atomic<bo
 // streaming the file instead of holding it. Throws FileError on every
 // failure, never ends the process.
 QImage LoadJpeg(const std::string& path, const JpegLimits& limits = {});
-
-// The whole picture scaled to width x height for the on-screen preview, with
-// area averaging on reduction. A null picture when either side is below 1.
-QImage ScalePicture(const QImage& source, int width, int height);
 
 } // namespace morvane

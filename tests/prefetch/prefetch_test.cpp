@@ -5,7 +5,7 @@
 
 #include "file_error.h"
 #include "prefetch.h"
-#include "jpeg_loader.h"
+#include "picture_scale.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
