@@ -2,7 +2,7 @@
 #include "board_view.h"
 
 #include "board_painter.h"
-#include "jpeg_loader.h"
+#include "picture_scale.h"
 #include "widgets.h"
 
 namespace morvane {

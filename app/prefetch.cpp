@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "prefetch.h"
 
-#include "jpeg_loader.h"
+#include "picture_scale.h"
 
 #include <algorithm>
 #include <utility>

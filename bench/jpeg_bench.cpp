@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// JPEG loading: the game's whole load of a photo (full-size decode, the fit
-// of picture and grid, the deal, the preview and the board drawn) against
-// libjpeg-turbo's own djpeg on the same files, with the peak memory of each
-// load measured in a child process of its own. A second section decodes the
+// JPEG loading: the game's whole load of a photo (the file read and decoded
+// at the size the window asks for, the fit of picture and grid, the deal,
+// the preview and the board drawn) against libjpeg-turbo's own djpeg on the
+// same files, with the peak memory of each load measured in a child process
+// of its own. A second section decodes the
 // same files at each DCT scale against djpeg -scale, and makes the preview
 // from the scale JpegScaleFor picks against the one from the whole picture.
 
@@ -10,6 +11,8 @@
 
 #include "board_painter.h"
 #include "jpeg_loader.h"
+#include "picture_scale.h"
+#include "fit.h"
 #include "game.h"
 
 #include <QImage>
@@ -44,9 +47,10 @@ constexpr int kClientWidth = 1920;
 constexpr int kClientHeight = 1080;
 
 struct PipelineTimes {
-    double decodeMs = 0;
+    double readDecodeMs = 0;
     double scaleMs = 0; // everything after the decode: fit, deal, preview, board
-    QSize pictureSize;
+    QSize fullSize;     // the photo's, upright
+    int scale = 8;      // the picture decoded at scale/8
 };
 
 double MsSince(Clock::time_point start)
@@ -79,6 +83,21 @@ public:
     }
 };
 
+FitArea WindowArea()
+{
+    const LayoutValues layout = ComputeLayoutValues(kClientWidth, kClientHeight);
+    return {kClientWidth, kClientHeight, layout.Margin, layout.PanelW};
+}
+
+// What the window asks the decoder for, as TForm1::NeedOnScreen does at one
+// device pixel per pixel: the largest puzzle the window holds for the photo.
+QSize NeedInWindow(QSize full)
+{
+    const FitArea area = WindowArea();
+    const Size fitted = FittedSize(full.width(), full.height(), area.clientW, area.clientH, area.margin, area.panelW);
+    return {std::max(1, int(fitted.width)), std::max(1, int(fitted.height))};
+}
+
 // The game with a new settings block, ready to fit a picture to the window.
 struct FittingGame {
     Xoshiro256 random;
@@ -90,29 +109,34 @@ struct FittingGame {
 
     const Geometry& Fit(QSize picture)
     {
-        const LayoutValues layout = ComputeLayoutValues(kClientWidth, kClientHeight);
-        const FitArea area{kClientWidth, kClientHeight, layout.Margin, layout.PanelW};
+        const FitArea area = WindowArea();
         if (!game.FitPicture(picture.width(), picture.height(), area))
             throw std::runtime_error("the picture was not fitted");
         return game.geometry();
     }
 };
 
-// The game's work when it loads a photo: decode, fit and deal, preview, and
-// the board drawn from the new preview as entering play draws it.
+// The game's work when it loads a photo: the file read and decoded at the
+// size the window asks for, the whole photo fitted and dealt, the preview,
+// and the board drawn from the new preview as entering play draws it.
 PipelineTimes RunLoadPipeline(const std::string& path)
 {
     PipelineTimes times;
     const Clock::time_point start = Clock::now();
-    const QImage picture = LoadJpeg(path);
-    times.decodeMs = MsSince(start);
-    times.pictureSize = picture.size();
+    const JpegFile file = ReadJpegFile(path);
+    const QSize need = NeedInWindow(file.fullSize);
+    const QImage picture = DecodeJpeg(file, need);
+    times.readDecodeMs = MsSince(start);
+    times.fullSize = file.fullSize;
+    times.scale = JpegScaleFor(file.fullSize, need);
+    if (picture.size() != JpegScaledSize(file.fullSize, times.scale))
+        throw std::runtime_error("the picture was decoded at another size");
 
     const Clock::time_point rest = Clock::now();
     FittingGame fitting;
     Game& game = fitting.game;
     BoardPainting& view = fitting.view;
-    const Geometry& g = fitting.Fit(picture.size());
+    const Geometry& g = fitting.Fit(file.fullSize);
     view.preview = ScalePicture(picture, g.PuzW, g.PuzH).convertToFormat(QImage::Format_RGB32);
     game.EnterPlay();
     game.DrawBoard();
@@ -375,10 +399,11 @@ bool MeasureLoad(const std::string& path, ChildReport& report, double& peakMb)
     return MeasureInChild(
         [&path](ChildReport& result) {
             const PipelineTimes times = RunLoadPipeline(path);
-            result.decodeMs = times.decodeMs;
+            result.decodeMs = times.readDecodeMs;
             result.scaleMs = times.scaleMs;
-            result.width = times.pictureSize.width();
-            result.height = times.pictureSize.height();
+            result.width = times.fullSize.width();
+            result.height = times.fullSize.height();
+            result.scale = times.scale;
         },
         report, peakMb);
 }
@@ -402,8 +427,8 @@ int RunJpegBench(const Options& options)
     // A failed cjpeg must not end the program through a broken pipe.
     const auto previousSigpipe = std::signal(SIGPIPE, SIG_IGN);
     int rc = 0;
-    std::printf("JPEG loading: djpeg -outfile /dev/null against the game's whole load (decode, fit, deal, "
-                "preview, board drawn) in a %d x %d window; best of %d run(s)\n",
+    std::printf("JPEG loading: djpeg -outfile /dev/null against the game's whole load (read, decode at the size "
+                "the window asks for, fit, deal, preview, board drawn) in a %d x %d window; best of %d run(s)\n",
                 kClientWidth, kClientHeight, runs);
     std::vector<std::string> rows;
     for (const TestPicture& picture : pictures) {
@@ -416,6 +441,7 @@ int RunJpegBench(const Options& options)
         // hits both alike; the best run is the one least disturbed.
         std::vector<double> djpegMs, loadMs, scaleMs;
         double peakMb = 0;
+        int scale = 8;
         bool ok = true;
         for (int i = 0; i < runs && ok; ++i) {
             double ms = 0;
@@ -442,6 +468,7 @@ int RunJpegBench(const Options& options)
             loadMs.push_back(report.decodeMs + report.scaleMs);
             scaleMs.push_back(report.scaleMs);
             peakMb = std::max(peakMb, peak);
+            scale = report.scale;
         }
         if (!ok) {
             rc = 1;
@@ -452,15 +479,15 @@ int RunJpegBench(const Options& options)
         const double limitMb = 1.25 * 4 * pixels / (1 << 20) + 100;
         const double djpeg = Best(djpegMs), load = Best(loadMs);
         char row[256];
-        std::snprintf(row, sizeof row, "%-13s %6.1f %8.1f %9.1f %8.1f %9.1f %8.2f %8.1f %9.1f  %-5s %s",
-                      picture.label.c_str(), pixels / 1e6, fileMb, djpeg, load, Best(scaleMs), load / djpeg, peakMb,
-                      limitMb, load <= 1.5 * djpeg ? "ok" : "MISS", peakMb <= limitMb ? "ok" : "MISS");
+        std::snprintf(row, sizeof row, "%-13s %6.1f %8.1f %3d/8 %9.1f %8.1f %9.1f %8.2f %8.1f %9.1f  %-5s %s",
+                      picture.label.c_str(), pixels / 1e6, fileMb, scale, djpeg, load, Best(scaleMs), load / djpeg,
+                      peakMb, limitMb, load <= 1.5 * djpeg ? "ok" : "MISS", peakMb <= limitMb ? "ok" : "MISS");
         rows.push_back(row);
     }
     std::signal(SIGPIPE, previousSigpipe);
 
-    std::printf("%-13s %6s %8s %9s %8s %9s %8s %8s %9s  %-5s %s\n", "picture", "MP", "file MB", "djpeg ms", "load ms",
-                "(after)", "load/dj", "peak MB", "limit MB", "time", "memory");
+    std::printf("%-13s %6s %8s %5s %9s %8s %9s %8s %8s %9s  %-5s %s\n", "picture", "MP", "file MB", "scale",
+                "djpeg ms", "load ms", "(after)", "load/dj", "peak MB", "limit MB", "time", "memory");
     for (const std::string& row : rows)
         std::printf("%s\n", row.c_str());
     std::printf("Targets: load <= 1.5 x djpeg; peak <= 1.25 x 4 bytes x pixels + 100 MB (MB = 2^20 bytes).\n");

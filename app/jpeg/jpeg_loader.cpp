@@ -86,11 +86,6 @@ void StopWhenCancelled(j_common_ptr info)
     }
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // Everything the decoding touches lives here, outside the function that
 // calls setjmp, so that a longjmp leaves no C++ object half-destroyed and the
 // destructor cleans up on every path.
@@ -115,8 +110,7 @@ struct Decoder {
     ErrorTrap trap{};
     jpeg_decompress_struct info{};
     jpeg_progress_mgr progress{};
-    // The source: a file streamed, or bytes in memory.
-    std::FILE* file = nullptr;
+    // The source: the photo's bytes as read.
     const uint8_t* bytes = nullptr;
     size_t size = 0;
     JpegLimits limits;
@@ -292,10 +286,7 @@ void ReadHeader(Decoder& d)
     jpeg_create_decompress(&info);
     if (d.trap.cancel)
         info.progress = &d.progress;
-    if (d.file)
-        jpeg_stdio_src(&info, d.file);
-    else
-        jpeg_mem_src(&info, d.bytes, static_cast<unsigned long>(d.size));
+    jpeg_mem_src(&info, d.bytes, static_cast<unsigned long>(d.size));
     jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
 
@@ -491,31 +482,6 @@ QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool
 QImage DecodeJpeg(const JpegFile& file, QSize atLeast, const std::atomic<bool>* cancel, const JpegLimits& limits)
 {
     return DecodeJpegAtScale(file, JpegScaleFor(file.fullSize, atLeast), cancel, limits);
-}
-
-QImage LoadJpeg(const std::string& path, const JpegLimits& limits)
-{
-    const int fd = OpenPhoto(path);
-    FilePtr file(::fdopen(fd, "rb"));
-    if (!file) {
-        const int error = errno;
-        ::close(fd);
-        throw FileError(std::strerror(error));
-    }
-    Decoder decoder(limits);
-    decoder.file = file.get();
-    if (!Run(decoder, Decode))
-        ThrowFailure(decoder);
-    return std::move(decoder.image);
-}
-
-QImage ScalePicture(const QImage& source, int width, int height)
-{
-    if (width < 1 || height < 1 || source.isNull())
-        return QImage();
-    // Qt's smooth scaling averages every source pixel of the area that each
-    // target pixel covers, and splits large pictures over threads.
-    return source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace morvane

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Reading the JPEG photos, decoding them whole or at the size the screen
-// needs (libjpeg-turbo's DCT scaling), and the scaled preview of a picture.
+// Reading the JPEG photos and decoding them whole or at the size the screen
+// needs (libjpeg-turbo's DCT scaling).
 //
 // Every function here may run on several threads at once: each call has a
 // decoder of its own, and a JpegFile's bytes are only ever read.
@@ -43,10 +43,10 @@ public:
 
 // Reads the JPEG file at `path` (a native byte-string path exactly as the
 // file system gives it: it may not be valid UTF-8) whole, and its header.
-// Refuses, with LoadJpeg's messages, what LoadJpeg refuses before decoding:
-// a missing file, a directory, a named pipe (without waiting for a writer),
-// a file that is not a JPEG, a damaged header, a picture over the limits.
-// Throws FileError.
+// Refuses what can be told before decoding: a missing file, a directory, a
+// named pipe (without waiting for a writer), a file that is not a JPEG, a
+// damaged header, a picture over the limits. Throws FileError with the
+// system's or the decoder's message.
 JpegFile ReadJpegFile(const std::string& path, const JpegLimits& limits = {});
 
 // The size of a picture of fullSize decoded at scale/8 (scale 1..8): each
@@ -77,15 +77,5 @@ QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool
 // atLeast is empty.
 QImage DecodeJpeg(const JpegFile& file, QSize atLeast = {}, const std::atomic<bool>* cancel = nullptr,
                   const JpegLimits& limits = {});
-
-// Decodes the JPEG file at `path` at full size into a QImage of
-// Format_RGB32, turned upright according to its EXIF orientation tag,
-// streaming the file instead of holding it. Throws FileError on every
-// failure, never ends the process.
-QImage LoadJpeg(const std::string& path, const JpegLimits& limits = {});
-
-// The whole picture scaled to width x height for the on-screen preview, with
-// area averaging on reduction. A null picture when either side is below 1.
-QImage ScalePicture(const QImage& source, int width, int height);
 
 } // namespace morvane

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -343,24 +345,202 @@ TEST(Bmp, DamagedOrForeignFilesGiveAClearError)
     }
 }
 
+// What loading a file gives: its picture, or the message of its FileError.
+struct Outcome {
+    QImage picture;
+    std::string error;
+};
+
+Outcome Load(const std::string& path)
+{
+    try {
+        return {LoadBmp(path), {}};
+    } catch (const FileError& e) {
+        return {QImage(), e.what()};
+    }
+}
+
+// A reference reading of 24-bit rows, padded to 4 bytes, from `offset`:
+// bottom-up, or top-down for a negative height.
+QImage Rows24(const std::vector<uint8_t>& b, std::size_t offset, int width, int height)
+{
+    const int rows = std::abs(height);
+    const std::size_t stride = (std::size_t(width) * 3 + 3) / 4 * 4;
+    QImage picture(width, rows, QImage::Format_RGB32);
+    for (int r = 0; r < rows; ++r) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* p = &b[offset + std::size_t(r) * stride + 3 * std::size_t(x)];
+            picture.setPixel(x, height < 0 ? r : rows - 1 - r, qRgb(p[2], p[1], p[0]));
+        }
+    }
+    return picture;
+}
+
+// A reference reading of bottom-up 1-bit rows, padded to 4 bytes, from
+// `offset`, in the two colours (B, G, R, unused) of the palette at `palette`.
+QImage Rows1(const std::vector<uint8_t>& b, std::size_t palette, std::size_t offset, int width, int height)
+{
+    const std::size_t stride = (std::size_t(width) + 31) / 32 * 4;
+    const auto colour = [&](int index) {
+        const uint8_t* p = &b[palette + 4 * std::size_t(index)];
+        return qRgb(p[2], p[1], p[0]);
+    };
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int r = 0; r < height; ++r) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t byte = b[offset + std::size_t(r) * stride + std::size_t(x) / 8];
+            picture.setPixel(x, height - 1 - r, colour((byte >> (7 - x % 8)) & 1));
+        }
+    }
+    return picture;
+}
+
+uint32_t U32At(const std::vector<uint8_t>& b, std::size_t at)
+{
+    uint32_t v;
+    std::memcpy(&v, &b[at], 4);
+    return v;
+}
+
+uint16_t U16At(const std::vector<uint8_t>& b, std::size_t at)
+{
+    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+}
+
 TEST(Bmp, EveryCutOrChangedHeaderByteIsReadOrRefusedCleanly)
 {
     ScratchDir dir;
     const std::string path = dir.Path("Last.Bmp");
-    // Rows of 12 bytes need no padding, so every shorter file lacks pixels.
-    const auto good = EncodeBmp(TestPicture(4, 3), {});
+    // 4 x 3 pixels of 24 bits: a 54-byte header, then rows of 12 bytes that
+    // need no padding, so every shorter file lacks pixels.
+    const QImage picture = TestPicture(4, 3);
+    const auto good = EncodeBmp(picture, {});
+    ASSERT_EQ(good.size(), 90u);
     for (std::size_t size = 0; size < good.size(); ++size) {
         WriteAll(path, std::vector<uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(size)));
-        EXPECT_FALSE(LoadError(path).empty()) << "cut to " << size << " bytes";
+        const std::string expected = size == 0   ? "Last.Bmp is empty"
+                                     : size == 1 ? "Last.Bmp is not a BMP picture"
+                                     : size < 54 ? "Last.Bmp is damaged: the file ends inside its header"
+                                     : size == 54
+                                         ? "Last.Bmp is damaged: its pixel data starts past the end of the file"
+                                         : "Last.Bmp is damaged: the file ends before its pixels do";
+        EXPECT_EQ(Load(path).error, expected) << "cut to " << size << " bytes";
     }
-    // Whatever a header byte says, the reader returns a picture or an
-    // FileError; anything else escapes and fails the test.
-    for (std::size_t at = 0; at < 54; ++at) {
-        for (const int value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
-            auto b = good;
-            b[at] = static_cast<uint8_t>(value);
-            WriteAll(path, b);
-            LoadError(path);
+
+    // Each header field, and what a file whose field was changed must give.
+    const auto same = [&](const std::vector<uint8_t>&) { return Outcome{picture, {}}; };
+    const auto refused = [](const std::string& reason) { return Outcome{QImage(), "Last.Bmp " + reason}; };
+    const auto fromRows = [&](const std::vector<uint8_t>& b, std::size_t offset, int64_t width, int64_t height) {
+        const int64_t stride = (width * 3 + 3) / 4 * 4;
+        if (int64_t(offset) + (std::abs(height) - 1) * stride + 3 * width > int64_t(b.size()))
+            return refused("is damaged: the file ends before its pixels do");
+        return Outcome{Rows24(b, offset, int(width), int(height)), {}};
+    };
+    const auto noneKnown = [](const std::string& what) {
+        ADD_FAILURE() << "no outcome known for " << what;
+        return Outcome{};
+    };
+    const int64_t maxPixels = BmpLimits{}.maxPixels;
+    const auto tooLarge = [&](int64_t width, int64_t rows) {
+        return refused("is too large: " + std::to_string(width) + " x " + std::to_string(rows) + " pixels, more than the "
+                       + std::to_string(maxPixels) + " pixels the game reads");
+    };
+    const struct {
+        const char* field;
+        std::size_t first, last; // its bytes
+        std::function<Outcome(const std::vector<uint8_t>&)> gives;
+    } fields[] = {
+        {"signature", 0, 1, [&](const auto&) { return refused("is not a BMP picture"); }},
+        {"file size", 2, 5, same},
+        {"reserved", 6, 9, same},
+        {"pixel data offset", 10, 13,
+         [&](const auto& b) {
+             const uint32_t offset = U32At(b, 10);
+             if (offset < 54)
+                 return refused("is damaged: its pixel data starts inside its header");
+             if (offset >= b.size())
+                 return refused("is damaged: its pixel data starts past the end of the file");
+             return fromRows(b, offset, 4, 3);
+         }},
+        {"info header size", 14, 17,
+         [&](const auto& b) {
+             const uint32_t size = U32At(b, 14);
+             if (size == 40)
+                 return same(b);
+             if (size == 12 || size == 52 || size == 56 || size == 108 || size == 124)
+                 return noneKnown("a header of " + std::to_string(size) + " bytes");
+             return refused("is not a BMP picture the game can read: its header has an unknown size ("
+                            + std::to_string(size) + " bytes)");
+         }},
+        {"width", 18, 21,
+         [&](const auto& b) {
+             const int64_t width = int32_t(U32At(b, 18));
+             if (width <= 0)
+                 return refused("is damaged: it declares a size of " + std::to_string(width) + " x 3 pixels");
+             if (width * 3 > maxPixels)
+                 return tooLarge(width, 3);
+             return fromRows(b, 54, width, 3);
+         }},
+        {"height", 22, 25,
+         [&](const auto& b) {
+             const int64_t height = int32_t(U32At(b, 22));
+             if (height == 0 || height == INT32_MIN)
+                 return refused("is damaged: it declares a size of 4 x " + std::to_string(height) + " pixels");
+             if (4 * std::abs(height) > maxPixels)
+                 return tooLarge(4, std::abs(height));
+             return fromRows(b, 54, 4, height);
+         }},
+        {"colour planes", 26, 27,
+         [&](const auto& b) {
+             const uint16_t planes = U16At(b, 26);
+             if (planes == 1)
+                 return same(b);
+             return refused("is damaged: it declares " + std::to_string(planes)
+                            + " colour planes where a BMP picture has 1");
+         }},
+        {"bits per pixel", 28, 29,
+         [&](const auto& b) {
+             const uint16_t bits = U16At(b, 28);
+             if (bits == 24)
+                 return same(b);
+             // Qt reads it: its two colours from right after the header, where
+             // the pixels were, and the pixels after the colours, since the
+             // declared start lies behind them.
+             if (bits == 1)
+                 return Outcome{Rows1(b, 54, 62, 4, 3), {}};
+             if (bits == 4 || bits == 8 || bits == 16 || bits == 32)
+                 return noneKnown(std::to_string(bits) + " bits per pixel");
+             return refused("has an unsupported colour depth (" + std::to_string(bits) + " bits per pixel)");
+         }},
+        {"compression", 30, 33,
+         [&](const auto& b) {
+             const uint32_t type = U32At(b, 30);
+             if (type == 0)
+                 return same(b);
+             if (type == 1 || type == 2 || type == 3 || type == 6)
+                 return refused("is damaged: its compression (type " + std::to_string(type)
+                                + ") does not go with 24 bits per pixel");
+             return refused("uses a compression the game cannot read (type " + std::to_string(type) + ")");
+         }},
+        // The reader has no use for them in a 24-bit picture.
+        {"image size, resolution, palette counts", 34, 53, same},
+    };
+    for (const auto& f : fields) {
+        for (std::size_t at = f.first; at <= f.last; ++at) {
+            for (const int value : {0x00, 0x01, 0x7F, 0x80, 0xFF}) {
+                SCOPED_TRACE(std::string(f.field) + ": byte " + std::to_string(at) + " set to " + std::to_string(value));
+                auto b = good;
+                b[at] = static_cast<uint8_t>(value);
+                WriteAll(path, b);
+                const Outcome expected = f.gives(b);
+                const Outcome loaded = Load(path);
+                EXPECT_EQ(loaded.error, expected.error);
+                if (!expected.picture.isNull() && loaded.error.empty()) {
+                    EXPECT_EQ(loaded.picture.format(), QImage::Format_RGB32);
+                    EXPECT_TRUE(loaded.picture == expected.picture)
+                        << "a picture of " << loaded.picture.width() << " x " << loaded.picture.height();
+                }
+            }
         }
     }
 }

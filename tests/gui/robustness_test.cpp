@@ -168,7 +168,7 @@ TEST(Robustness, AnUnfinishedPuzzleOfAReducedPhotoSavesTheWholePhotoAsRead)
     WriteAll(path, Jpeg(CoordinateImage(2400, 1800)));
     QTemporaryDir scratch;
     const std::string expected = scratch.path().toStdString() + "/whole.bmp";
-    SaveBmp(LoadJpeg(path), expected);
+    SaveBmp(DecodeJpeg(ReadJpegFile(path)), expected);
 
     DataDir data;
     data.Store(SettingsBlock(photos.Path()));

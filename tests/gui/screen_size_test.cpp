@@ -4,7 +4,7 @@
 // step to a neighbour decoded in the background takes that decode.
 
 #include "bmp_io.h"
-#include "jpeg_loader.h"
+#include "picture_scale.h"
 #include "fakes.h"
 
 #include <QApplication>

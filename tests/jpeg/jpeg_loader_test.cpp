@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -146,6 +148,13 @@ protected:
     Scratch scratch_;
 };
 
+// The program's way to a picture: the file read once, then decoded from its
+// bytes, here whole.
+QImage ReadAndDecode(const std::string& path, const JpegLimits& limits = {})
+{
+    return DecodeJpeg(ReadJpegFile(path, limits), {}, nullptr, limits);
+}
+
 constexpr std::array<int, 4> kUpright = {0, 1, 2, 3};
 
 struct ColourCase {
@@ -169,16 +178,13 @@ int ScaledSide(int side, int scale)
 TEST_P(JpegColourTest, DecodesTheColoursWholeAndAtEveryScale)
 {
     const JpegOptions& options = GetParam().options;
-    const std::string path = Write("picture.jpg", TestJpeg(options));
-    const QImage whole = LoadJpeg(path);
+    const JpegFile file = ReadJpegFile(Write("picture.jpg", TestJpeg(options)));
+    EXPECT_EQ(file.fullSize, QSize(kWidth, kHeight));
+    const QImage whole = DecodeJpeg(file);
     ASSERT_EQ(whole.format(), QImage::Format_RGB32);
     ASSERT_EQ(whole.size(), QSize(kWidth, kHeight));
     ExpectOpaque(whole);
     ExpectQuadrants(whole, ExpectedQuadrants(options.input), kUpright);
-
-    const JpegFile file = ReadJpegFile(path);
-    EXPECT_EQ(file.fullSize, QSize(kWidth, kHeight));
-    EXPECT_TRUE(DecodeJpeg(file) == whole) << "the whole picture from the bytes differs from the file's";
     for (int scale = 1; scale < 8; ++scale) {
         SCOPED_TRACE("scale " + std::to_string(scale) + "/8");
         const QSize size(ScaledSide(kWidth, scale), ScaledSide(kHeight, scale));
@@ -239,13 +245,11 @@ TEST_P(JpegOrientationTest, TurnsThePictureUpright)
         JpegOptions options;
         options.input = colours;
         options.exif = ExifWithOrientation(c.orientation, c.bigEndian);
-        const std::string path = Write("turned.jpg", TestJpeg(options));
-        const QImage image = LoadJpeg(path);
+        const JpegFile file = ReadJpegFile(Write("turned.jpg", TestJpeg(options)));
+        const QImage image = DecodeJpeg(file);
         ASSERT_EQ(image.size(), swapped ? QSize(kHeight, kWidth) : QSize(kWidth, kHeight));
         ExpectOpaque(image);
         ExpectQuadrants(image, ExpectedQuadrants(colours), c.upright);
-
-        const JpegFile file = ReadJpegFile(path);
         EXPECT_EQ(file.orientation, c.orientation);
         EXPECT_EQ(file.fullSize, image.size());
         const QSize threeEighths(ScaledSide(image.width(), 3), ScaledSide(image.height(), 3));
@@ -288,8 +292,8 @@ TEST_F(JpegLoaderTest, TurnedPicturesMatchTheUprightOneEverywhere)
             const QSize scaled(ScaledSide(w, scale), ScaledSide(h, scale));
             ASSERT_EQ(JpegScaledSize(size, scale), scaled);
             const auto decode = [&](int orientation) {
-                return scale == 8 ? LoadJpeg(paths[orientation])
-                                  : DecodeJpegAtScale(ReadJpegFile(paths[orientation]), scale);
+                const JpegFile file = ReadJpegFile(paths[orientation]);
+                return scale == 8 ? DecodeJpeg(file) : DecodeJpegAtScale(file, scale);
             };
             const QImage upright = decode(1);
             ASSERT_EQ(upright.size(), scaled);
@@ -311,7 +315,7 @@ TEST_F(JpegLoaderTest, TurnedPicturesMatchTheUprightOneEverywhere)
 TEST_F(JpegLoaderTest, DecodesTheBytesAsReadAfterTheFileChanged)
 {
     const std::string path = Write("photo.jpg", TestJpeg());
-    const QImage original = LoadJpeg(path);
+    const QImage original = ReadAndDecode(path);
     const JpegFile file = ReadJpegFile(path);
     const QImage half = DecodeJpegAtScale(file, 4);
     JpegOptions options;
@@ -329,7 +333,7 @@ TEST_F(JpegLoaderTest, MalformedExifIsIgnored)
     std::fill(exif.begin() + 10, exif.begin() + 14, uint8_t(0xFF)); // IFD0 offset far beyond the block
     JpegOptions options;
     options.exif = exif;
-    const QImage image = LoadJpeg(Write("malformed.jpg", TestJpeg(options)));
+    const QImage image = ReadAndDecode(Write("malformed.jpg", TestJpeg(options)));
     ASSERT_EQ(image.size(), QSize(kWidth, kHeight));
     ExpectQuadrants(image, kQuadrants, kUpright);
 }
@@ -337,7 +341,7 @@ TEST_F(JpegLoaderTest, MalformedExifIsIgnored)
 TEST_F(JpegLoaderTest, NameThatIsNotUtf8Loads)
 {
     const std::string path = Write("caf\xe9.jpg", TestJpeg());
-    EXPECT_EQ(LoadJpeg(path).size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(ReadAndDecode(path).size(), QSize(kWidth, kHeight));
     // QTemporaryDir reads names as UTF-8 and cannot remove this one itself.
     ::unlink(path.c_str());
 }
@@ -346,7 +350,7 @@ TEST_F(JpegLoaderTest, PictureAtThePixelLimitLoads)
 {
     JpegLimits limits;
     limits.maxPixels = kWidth * kHeight;
-    EXPECT_EQ(LoadJpeg(Write("limit.jpg", TestJpeg()), limits).size(), QSize(kWidth, kHeight));
+    EXPECT_EQ(ReadAndDecode(Write("limit.jpg", TestJpeg()), limits).size(), QSize(kWidth, kHeight));
 }
 
 // Damage that the decoder gets past: the picture loads.
@@ -367,7 +371,7 @@ TEST_P(JpegWarningTest, LoadsDespiteTheWarning)
     Bytes jpeg = TestJpeg();
     GetParam().damage(jpeg);
     ASSERT_TRUE(DecodesWithWarning(jpeg)) << "the fixture should be damaged";
-    const QImage image = LoadJpeg(Write("damaged.jpg", jpeg));
+    const QImage image = ReadAndDecode(Write("damaged.jpg", jpeg));
     EXPECT_EQ(image.size(), QSize(kWidth, kHeight));
 }
 
@@ -408,6 +412,19 @@ Bytes Truncated(Bytes jpeg, size_t size)
     return jpeg;
 }
 
+// Cut halfway through the compressed data of the first scan, after every
+// table the header holds.
+Bytes CutInTheScan(const Bytes& jpeg)
+{
+    for (size_t i = 2; i + 3 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+            const size_t data = i + 2 + size_t(jpeg[i + 2] << 8 | jpeg[i + 3]);
+            return Truncated(jpeg, data + (jpeg.size() - data) / 2);
+        }
+    }
+    throw std::runtime_error("no scan");
+}
+
 JpegLimits MaxPixels(int64_t pixels)
 {
     JpegLimits limits;
@@ -438,7 +455,7 @@ TEST_F(JpegLoaderTest, PictureThatDoesNotFitInMemoryIsRefused)
         {
             LimitAddressSpace(64 << 20);
             try {
-                LoadJpeg(path);
+                ReadAndDecode(path);
             } catch (const FileError& error) {
                 std::fputs(error.what(), stderr);
                 std::_Exit(0);
@@ -448,11 +465,16 @@ TEST_F(JpegLoaderTest, PictureThatDoesNotFitInMemoryIsRefused)
         ::testing::ExitedWithCode(0), "^Not enough memory for a picture of 16000 x 16000 pixels$");
 }
 
-// Files that are refused, with the message that says why.
+// Files that are refused, with the message that says why. The program reads
+// a photo first and decodes its bytes later: each case says which of the two
+// steps refuses it.
+enum class RefusedBy { Read, Decode };
+
 struct RefusedCase {
     const char* name;
     std::function<std::string(const Scratch&)> make; // creates the file (or not), returns its path
     JpegLimits limits;
+    RefusedBy step;
     std::string message;
 };
 
@@ -468,15 +490,15 @@ void PrintTo(const RefusedCase& c, std::ostream* os)
 
 class JpegRefusedTest : public JpegLoaderTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-// The refusal's message, or "loaded".
-std::string RefusalOf(const std::function<void()>& load)
+// The refusal's message, or "taken".
+std::string RefusalOf(const std::function<void()>& step)
 {
     try {
-        load();
+        step();
     } catch (const FileError& error) {
         return error.what();
     }
-    return "loaded";
+    return "taken";
 }
 
 TEST_P(JpegRefusedTest, ThrowsFileErrorWithTheReason)
@@ -484,43 +506,60 @@ TEST_P(JpegRefusedTest, ThrowsFileErrorWithTheReason)
     const RefusedCase& c = GetParam();
     const std::string path = c.make(scratch_);
     const int openFiles = OpenFileCount();
-    EXPECT_EQ(RefusalOf([&] { LoadJpeg(path, c.limits); }), c.message);
-    // Read whole, then decoded whole and at the smallest scale: the same refusal.
-    for (const int scale : {8, 1})
-        EXPECT_EQ(RefusalOf([&] { DecodeJpegAtScale(ReadJpegFile(path, c.limits), scale, nullptr, c.limits); }),
-                  c.message)
-            << "through ReadJpegFile and DecodeJpegAtScale at " << scale << "/8";
+    std::optional<JpegFile> file;
+    const std::string read = RefusalOf([&] { file = ReadJpegFile(path, c.limits); });
+    if (c.step == RefusedBy::Read) {
+        EXPECT_EQ(read, c.message);
+    } else {
+        ASSERT_EQ(read, "taken") << "the file should be refused only when decoded";
+        // The smallest preview asks for the smallest scale of this picture.
+        const QSize smallest(1, 1);
+        ASSERT_EQ(JpegScaleFor(file->fullSize, smallest), 1);
+        // Whole and for the smallest preview, as the window decodes (no
+        // cancel flag) and as the background does (a flag that stays
+        // clear): the same refusal.
+        const std::atomic<bool> clear{false};
+        for (const QSize atLeast : {QSize(), smallest}) {
+            for (const std::atomic<bool>* cancel : {static_cast<const std::atomic<bool>*>(nullptr), &clear}) {
+                EXPECT_EQ(RefusalOf([&] { DecodeJpeg(*file, atLeast, cancel, c.limits); }), c.message)
+                    << (atLeast.isEmpty() ? "whole" : "reduced") << (cancel ? ", with a cancel flag" : "");
+            }
+        }
+    }
     EXPECT_EQ(OpenFileCount(), openFiles) << "a file was left open";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, JpegRefusedTest,
     ::testing::Values(
-        RefusedCase{"TruncatedInTheData", FileOf([] { return Truncated(TestJpeg(), TestJpeg().size() * 2 / 3); }), {},
+        RefusedCase{"TruncatedInTheData", FileOf([] { return CutInTheScan(TestJpeg()); }), {}, RefusedBy::Decode,
                     "Premature end of JPEG file"},
-        RefusedCase{"TruncatedInTheHeader", FileOf([] { return Truncated(TestJpeg(), 30); }), {},
+        // Two thirds of this small file end in its Huffman tables.
+        RefusedCase{"TruncatedInTheTables", FileOf([] { return Truncated(TestJpeg(), TestJpeg().size() * 2 / 3); }),
+                    {}, RefusedBy::Read, "Premature end of JPEG file"},
+        RefusedCase{"TruncatedInTheHeader", FileOf([] { return Truncated(TestJpeg(), 30); }), {}, RefusedBy::Read,
                     "Premature end of JPEG file"},
         RefusedCase{"TruncatedProgressive",
                     FileOf([] {
                         const Bytes j = TestJpeg(With([](JpegOptions& o) { o.progressive = true; }));
                         return Truncated(j, j.size() - 100);
                     }),
-                    {}, "Premature end of JPEG file"},
-        RefusedCase{"TwelveBit", FileOf([] { return PatchFrame(TestJpeg(), 12, -1, -1); }), {},
+                    {}, RefusedBy::Decode, "Premature end of JPEG file"},
+        RefusedCase{"TwelveBit", FileOf([] { return PatchFrame(TestJpeg(), 12, -1, -1); }), {}, RefusedBy::Read,
                     "Unsupported JPEG data precision 12"},
-        RefusedCase{"ZeroHeight", FileOf([] { return PatchFrame(TestJpeg(), 0, -1, 0); }), {},
+        RefusedCase{"ZeroHeight", FileOf([] { return PatchFrame(TestJpeg(), 0, -1, 0); }), {}, RefusedBy::Read,
                     "Empty JPEG image (DNL not supported)"},
-        RefusedCase{"NotJpeg", FileOf([] { return Bytes{'B', 'M', 1, 2, 3, 4, 5, 6}; }), {},
+        RefusedCase{"NotJpeg", FileOf([] { return Bytes{'B', 'M', 1, 2, 3, 4, 5, 6}; }), {}, RefusedBy::Read,
                     "Not a JPEG file: starts with 0x42 0x4d"},
-        RefusedCase{"Empty", FileOf([] { return Bytes{}; }), {}, "Empty input file"},
-        RefusedCase{"Missing", [](const Scratch& s) { return s.PathOf("missing.jpg"); }, {},
+        RefusedCase{"Empty", FileOf([] { return Bytes{}; }), {}, RefusedBy::Read, "Empty input file"},
+        RefusedCase{"Missing", [](const Scratch& s) { return s.PathOf("missing.jpg"); }, {}, RefusedBy::Read,
                     "No such file or directory"},
         RefusedCase{"Directory",
                     [](const Scratch& s) {
                         std::filesystem::create_directory(s.PathOf("folder.jpg"));
                         return s.PathOf("folder.jpg");
                     },
-                    {}, "Is a directory"},
+                    {}, RefusedBy::Read, "Is a directory"},
         // Opening a named pipe must not wait for a writer.
         RefusedCase{"NamedPipe",
                     [](const Scratch& s) {
@@ -528,14 +567,14 @@ INSTANTIATE_TEST_SUITE_P(
                             throw std::runtime_error("mkfifo failed");
                         return s.PathOf("pipe.jpg");
                     },
-                    {}, "Not a regular file"},
+                    {}, RefusedBy::Read, "Not a regular file"},
         RefusedCase{"HugeDimensions", FileOf([] { return PatchFrame(TestJpeg(), 0, 65000, 65000); }), {},
-                    "The picture is too large: 65000 x 65000 pixels (at most 268435456 pixels)"},
+                    RefusedBy::Read, "The picture is too large: 65000 x 65000 pixels (at most 268435456 pixels)"},
         RefusedCase{"HugeDimensionsBeyondInt32", FileOf([] { return PatchFrame(TestJpeg(), 0, 65000, 65000); }),
-                    MaxPixels(int64_t(1) << 40),
+                    MaxPixels(int64_t(1) << 40), RefusedBy::Read,
                     "The picture is too large: 65000 x 65000 pixels (at most 2147483647 pixels)"},
         RefusedCase{"OnePixelOverTheLimit", FileOf([] { return TestJpeg(); }), MaxPixels(kWidth * kHeight - 1),
-                    "The picture is too large: 64 x 32 pixels (at most 2047 pixels)"}),
+                    RefusedBy::Read, "The picture is too large: 64 x 32 pixels (at most 2047 pixels)"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

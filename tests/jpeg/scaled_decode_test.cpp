@@ -2,6 +2,7 @@
 #include "file_error.h"
 #include "jpeg_fixture.h"
 #include "jpeg_loader.h"
+#include "picture_scale.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 
 #include "file_error.h"
 #include "prefetch.h"
-#include "jpeg_loader.h"
+#include "picture_scale.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +15,21 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 using namespace morvane;
 using namespace morvane::test;
 
 namespace {
 
-// Photos by path. A photo on `slow` decodes until it is cancelled or let go;
-// a path on `broken` reads but fails to decode; any other unknown path does
-// not read at all.
+// Photos by path. A photo on `slow` decodes until it is cancelled or let go,
+// and fails at once when it is given no cancel flag; a path on `broken` reads
+// but fails to decode; any other unknown path does not read at all.
 class ScriptedDecoder : public PictureDecoder {
 public:
     std::map<std::string, QSize> sizes;
@@ -48,6 +50,13 @@ public:
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return started_.count(path) > 0; });
+    }
+    // Whether the slow decode began with a cancel flag that was still clear.
+    bool StartedUncancelled(const std::string& path)
+    {
+        std::lock_guard lock(mutex_);
+        const auto it = started_.find(path);
+        return it != started_.end() && it->second;
     }
     void LetGo()
     {
@@ -96,10 +105,13 @@ private:
     void Block(const std::string& path, const std::atomic<bool>* cancel)
     {
         std::unique_lock lock(mutex_);
-        started_.insert(path);
+        started_[path] = cancel && !cancel->load();
         changed_.notify_all();
+        // Nothing could stop it: it fails at once rather than hang the test.
+        if (!cancel)
+            throw std::runtime_error("no cancel flag");
         while (!letGo_) {
-            if (cancel && cancel->load()) {
+            if (cancel->load()) {
                 ++cancelled_;
                 throw std::runtime_error("stopped");
             }
@@ -109,7 +121,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::set<std::string> started_;
+    std::map<std::string, bool> started_; // whether the cancel flag was clear at the start
     bool letGo_ = false;
     int cancelled_ = 0;
 };
@@ -190,13 +202,20 @@ TEST(Prefetch, AStepToTheNeighbourUnderWayTakesItsDecode)
     Prefetcher prefetch(f.decoder);
     prefetch.Want({slow}, HalfOf);
     f.decoder.AwaitStarted(slow);
+    // The decode is let go only once the step has begun, and the step must
+    // not have returned by then: it waits for the decode, then takes it.
+    std::atomic<bool> stepping{false}, stepped{false};
     std::thread release([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (!stepping.load())
+            std::this_thread::yield();
+        EXPECT_FALSE(stepped.load()) << "the step returned while the decode was still held";
         f.decoder.LetGo();
     });
+    stepping = true;
     const auto ready = prefetch.Take(slow);
+    stepped = true;
     release.join();
-    ASSERT_TRUE(ready);
+    ASSERT_TRUE(ready) << "the step did not take the decode under way";
     EXPECT_EQ(ready->picture.size(), QSize(200, 150));
 }
 
@@ -225,6 +244,7 @@ TEST(Prefetch, ADifferentFolderDropsWhatIsHeldAndStopsWhatIsUnderWay)
     prefetch.Want({done, slow}, HalfOf);
     AwaitDone(prefetch, {done});
     f.decoder.AwaitStarted(slow);
+    ASSERT_TRUE(f.decoder.StartedUncancelled(slow)) << "the decode did not begin before the folder changed";
     prefetch.Clear();
     EXPECT_FALSE(prefetch.Take(slow));
     EXPECT_FALSE(prefetch.Take(done));
@@ -257,15 +277,29 @@ TEST(Prefetch, OnlyTwoNeighboursAreHeldAndOthersAreDropped)
     EXPECT_TRUE(prefetch.Take(a));
 }
 
+// Either part of the stamp tells a changed file: each change keeps the other.
 TEST(Prefetch, AFileChangedSinceItWasReadIsDecodedAgainByTheStep)
 {
-    Folder f;
-    const std::string path = f.Add("changed.jpg", {400, 300});
-    Prefetcher prefetch(f.decoder);
-    prefetch.Want({path}, HalfOf);
-    AwaitDone(prefetch, {path});
-    WriteAll(path, {1, 2, 3, 4, 5});
-    EXPECT_FALSE(prefetch.Take(path));
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        std::chrono::seconds later;
+    } changes[] = {
+        {"longer, at the same time", {1, 2, 3, 4, 5}, std::chrono::seconds(0)},
+        {"the same size, at another time", {3, 2, 1}, std::chrono::seconds(1)},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        Folder f;
+        const std::string path = f.Add("changed.jpg", {400, 300});
+        Prefetcher prefetch(f.decoder);
+        prefetch.Want({path}, HalfOf);
+        AwaitDone(prefetch, {path});
+        const auto time = std::filesystem::last_write_time(path);
+        WriteAll(path, change.bytes);
+        std::filesystem::last_write_time(path, time + change.later);
+        EXPECT_FALSE(prefetch.Take(path));
+    }
 }
 
 TEST(Prefetch, ClosingStopsADecodeUnderWay)
@@ -277,6 +311,7 @@ TEST(Prefetch, ClosingStopsADecodeUnderWay)
         Prefetcher prefetch(f.decoder);
         prefetch.Want({slow}, HalfOf);
         f.decoder.AwaitStarted(slow);
+        ASSERT_TRUE(f.decoder.StartedUncancelled(slow)) << "the decode did not begin before the close";
     }
     EXPECT_EQ(f.decoder.Cancelled(), 1);
 }

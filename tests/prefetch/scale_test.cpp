@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "jpeg_loader.h"
+#include "picture_scale.h"
 
 #include <gtest/gtest.h>
 
