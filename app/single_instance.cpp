@@ -74,6 +74,14 @@ QByteArray Message(const std::string& path)
     return message;
 }
 
+// After a failed connection: true when no process listens there at all, as
+// opposed to one that is there but does not take the connection in time.
+bool NobodyThere(const QLocalSocket& socket)
+{
+    return socket.error() == QLocalSocket::ServerNotFoundError ||
+           socket.error() == QLocalSocket::ConnectionRefusedError;
+}
+
 enum class Received { More, Garbage, Whole };
 
 // Judges what a peer has sent so far; `wanted` is how many bytes the whole
@@ -170,12 +178,8 @@ HandOver HandTo(const std::string& dataDir, const std::string& path, std::chrono
     const QDeadlineTimer deadline(answerWait);
     QLocalSocket socket;
     socket.connectToServer(QFile::decodeName(QByteArray::fromStdString(InstanceSocketPath(dataDir))));
-    if (!socket.waitForConnected(Remaining(deadline))) {
-        const auto error = socket.error();
-        return error == QLocalSocket::ServerNotFoundError || error == QLocalSocket::ConnectionRefusedError
-                   ? HandOver::NoGame
-                   : HandOver::Unreachable;
-    }
+    if (!socket.waitForConnected(Remaining(deadline)))
+        return NobodyThere(socket) ? HandOver::NoGame : HandOver::Unreachable;
     socket.write(Message(path));
     while (socket.bytesToWrite() > 0)
         if (!socket.waitForBytesWritten(Remaining(deadline)))
@@ -207,6 +211,10 @@ bool InstanceServer::Listen(const std::string& dataDir)
     probe.connectToServer(name);
     if (probe.waitForConnected(ProbeWaitMs)) {
         error_ = "Another program listens on " + path + ".";
+        return false;
+    }
+    if (!NobodyThere(probe)) {
+        error_ = "Cannot take over " + path + ": " + probe.errorString().toStdString() + ".";
         return false;
     }
     QLocalServer::removeServer(name);

@@ -34,6 +34,22 @@ using namespace morvane;
 using namespace morvane::test;
 using namespace std::chrono_literals;
 
+namespace morvane {
+
+void PrintTo(HandOver result, std::ostream* out)
+{
+    *out << (result == HandOver::Delivered ? "Delivered" : result == HandOver::NoGame ? "NoGame" : "Unreachable");
+}
+
+void PrintTo(StartDecision::Role role, std::ostream* out)
+{
+    *out << (role == StartDecision::Role::Running ? "Running"
+             : role == StartDecision::Role::HandedOver ? "HandedOver"
+                                                       : "ReadOnly");
+}
+
+} // namespace morvane
+
 namespace {
 
 // Runs work on a thread of its own while this thread's event loop serves
@@ -68,6 +84,16 @@ bool Eventually(const std::function<bool()>& done)
 QString SocketName(const std::string& dataDir)
 {
     return QString::fromStdString(InstanceSocketPath(dataDir));
+}
+
+// Paths as a failure shows them: a long one cut short, with its length.
+std::string Brief(const std::vector<std::string>& paths)
+{
+    std::string shown = "{";
+    for (const std::string& path : paths)
+        shown += " \"" + (path.size() > 60 ? path.substr(0, 60) + "...\" (" + std::to_string(path.size()) + " bytes)"
+                                            : path + "\"");
+    return shown + " }";
 }
 
 // What the running game's end of the socket was handed.
@@ -136,7 +162,7 @@ TEST_F(InstanceTest, PathArrivesByteForByte)
         SCOPED_TRACE(path.substr(0, 80));
         inbox.paths.clear();
         EXPECT_EQ(Serving([&] { return HandTo(dataDir, path); }), HandOver::Delivered);
-        EXPECT_EQ(inbox.paths, std::vector<std::string>{path});
+        EXPECT_TRUE(inbox.paths == std::vector<std::string>{path}) << Brief(inbox.paths);
     }
 }
 
@@ -147,15 +173,6 @@ TEST_F(InstanceTest, OnlyTheUserMayConnect)
     using std::filesystem::perms;
     const perms mode = std::filesystem::status(InstanceSocketPath(dataDir)).permissions();
     EXPECT_EQ(mode & (perms::group_all | perms::others_all), perms::none);
-}
-
-TEST_F(InstanceTest, PathTooLongIsNeverSent)
-{
-    InstanceServer server;
-    ASSERT_TRUE(server.Listen(dataDir)) << server.Error();
-    Inbox inbox(server);
-    EXPECT_EQ(Serving([&] { return HandTo(dataDir, std::string(MaxHandOverBytes + 1, 'x')); }), HandOver::Unreachable);
-    EXPECT_TRUE(inbox.paths.empty());
 }
 
 TEST_F(InstanceTest, NobodyListeningIsNoGameAndASilentListenerUnreachable)
@@ -239,7 +256,9 @@ TEST_F(InstanceTest, StrangerIsDroppedAndARealStartStillGetsThrough)
     const std::vector<Stranger> strangers = {
         {"random bytes", QByteArray(reinterpret_cast<const char*>(noise.data()), static_cast<qsizetype>(noise.size()))},
         {"a length of 4 GiB", Header(0xffffffffu)},
-        {"a length one past the limit", Header(static_cast<quint32>(MaxHandOverBytes + 1)) + QByteArray(1000, 'x')},
+        {"a whole message one byte past the limit",
+         Header(static_cast<quint32>(MaxHandOverBytes + 1)) + QByteArray(MaxHandOverBytes + 1, 'x')},
+        {"a whole message under another tag", "XXXX" + Header(4).sliced(4) + "/x/y"},
         {"half a header, then nothing", QByteArray("MRV")},
         {"a header, then less than it announced", Header(100) + QByteArray(10, 'x')},
         {"nothing at all", QByteArray()},
@@ -258,7 +277,7 @@ TEST_F(InstanceTest, StrangerIsDroppedAndARealStartStillGetsThrough)
         socket.flush();
 
         EXPECT_EQ(Serving([&] { return HandTo(dataDir, "/real.jpg"); }), HandOver::Delivered);
-        EXPECT_EQ(inbox.paths, std::vector<std::string>{"/real.jpg"});
+        EXPECT_TRUE(inbox.paths == std::vector<std::string>{"/real.jpg"}) << Brief(inbox.paths);
         EXPECT_TRUE(Eventually([&] { return socket.state() == QLocalSocket::UnconnectedState; }))
             << "the stranger is still connected";
         EXPECT_TRUE(socket.readAll().isEmpty()) << "the stranger got an answer";
@@ -363,6 +382,35 @@ TEST_F(InstanceTest, FirstStartRunsAndASecondHandsItsPathOver)
     EXPECT_FALSE(second.lock);
     EXPECT_FALSE(second.server);
     EXPECT_EQ(inbox.paths, std::vector<std::string>{"/second \xe9.jpg"});
+}
+
+TEST_F(InstanceTest, StartWaitsForAHolderThatSetsUpItsServerLate)
+{
+    DataDirLock holder(dataDir);
+    ASSERT_TRUE(holder.TryLock());
+    InstanceServer server;
+    Inbox inbox(server);
+    StartDecision start;
+    std::unique_ptr<QThread> later(QThread::create([&] { start = DecideStart(dataDir, "/late.jpg", {.connect = 10s}); }));
+    later->start();
+    // Long enough for the start to find nobody listening at least once.
+    QThread::msleep(300);
+    ASSERT_TRUE(server.Listen(dataDir)) << server.Error();
+    ASSERT_TRUE(Eventually([&] { return later->isFinished(); }));
+    EXPECT_EQ(start.role, StartDecision::Role::HandedOver) << start.why;
+    EXPECT_EQ(inbox.paths, std::vector<std::string>{"/late.jpg"});
+}
+
+TEST_F(InstanceTest, StartWithAPathTooLongToHandOverPlaysWithoutSaving)
+{
+    StartDecision running = DecideStart(dataDir, "");
+    ASSERT_EQ(running.role, StartDecision::Role::Running) << running.why;
+    Inbox inbox(*running.server);
+    const std::string tooLong(MaxHandOverBytes + 1, 'x');
+    const StartDecision start = Serving([&] { return DecideStart(dataDir, tooLong); });
+    EXPECT_EQ(start.role, StartDecision::Role::ReadOnly);
+    EXPECT_NE(start.why.find("too long"), std::string::npos) << start.why;
+    EXPECT_TRUE(inbox.paths.empty());
 }
 
 TEST_F(InstanceTest, StartThatCannotReachTheHolderPlaysWithoutSaving)
