@@ -109,8 +109,9 @@ std::string InstanceSocketPath(const std::string& dataDir)
     const QByteArray name = "morvane-" + QByteArray::number(::getuid()) + '-' + hash.toHex().left(16);
     QByteArray dir = QFile::encodeName(QDir::cleanPath(QDir::tempPath()));
     // A temporary directory too long for a socket's address gives way to
-    // /tmp, which every start of this user then agrees on as well.
-    if (static_cast<std::size_t>(dir.size() + 1 + name.size()) >= sizeof(sockaddr_un::sun_path))
+    // /tmp, which every start of this user then agrees on as well. Qt 6.4
+    // listens on no path of more than sizeof(sun_path) - 2 bytes.
+    if (static_cast<std::size_t>(dir.size() + 1 + name.size()) > sizeof(sockaddr_un::sun_path) - 2)
         dir = "/tmp";
     return (dir + '/' + name).toStdString();
 }

@@ -45,6 +45,8 @@ int main(int argc, char** argv)
             QCoreApplication::quit();
         }
     });
+    if (!decision.why.empty())
+        std::cerr << "instance_helper: " << decision.why << '\n';
     std::cout << "running" << std::endl;
     return QCoreApplication::exec();
 }

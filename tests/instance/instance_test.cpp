@@ -127,19 +127,26 @@ TEST_F(InstanceTest, SocketIsTheUsersAndTheDirectorysAndFitsAnAddress)
     EXPECT_NE(InstanceSocketPath(scratch.Path("Other/")), path);
 }
 
-TEST_F(InstanceTest, SocketOfADeepDirectoryInALongTemporaryDirectoryFitsAnAddress)
+TEST_F(InstanceTest, GameListensWhateverTheLengthOfTheTemporaryDirectory)
 {
-    const std::string longTemp = scratch.Path(std::string(100, 't'));
-    std::filesystem::create_directories(longTemp);
     const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
     const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QByteArray::fromStdString(longTemp));
-    const std::string path = InstanceSocketPath(scratch.Path(std::string(200, 'd') + "/Morvane/"));
+    // Around the length at which the socket's path no longer fits an address.
+    for (std::size_t length = 60; length <= 110; ++length) {
+        if (length <= scratch.Path("").size())
+            continue;
+        const std::string temp = scratch.Path(std::string(length - scratch.Path("").size(), 't'));
+        SCOPED_TRACE(temp.size());
+        std::filesystem::create_directories(temp);
+        qputenv("TMPDIR", QByteArray::fromStdString(temp));
+        InstanceServer server;
+        EXPECT_TRUE(server.Listen(dataDir)) << server.Error();
+        EXPECT_EQ(Serving([&] { return HandTo(dataDir, "/a.jpg"); }), HandOver::Delivered);
+    }
     if (wasSet)
         qputenv("TMPDIR", saved);
     else
         qunsetenv("TMPDIR");
-    EXPECT_LT(path.size(), sizeof(sockaddr_un::sun_path)) << path;
 }
 
 // ---- Handing a path over ----
@@ -206,7 +213,12 @@ void LeavePlainFile(const std::string& path)
 
 TEST_F(InstanceTest, LeftoverAtTheSocketsPlaceDoesNotKeepTheGameFromListening)
 {
-    for (const auto leave : {LeaveDeadSocket, LeavePlainFile}) {
+    const std::vector<std::pair<const char*, void (*)(const std::string&)>> leftovers = {
+        {"a socket nobody listens on", LeaveDeadSocket},
+        {"a plain file", LeavePlainFile},
+    };
+    for (const auto& [what, leave] : leftovers) {
+        SCOPED_TRACE(what);
         const std::string socketPath = InstanceSocketPath(dataDir);
         std::filesystem::remove(socketPath);
         leave(socketPath);
@@ -395,8 +407,9 @@ TEST_F(InstanceTest, StartWaitsForAHolderThatSetsUpItsServerLate)
     later->start();
     // Long enough for the start to find nobody listening at least once.
     QThread::msleep(300);
-    ASSERT_TRUE(server.Listen(dataDir)) << server.Error();
-    ASSERT_TRUE(Eventually([&] { return later->isFinished(); }));
+    EXPECT_TRUE(server.Listen(dataDir)) << server.Error();
+    EXPECT_TRUE(Eventually([&] { return later->isFinished(); }));
+    later->wait();
     EXPECT_EQ(start.role, StartDecision::Role::HandedOver) << start.why;
     EXPECT_EQ(inbox.paths, std::vector<std::string>{"/late.jpg"});
 }
@@ -479,7 +492,7 @@ TEST_F(InstanceTest, SecondProcessHandsItsPathToTheFirstAndEnds)
 {
     Start first(dataDir, "");
     ASSERT_EQ(first.Line(), "running");
-    const std::string photo = "/home/ann/Photos/Poppy Field.jpg";
+    const std::string photo = "/home/ann/Fotos/Mohnfeld \xfc\xff.jpg";
     Start second(dataDir, photo);
     EXPECT_EQ(second.Line(), "handed-over");
     ASSERT_TRUE(second.Finished());
