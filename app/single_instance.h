@@ -22,9 +22,10 @@ namespace morvane {
 // peer announces beyond it is garbage.
 inline constexpr std::size_t MaxHandOverBytes = 64 * 1024;
 
-// The local socket of a data directory: a name of the user and of the
-// directory's canonical path, in the temporary directory. A hash keeps the
-// whole path within the 107 bytes a Unix socket's address can hold.
+// The local socket of a data directory: "morvane-<uid>-<hash>", the hash
+// of the directory's canonical path, in the temporary directory (in /tmp
+// when that one is too long). A hash rather than the path keeps it within
+// the little more than 100 bytes a Unix socket's address can hold.
 std::string InstanceSocketPath(const std::string& dataDir);
 
 // The lock that makes its holder the data directory's one writer:
