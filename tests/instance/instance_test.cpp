@@ -107,6 +107,14 @@ struct Inbox {
 
 class InstanceTest : public ::testing::Test {
 protected:
+    // The socket lies outside the scratch directory: a test that fails
+    // before its server goes must not leave it behind.
+    ~InstanceTest() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove(InstanceSocketPath(dataDir), ignored);
+    }
+
     ScratchDir scratch;
     // Not there yet: the lock makes it, as at a first start.
     const std::string dataDir = scratch.Path() + "/Morvane/";
