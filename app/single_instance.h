@@ -110,7 +110,6 @@ private:
     QLocalServer server_;
     std::string error_;
     std::chrono::milliseconds stall_{2000};
-    int open_ = 0;
 };
 
 // How long a start tries to reach a game that holds the lock: connecting
