@@ -5,6 +5,7 @@
 #include "application.h"
 #include "platform_qt.h"
 #include "session.h"
+#include "single_instance.h"
 #include "tform1.h"
 #include "data_paths.h"
 
@@ -48,6 +49,12 @@ int main(int argc, char* argv[])
     const std::string home = Environment("HOME").value_or(ToNative(QDir::homePath()));
     session->paths = MakePaths(program, DataDirFor(Environment("AppData"), Environment("XDG_DATA_HOME"), home));
 
+    // One game per data directory: a later start hands its photo or folder
+    // to the running game and ends without writing anything.
+    StartDecision start = DecideStart(session->paths.DataDir, argc > 1 ? argv[1] : std::string());
+    if (start.role == StartDecision::Role::HandedOver)
+        return 0;
+
     JpegDecoder decoder;
     QtSoundPlayer sound(session->paths.ExeDir);
     QtClipboard clipboard;
@@ -57,6 +64,9 @@ int main(int argc, char* argv[])
 
     TForm1 form(*session, Services{decoder, sound, clipboard, opener, dialogs});
     dialogs.SetMainWindow(&form);
+    if (start.role == StartDecision::Role::ReadOnly)
+        form.PlayWithoutSaving(start.why);
+    form.ListenForStarts(std::move(start.server));
     // A photo or a folder to open, as a file manager's "Open with" passes
     // it; QApplication has taken its own options out of argv already.
     if (argc > 1)

@@ -163,6 +163,8 @@ void TForm1::FormCreate()
     panel_.LShuf->setText("Setup");
     panel_.LCount->setText(QString());
     files_.Prepare();
+    if (!files_.Writable())
+        ShowErr(files_.WhyNotWritable());
     move(0, 0);
     session_.random.Seed(session_.clock.TickCount());
 
@@ -302,6 +304,7 @@ void TForm1::FollowDevicePixelRatio()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    starts_.reset();
     Guarded([&] { FormClose(); });
     event->accept();
 }
@@ -607,6 +610,19 @@ void TForm1::StepPix(bool forward)
     panel_.BClip->setEnabled(ClipHasBitmap());
     if (game_.StepPhoto(session_.library, forward))
         ShowPix();
+}
+
+void TForm1::PlayWithoutSaving(const std::string& why)
+{
+    files_.RefuseWrites(why);
+}
+
+void TForm1::ListenForStarts(std::unique_ptr<InstanceServer> server)
+{
+    starts_ = std::move(server);
+    if (starts_)
+        connect(starts_.get(), &InstanceServer::handedOver, this,
+                [this](const std::string& path) { Guarded([&] { HandedOver(path); }); });
 }
 
 void TForm1::InitPuzCanvas()

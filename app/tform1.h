@@ -12,6 +12,7 @@
 #include "platform.h"
 #include "prefetch.h"
 #include "session.h"
+#include "single_instance.h"
 #include "view.h"
 
 #include "records.h"
@@ -21,6 +22,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -119,6 +121,14 @@ public:
 
     // The error box, the one way a message reaches the player.
     void ShowErr(const std::string& text);
+
+    // Another game holds the data directory: this one plays, writes
+    // nothing there, and tells the player why at its start.
+    void PlayWithoutSaving(const std::string& why);
+    // The socket on which later starts hand their paths to this game; it
+    // closes as soon as this game begins to close, so that a start then
+    // waits for the lock instead of handing its path to a closing game.
+    void ListenForStarts(std::unique_ptr<InstanceServer> server);
 
     // A running game handed a path by a second start (empty: only to come
     // to the front): opened as an argument would be in setup; in play the
@@ -238,6 +248,7 @@ private:
     // The first activation waits until the window manager has given the
     // window its final size; refits wait until a burst of resizes is over.
     QTimer* activateTimer_ = nullptr;
+    std::unique_ptr<InstanceServer> starts_;
     QTimer* refitTimer_ = nullptr;
 };
 

@@ -241,6 +241,13 @@ struct Window {
         settings.options.pieceCount = count;
         game().UseSettings(settings);
     }
+    // A left click at the centre of a cell of the board in play.
+    void Click(int cell)
+    {
+        const Geometry& g = game().geometry();
+        const CellPos p = g.CellXY[static_cast<std::size_t>(cell)];
+        form->IPuzzleMouseDown(Qt::LeftButton, p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
+    }
     // Exchanges the pieces of two cells without a move: a deal of that
     // arrangement.
     void Swap(int a, int b)

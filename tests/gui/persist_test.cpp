@@ -5,6 +5,7 @@
 #include "bmp_io.h"
 #include "widgets.h"
 #include "fakes.h"
+#include "records.h"
 
 #include <QDir>
 #include <QFile>
@@ -230,6 +231,8 @@ TEST(Persist, ASavedPuzzleThatCannotBeContinuedStartsFromTheFirstPhoto)
     };
     for (const Case& c : {Case{"gone since the start", [](const std::string& p) { QFile::remove(QString::fromStdString(p)); }, false},
                           {"too small", [](const std::string& p) { SaveBmp(CoordinateImage(10, 10), p); }, false},
+                          // Another copy's picture, which the saved grid does not belong to.
+                          {"another size", [](const std::string& p) { SaveBmp(CoordinateImage(400, 300), p); }, false},
                           {"unreadable", [](const std::string& p) { WriteAll(p, {'B', 'M', 1}); }, true}}) {
         SCOPED_TRACE(c.what);
         DataDir d;
@@ -378,4 +381,49 @@ TEST(Persist, AStartClearsWhatASaveCutShortLeftBehind)
     w.form->FormCreate();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(left)));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(other)));
+}
+
+TEST(Persist, ARestoredPuzzleSolvedKeepsCountingFromItsSave)
+{
+    DataDir d;
+    std::string key;
+    {
+        Window w(d.dir());
+        w.form->FormCreate();
+        w.PlayBoard(300, 200, 4, 4);
+        w.game().SetOption(Option::Group, false);
+        w.session.picture.Name = "Beach.jpg";
+        w.Swap(0, 1);
+        w.Swap(2, 3); // a deal with two pairs out of place
+        // Seven moves, one of them taken back: it counts all the same.
+        for (int k = 0; k < 3; ++k)
+            for (const int cell : {0, 1, 0, 1})
+                w.Click(cell);
+        w.Click(0);
+        w.Click(1);
+        ASSERT_TRUE(w.form->Panel().LCount->text().startsWith("2"));
+        w.form->EditUndo();
+        w.form->EditRedo();
+        w.form->FormClose();
+        key = w.session.picture.ContentKey();
+    }
+    Window w(d.dir());
+    w.form->FormCreate();
+    w.Resize(1920, 1017);
+    w.form->FormActivate();
+    ASSERT_FALSE(w.game().SetupMode());
+    EXPECT_EQ(w.game().Moves(), 0) << "the score starts again, as a restore has it";
+    w.game().SetOption(Option::Group, false);
+    w.Click(2);
+    w.Click(3);
+    ASSERT_EQ(w.form->Panel().LCount->text(), "Solved!");
+    EXPECT_TRUE(w.form->Panel().LRecord->text().startsWith(QString::fromUtf8("8 moves \u00b7 ")))
+        << w.form->Panel().LRecord->text().toStdString();
+    const Bytes file = ReadAll(d.dir() + "Records.txt");
+    const auto records = Records::Parse(std::string(file.begin(), file.end()));
+    ASSERT_TRUE(records);
+    const auto best = records->Find({key, 4, 4});
+    ASSERT_TRUE(best) << records->Serialize();
+    EXPECT_EQ(best->moves, 8);
+    EXPECT_EQ(best->name, "Beach.jpg");
 }

@@ -101,3 +101,32 @@ TEST(Records, AFileThatIsNoRecordsIsSetAsideAndTheGameGoesOn)
             EXPECT_EQ(error.find("records"), std::string::npos) << error;
     }
 }
+
+TEST(Records, AnOldRecordsFileIsReadAndItsPhotosBestMovesToItsContentWhenSolved)
+{
+    DataDir d;
+    IniRec settings = IniRec::NewBlock("/p/");
+    settings.Seal();
+    d.Store(settings);
+    const std::string old = "Morvane records 1\n4x4\t5\t90000\tBeach.jpg 300x200\n4x4\t9\t-\tclipboard\n";
+    WriteAll(RecordsFile(d), Bytes(old.begin(), old.end()));
+    Window w(d.dir());
+    w.form->FormCreate();
+    EXPECT_TRUE(w.dialogs.messages.empty()) << "an old file is no damaged file";
+    w.PlayBoard(300, 200, 4, 4);
+    w.session.picture.Name = "Beach.jpg";
+    w.Swap(0, 1);
+    ExchangeCells(w, 0, 1);
+    ASSERT_EQ(w.form->Panel().LCount->text(), "Solved!");
+    EXPECT_EQ(w.form->Panel().LRecord->text().toStdString(),
+              "1 move \u00b7 0:00 \u00b7 par 1 \u00b7 best 5 \u00b7 new best!");
+    const Bytes file = ReadAll(RecordsFile(d));
+    const auto records = Records::Parse(std::string(file.begin(), file.end()));
+    ASSERT_TRUE(records);
+    const auto best = records->Find({w.session.picture.ContentKey(), 4, 4});
+    ASSERT_TRUE(best) << records->Serialize();
+    EXPECT_EQ(best->moves, 1);
+    EXPECT_FALSE(records->FindLegacy({"Beach.jpg 300x200", 4, 4}));
+    // Every clipboard picture shared the old clipboard entry: it stays as it was.
+    EXPECT_EQ(records->FindLegacy({"clipboard", 4, 4}), (Best{9, std::nullopt, "clipboard"}));
+}

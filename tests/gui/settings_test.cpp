@@ -5,6 +5,7 @@
 #include "fakes.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -113,4 +114,35 @@ TEST(Settings, ChoosingADirectoryScansItAndCancellingChangesNothing)
     w.s().BDirSelClick();
     ASSERT_EQ(w.dialogs.errors.size(), 1u);
     EXPECT_EQ(w.s().LFound->text(), "None Found");
+}
+
+TEST(Settings, AFolderPathLongerThanTheSettingsKeepIsRefusedAndTheOldStays)
+{
+    // A folder whose path is 256 bytes long: cut to 255, it would name
+    // another folder, and the scan would run there.
+    QTemporaryDir base;
+    std::string chosen = QFile::encodeName(base.path()).toStdString() + "/";
+    chosen += std::string(256 - chosen.size(), 'd');
+    ASSERT_EQ(chosen.size(), 256u);
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(chosen))));
+    Dialog w;
+    w.game().SetPhotoDir("/p");
+    w.session.library.PhotoList = {"/p/a.jpg"};
+    w.session.library.FoundMsg = "old";
+    w.s().FormActivate();
+    w.dialogs.directory = chosen;
+    w.s().BDirSelClick();
+    EXPECT_EQ(w.dialogs.errors, std::vector<std::string>{"Cannot open " + chosen +
+                                                         "\r\n\r\nThe folder's path is longer than the 255 bytes "
+                                                         "the settings can keep."});
+    EXPECT_EQ(w.game().options().photoDir, "/p");
+    EXPECT_EQ(w.session.library.PhotoList, std::vector<std::string>{"/p/a.jpg"});
+    EXPECT_EQ(w.s().LFound->text(), "old");
+
+    // One byte shorter is taken.
+    chosen.pop_back();
+    ASSERT_TRUE(QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(chosen))));
+    w.dialogs.directory = chosen;
+    w.s().BDirSelClick();
+    EXPECT_EQ(w.game().options().photoDir, chosen);
 }
