@@ -131,8 +131,8 @@ void PaintCell(QImage& puzzle, const QImage& preview, const CellDrawing& cell, c
         const QFontMetrics metrics(font);
         const int x = DeviceEdge(cell.dest.left + 4, ratio);
         const int y = DeviceEdge(cell.dest.top + 4, ratio);
-        p.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToColor(colours::White));
-        p.setPen(ToColor(colours::Navy));
+        p.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()), ToColor(palette::NumberBox));
+        p.setPen(ToColor(palette::Navy));
         p.drawText(x, y + metrics.ascent(), text);
     }
 }
@@ -149,8 +149,8 @@ void PaintGroupLinks(QImage& puzzle, const GroupLinks& links)
     auto at = [ratio](int x, int y) { return QPoint(DeviceEdge(x, ratio), DeviceEdge(y, ratio)); };
     QImage canvas = DevicePixels(puzzle);
     QPainter p(&canvas);
-    p.setBrush(ToColor(colours::Yellow));
-    p.setPen(QPen(ToColor(colours::Fuchsia), DeviceWidth(links.penWidth, ratio), Qt::SolidLine, Qt::RoundCap,
+    p.setBrush(ToColor(palette::LinkDot));
+    p.setPen(QPen(ToColor(palette::Fuchsia), DeviceWidth(links.penWidth, ratio), Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
     for (const GroupDot& dot : links.dots) {
         p.drawEllipse(DeviceRect(QRect(dot.cx - 6, dot.cy - 6, 12, 12), ratio));

@@ -48,6 +48,19 @@ QRegion LinksArea(const GroupLinks& links);
 // A colour of the game's own (0xRRGGBB) as Qt takes it.
 QColor ToColor(Rgb rgb);
 
+// The window's own colours, as its design paints them (the colours the
+// rules choose come with what they describe).
+namespace palette {
+constexpr Rgb NumberBox = 0xFFFFFF; // white behind a piece number
+constexpr Rgb Navy = 0x000080;      // a piece number; the preview label
+constexpr Rgb LinkDot = 0xFFFF00;   // yellow dots of a group
+constexpr Rgb Fuchsia = 0xFF00FF;   // the links of a group; the score
+constexpr Rgb Blue = 0x0000FF;      // the count label as designed
+constexpr Rgb Lime = 0x00FF00;      // the bar and the arrows' outlines
+constexpr Rgb Yellow = 0xFFFF00;    // Exit; the good-frames border
+constexpr Rgb Red = 0xFF0000;       // Exit's caption
+} // namespace palette
+
 // A blank bitmap of the given device size in the format the board is
 // painted in.
 QImage BlankBitmap(int width, int height);

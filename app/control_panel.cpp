@@ -131,7 +131,7 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
 
     LCount = NewLabel(form, "Arial", 0, true);
     LCount->setAlignment(Qt::AlignCenter);
-    SetTextColour(LCount, ToColor(colours::Blue));
+    SetTextColour(LCount, ToColor(palette::Blue));
 
     LPixNum = NewLabel(form, "Arial", 0, true);
     LPixNum->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -155,7 +155,7 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     IPreview = new ImageControl(form);
 
     SLine = new ShapeControl(form, ShapeControl::Kind::Rectangle);
-    SLine->SetBrush(ToColor(colours::Lime), Qt::DiagCrossPattern);
+    SLine->SetBrush(ToColor(palette::Lime), Qt::DiagCrossPattern);
 
     IPuzzle = new ImageControl(form);
     IPuzzle->hide();
@@ -166,7 +166,7 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     auto arrow = [](QWidget* parent, ShapeControl::Kind kind, int tag) {
         auto* shape = new ShapeControl(parent, kind);
         shape->SetBrush(QColor(0x3C, 0xCF, 0x21));
-        shape->SetPen(ToColor(colours::Lime), 4);
+        shape->SetPen(ToColor(palette::Lime), 4);
         shape->Tag = tag;
         shape->setCursor(Qt::PointingHandCursor);
         return shape;
@@ -216,17 +216,17 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     LPrev->setGeometry(Design(72), Design(140), Design(434), Design(57));
     LPrev->setText("Click Here For Preview");
     LPrev->setCursor(Qt::PointingHandCursor);
-    SetTextColour(LPrev, ToColor(colours::Navy));
+    SetTextColour(LPrev, ToColor(palette::Navy));
 
     BExit = new QPushButton("Exit", form);
     BExit->setFont(PointFont("Arial", 0, true));
-    SetBackground(BExit, ToColor(colours::Yellow));
-    SetTextColour(BExit, ToColor(colours::Red));
+    SetBackground(BExit, ToColor(palette::Yellow));
+    SetTextColour(BExit, ToColor(palette::Red));
 
     // The border lies under the button and lets clicks through to it.
     GoodBorder = new ShapeControl(form, ShapeControl::Kind::Rectangle);
     GoodBorder->SetBrush(Qt::transparent, Qt::NoBrush);
-    GoodBorder->SetPen(ToColor(colours::Yellow), 6);
+    GoodBorder->SetPen(ToColor(palette::Yellow), 6);
     GoodBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
     GoodBorder->hide();
 
@@ -237,7 +237,7 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     BShowGood->setToolTip("Highlight the pieces that are in place");
 
     LScore = NewLabel(form, "Arial", 18, true);
-    SetTextColour(LScore, ToColor(colours::Fuchsia));
+    SetTextColour(LScore, ToColor(palette::Fuchsia));
 
     // The view label stays readable when a wide puzzle reaches under it.
     LShuf->raise();
@@ -285,8 +285,8 @@ LayoutValues ControlPanel::ApplyLayout(int cw, int ch)
 
     Place(BExit, L.BExit);
     Place(LPixNum, L.LPixNum);
-    SUp->SetPen(ToColor(colours::Lime), L.ArrowPenWidth);
-    SDown->SetPen(ToColor(colours::Lime), L.ArrowPenWidth);
+    SUp->SetPen(ToColor(palette::Lime), L.ArrowPenWidth);
+    SDown->SetPen(ToColor(palette::Lime), L.ArrowPenWidth);
     Place(PPSel, L.PPSel);
     Place(SDown, L.SDown);
     Place(SUp, L.SUp);

@@ -13,16 +13,15 @@ namespace morvane {
 
 using Rgb = uint32_t; // 0xRRGGBB
 
+// The colours the rules choose: the count label's, the frames' and the
+// selection marker's. The window's own colours lie beside its painter.
 namespace colours {
 constexpr Rgb Blue = 0x0000FF;
 constexpr Rgb SkyBlue = 0xA6CAF0;
 constexpr Rgb Red = 0xFF0000;
 constexpr Rgb Yellow = 0xFFFF00;
-constexpr Rgb Fuchsia = 0xFF00FF;
 constexpr Rgb Lime = 0x00FF00;
 constexpr Rgb CoralRed = 0xFF7755;
-constexpr Rgb White = 0xFFFFFF;
-constexpr Rgb Navy = 0x000080;
 } // namespace colours
 
 inline const std::string SolvedSoundFile = "Vibraphone.wav";

@@ -4,6 +4,7 @@
 // "Solved!" and keeps a record.
 
 #include "e2e.h"
+#include "settings_codec.h"
 
 #include "records.h"
 
@@ -85,6 +86,17 @@ TEST_F(EndToEnd, AnUndoneMoveIsNeitherShownNorSaved)
 TEST_F(EndToEnd, ASolveShowsItsSummaryAndKeepsARecord)
 {
     ASSERT_NO_FATAL_FAILURE(WriteNearlySolved(false));
+    // What the puzzle had counted when it was saved: 5 moves, par 1, time
+    // not known, the photo by a content key of its own.
+    const auto settings = SettingsCodec::Decode(ReadIni().Bytes());
+    ASSERT_TRUE(settings);
+    Records kept;
+    kept.SetSaved(SavedProgress{PuzzleFingerprint(settings->saved), 5, std::nullopt, 1, "jpeg:e2e", "Alpine Lake.jpg"});
+    {
+        QFile file(DataDir() + "Records.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(kept.Serialize()));
+    }
     auto player = NewPlayer("record");
     ASSERT_FALSE(StartAgain(*player).isEmpty()) << player->Output().toStdString();
     const Layout L = player->Expected();
@@ -102,15 +114,16 @@ TEST_F(EndToEnd, ASolveShowsItsSummaryAndKeepsARecord)
     player->Shot("solved");
     EXPECT_GT(SummaryPixels(solved, L), 20) << "the summary beside \"Solved!\"";
 
-    // The record: the photo by its name and size, the grid, the moves; a
-    // restored puzzle's time is not known.
+    // The record: the photo by the content key its count kept, the grid,
+    // the moves before the save and the one after; its time is not known.
     QFile file(DataDir() + "Records.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto records = Records::Parse(file.readAll().toStdString());
     ASSERT_TRUE(records);
-    const auto best = records->Find({"Alpine Lake.jpg 1600x1067", 4, 4});
+    const auto best = records->Find({"jpeg:e2e", 4, 4});
     ASSERT_TRUE(best) << records->Serialize();
-    EXPECT_EQ(best->moves, 1);
+    EXPECT_EQ(best->moves, 6);
+    EXPECT_EQ(best->name, "Alpine Lake.jpg");
     EXPECT_FALSE(best->ms);
 
     // Back in setup the summary goes.
