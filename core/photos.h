@@ -16,9 +16,10 @@ namespace morvane {
 // Name order is the listing order of the file systems the game was made for,
 // kept whatever order this one lists a directory in: names are compared code
 // point by code point after Unicode's simple upper-casing, and names that are
-// then equal ("B.jpg", "b.jpg") by their bytes. A byte that is not part of
-// well-formed UTF-8 counts as a code point of its own, 0x110000 + its value,
-// so it sorts after every character and such bytes by value.
+// then equal ("B.jpg", "b.jpg") by their bytes. A byte outside well-formed
+// UTF-8 (RFC 3629: no overlong forms, surrogates or code points past
+// U+10FFFF) counts as the code point 0x110000 + its value, so stray bytes
+// sort after every character and among themselves by value.
 //
 // The mask's "*" also matches nothing, so a file named ".jpg" is a photo, and
 // hidden files and directories are searched like any other. Only regular
