@@ -3,11 +3,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wctype.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <unordered_set>
+#include <utility>
 
 namespace morvane {
 
@@ -38,6 +43,93 @@ struct DirIdHash {
         return std::hash<ino_t>()(id.ino) ^ (std::hash<dev_t>()(id.dev) * 0x9E3779B97F4A7C15ull);
     }
 };
+
+// The length of the well-formed UTF-8 sequence that starts s, with its code
+// point in cp, or 0. Written out to RFC 3629 because the decoders at hand
+// disagree with it: libstdc++'s codecvt takes encoded surrogates, glibc's
+// mbrtowc code points past U+10FFFF.
+size_t DecodeUtf8(const unsigned char* s, size_t n, char32_t& cp)
+{
+    const unsigned char lead = s[0];
+    size_t len;
+    if (lead < 0x80) {
+        cp = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        len = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        len = 3;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        len = 4;
+        cp = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (n < len)
+        return 0;
+    for (size_t i = 1; i < len; ++i) {
+        if ((s[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (s[i] & 0x3F);
+    }
+    const bool overlong = (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000);
+    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+    return overlong || surrogate || cp > 0x10FFFF ? 0 : len;
+}
+
+// Unicode's simple upper-case mapping comes from glibc; without the C.UTF-8
+// locale only ASCII letters are folded, which still orders every ASCII name.
+locale_t UpperCaseLocale()
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// Beyond every Unicode code point, so a byte outside well-formed UTF-8 sorts
+// after any character and such bytes sort among themselves by value.
+constexpr char32_t kStrayByteBase = 0x110000;
+
+std::u32string NameKey(std::string_view name, locale_t upper)
+{
+    std::u32string key;
+    key.reserve(name.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(name.data());
+    for (size_t i = 0; i < name.size();) {
+        char32_t cp;
+        const size_t len = DecodeUtf8(s + i, name.size() - i, cp);
+        if (len == 0) {
+            key.push_back(kStrayByteBase + s[i]);
+            ++i;
+            continue;
+        }
+        i += len;
+        if (upper)
+            cp = static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), upper));
+        else if (cp >= 'a' && cp <= 'z')
+            cp -= 'a' - 'A';
+        key.push_back(cp);
+    }
+    return key;
+}
+
+// Puts names in the order in which the file systems the game was made for
+// list a directory, whatever order this one keeps them in.
+void SortByName(std::vector<std::string>& names)
+{
+    if (names.size() < 2)
+        return;
+    const locale_t upper = UpperCaseLocale();
+    std::vector<std::pair<std::u32string, std::string>> keyed;
+    keyed.reserve(names.size());
+    for (std::string& name : names)
+        keyed.emplace_back(NameKey(name, upper), std::move(name));
+    // Names that differ only in letter case fall back to their bytes.
+    std::sort(keyed.begin(), keyed.end());
+    for (size_t i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[i].second);
+}
 
 // Opens the directory at rel (a path below the root, "" for the root itself).
 // The kernel refuses paths longer than PATH_MAX in one call, so deeper
@@ -91,6 +183,7 @@ std::vector<std::string> FindPhotos(const std::string& dir, bool deep)
     // trees thousands of levels deep from overflowing the call stack.
     std::vector<std::string> pending{std::string()};
     std::unordered_set<DirId, DirIdHash> visited;
+    std::vector<std::string> files;
     std::vector<std::string> subDirs;
 
     while (!pending.empty()) {
@@ -113,6 +206,7 @@ std::vector<std::string> FindPhotos(const std::string& dir, bool deep)
             continue;
         }
 
+        files.clear();
         subDirs.clear();
         // A read error ends this directory early; what was read still counts.
         while (const dirent* entry = readdir(d)) {
@@ -132,19 +226,23 @@ std::vector<std::string> FindPhotos(const std::string& dir, bool deep)
                 isFile = S_ISREG(st.st_mode);
                 isDir = S_ISDIR(st.st_mode);
             }
-            if (isFile && photoName) {
-                std::string path;
-                path.reserve(prefix.size() + rel.size() + std::strlen(name));
-                path.append(prefix).append(rel).append(name);
-                photos.push_back(std::move(path));
-            } else if (isDir && deep) {
-                subDirs.push_back(rel + name + '/');
-            }
+            if (isFile && photoName)
+                files.emplace_back(name);
+            else if (isDir && deep)
+                subDirs.emplace_back(name);
         }
         closedir(d);
 
+        SortByName(files);
+        for (const std::string& name : files) {
+            std::string path;
+            path.reserve(prefix.size() + rel.size() + name.size());
+            path.append(prefix).append(rel).append(name);
+            photos.push_back(std::move(path));
+        }
+        SortByName(subDirs);
         for (auto it = subDirs.rbegin(); it != subDirs.rend(); ++it)
-            pending.push_back(std::move(*it));
+            pending.push_back(rel + *it + '/');
     }
     close(rootFd);
     return photos;

@@ -9,9 +9,17 @@ namespace morvane {
 
 // Every file of dir whose name matches "*.jpg" in any letter case, as the
 // path dir + one separator + the path relative to dir. The files of a
-// directory come first, in the order the file system lists them, then (when
-// deep) its sub-directories, depth first. Paths are byte strings, as the file
-// system gives them.
+// directory come first, in name order, then (when deep) its sub-directories
+// in name order, depth first. Paths are byte strings, as the file system
+// gives them.
+//
+// Name order is the listing order of the file systems the game was made for,
+// kept whatever order this one lists a directory in: names are compared code
+// point by code point after Unicode's simple upper-casing, and names that are
+// then equal ("B.jpg", "b.jpg") by their bytes. A byte outside well-formed
+// UTF-8 (RFC 3629: no overlong forms, surrogates or code points past
+// U+10FFFF) counts as the code point 0x110000 + its value, so stray bytes
+// sort after every character and among themselves by value.
 //
 // The mask's "*" also matches nothing, so a file named ".jpg" is a photo, and
 // hidden files and directories are searched like any other. Only regular

@@ -90,22 +90,6 @@ std::vector<std::string> Sorted(std::vector<std::string> v)
     return v;
 }
 
-// The order the rule asks for, built from the file system's own listing:
-// the photos of a directory, then each sub-directory depth first.
-void ListInEnumerationOrder(const fs::path& dir, const std::string& rel, std::vector<std::string>& out)
-{
-    std::vector<std::string> subDirs;
-    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_directory())
-            subDirs.push_back(name);
-        else if (name.ends_with(".jpg") || name.ends_with(".JPG"))
-            out.push_back(rel + name);
-    }
-    for (const std::string& name : subDirs)
-        ListInEnumerationOrder(dir / name, rel + name + "/", out);
-}
-
 } // namespace
 
 TEST(Photos, DeepScanAddsSubDirectoriesFlatScanDoesNot)
@@ -194,10 +178,46 @@ TEST(Photos, FilesOfADirectoryComeBeforeItsSubDirectoriesDepthFirst)
             inSubDir = inSubDir || !direct;
         }
     }
-    std::vector<std::string> want;
-    ListInEnumerationOrder(t.Root(), "", want);
-    EXPECT_EQ(found, want);
+    EXPECT_EQ(found, (std::vector<std::string>{"r1.jpg", "r2.JPG", "A/a1.jpg", "A/a2.jpg", "A/A1/a11.jpg",
+                                               "A/A1/a12.jpg", "A/A2/a21.jpg", "B/b1.jpg", "B/B1/b11.jpg",
+                                               "B/B1/B11/b111.jpg", "D/D1/d11.jpg"}));
     EXPECT_EQ(found.size(), 11u);
+}
+
+TEST(Photos, EachDirectoryIsListedInCaseBlindNameOrder)
+{
+    // The expected order; names are byte strings, some not UTF-8.
+    const std::vector<std::string> want = {
+        "A.JPG",
+        "apple.jpg",                // '.' before 'P'
+        "B.jpg",                    // equal to the next when upper-cased, so by bytes
+        "b.jpg",
+        "c.jpg",
+        "eau.jpg",
+        "Zebra.jpg",
+        "zoo.jpg",
+        "_draft.jpg",               // '_' (U+005F) after 'Z': upper-cased, not lower-cased
+        "\xc3\xa9" "clair.jpg",     // "éclair": é upper-cases to É, U+00C9, after '_'
+        "\xc3\x89" "cluse.jpg",     // "Écluse"
+        "\xf0\x9f\x93\xb7.jpg",     // U+1F4F7, four bytes of UTF-8
+        "\xc1\x81.jpg",             // an overlong 'A': two stray bytes, after every character
+        "\xc9" "cluse.jpg",         // "Écluse" in Latin-1
+        "\xed\xa0\x80.jpg",         // an encoded surrogate, not UTF-8
+        "Alpha/X.jpg",                      // then the sub-directories, each in the same order
+        "Alpha/y.jpg",
+        "Alpha/deep/n.jpg",                 // 'D' before 'I', though the bytes say 'I' before 'd'
+        "Alpha/Inner/m.jpg",
+        "beta/b.jpg",
+        "Zulu/z.jpg",
+        "\xc3\xa9t\xc3\xa9/e.jpg",  // "été"
+    };
+    // Created neither in that order nor in its reverse (every other name,
+    // then the rest), as some file systems list names as they were created.
+    TempTree t;
+    for (const size_t first : {1u, 0u})
+        for (size_t i = first; i < want.size(); i += 2)
+            t.File(want[i]);
+    EXPECT_EQ(t.Relative(FindPhotos(t.Root(), true)), want);
 }
 
 TEST(Photos, LinksToDirectoriesAreFollowedAndEachDirectorySearchedOnce)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <set>
 
 using namespace morvane;
 using namespace morvane::test;
@@ -49,6 +50,27 @@ TEST(Shuffle, RealGeneratorGivesAPermutation)
         for (int i = 0; i < 400; ++i)
             ASSERT_EQ(order[static_cast<std::size_t>(i)], i);
     }
+}
+
+TEST(Shuffle, RealGeneratorDealsADifferentOrderForEachTick)
+{
+    RecordingView view;
+    Xoshiro256 random;
+    FixedClock clock;
+    Game game(view, random, clock);
+    game.LoadSettings(IniRec::NewBlock("/"));
+    game.RestorePuzzle(4, 4, {});
+    std::vector<int16_t> inOrder(16);
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    std::set<std::vector<int16_t>> deals;
+    for (uint64_t t = 0; t < 20; ++t) {
+        clock.now = t;
+        game.ShuffleBoard();
+        std::vector<int16_t> order(game.board().Order().begin(), game.board().Order().begin() + 16);
+        EXPECT_NE(order, inOrder) << "tick " << t;
+        deals.insert(std::move(order));
+    }
+    EXPECT_EQ(deals.size(), 20u);
 }
 
 TEST(Shuffle, LocksFollowTheOptionAndTheStateIsReset)
