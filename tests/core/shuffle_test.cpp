@@ -58,14 +58,14 @@ TEST(Shuffle, RealGeneratorDealsADifferentOrderForEachTick)
     Xoshiro256 random;
     FixedClock clock;
     Game game(view, random, clock);
-    game.LoadSettings(IniRec::NewBlock("/"));
-    game.RestorePuzzle(4, 4, {});
+    game.UseSettings(NewSettings("/"));
+    game.ContinuePuzzle(4, 4, {});
     std::vector<int16_t> inOrder(16);
     std::iota(inOrder.begin(), inOrder.end(), 0);
     std::set<std::vector<int16_t>> deals;
     for (uint64_t t = 0; t < 20; ++t) {
         clock.now = t;
-        game.ShuffleBoard();
+        game.Deal();
         std::vector<int16_t> order(game.board().Order().begin(), game.board().Order().begin() + 16);
         EXPECT_NE(order, inOrder) << "tick " << t;
         deals.insert(std::move(order));
