@@ -37,4 +37,9 @@ cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$tsan" -j"$(nproc)" --target prefetch_tests jpeg_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 "$tsan/tests/prefetch/prefetch_tests"
-"$tsan/tests/jpeg/jpeg_tests" --gtest_filter='DecodeCancel.*:JpegThreads.*'
+# GoogleTest passes a filter that selects no test; a renamed suite must not.
+"$tsan/tests/jpeg/jpeg_tests" --gtest_filter='DecodeCancel.*:JpegThreads.*' | tee "$tsan/jpeg_threads.log"
+if grep -q "Running 0 tests" "$tsan/jpeg_threads.log"; then
+  echo "the ThreadSanitizer run of jpeg_tests selected no test" >&2
+  exit 1
+fi
