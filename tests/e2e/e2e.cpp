@@ -77,8 +77,10 @@ QString EndToEnd::FirstStart(Player& player)
     player.Shot("new-ini-file");
     EXPECT_EQ(player.WindowName(box), "New Ini File");
     player.Key("Return", box);
-    if (!player.WindowGone("New Ini File"))
+    if (!player.WindowGone("New Ini File")) {
+        ADD_FAILURE() << "the \"New Ini File\" box stayed after Return";
         return {};
+    }
     return MainWindow(player);
 }
 
@@ -90,7 +92,11 @@ QString EndToEnd::MainWindow(Player& player)
     player.FollowWindow(window);
     const Layout layout = player.Expected();
     // The first picture is on screen once the board area is no longer empty.
-    Player::WaitUntil([&] { return FindBoard(player.Screen(), layout).width() > 100; }, 15000);
+    if (!Player::WaitUntil([&] { return FindBoard(player.Screen(), layout).width() > 100; }, 15000)) {
+        player.Shot("no-board");
+        ADD_FAILURE() << "no picture on the board within 15 s of the main window";
+        return {};
+    }
     QThread::msleep(300);
     return window;
 }
@@ -159,6 +165,16 @@ void EndToEnd::WriteNearlySolved(bool soundOn) const
     WriteSavedPuzzle(ini, SamplePhoto("Alpine Lake.jpg"), 4, 4, NearlySolved());
 }
 
+void EndToEnd::StartNearlySolved(Player& player, bool soundOn, Opening& opening)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteNearlySolved(soundOn));
+    ASSERT_FALSE(StartAgain(player).isEmpty()) << player.Output().toStdString();
+    opening.layout = player.Expected();
+    opening.restored = player.Shot("restored");
+    opening.board = FindBoard(opening.restored, opening.layout);
+    ASSERT_GT(opening.board.width(), 100);
+}
+
 QString EndToEnd::StartAgain(Player& player)
 {
     player.Start();
@@ -191,12 +207,13 @@ bool EndToEnd::Exit(Player& player)
     return player.WaitForExit();
 }
 
-QImage EndToEnd::WholePicture(Player& player, const QImage& mixed, const QRect& board)
+QImage EndToEnd::WholePicture(Player& player, const QImage& mixed, const QRect& board, std::source_location caller)
 {
     player.Click(board.center().x(), board.center().y(), 3);
-    const QImage whole = player.ScreenChangedFrom(mixed);
+    player.ScreenChangedFrom(mixed, 5000, caller);
+    const QImage whole = player.Shot("whole-picture");
     player.Click(board.center().x(), board.center().y(), 3);
-    player.ScreenChangedFrom(whole);
+    player.ScreenChangedFrom(whole, 5000, caller);
     return whole;
 }
 

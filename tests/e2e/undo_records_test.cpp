@@ -84,13 +84,12 @@ TEST_F(EndToEnd, AnUndoneMoveIsNeitherShownNorSaved)
 
 TEST_F(EndToEnd, ASolveShowsItsSummaryAndKeepsARecord)
 {
-    ASSERT_NO_FATAL_FAILURE(WriteNearlySolved(false));
     auto player = NewPlayer("record");
-    ASSERT_FALSE(StartAgain(*player).isEmpty()) << player->Output().toStdString();
-    const Layout L = player->Expected();
-    const QImage restored = player->Shot("restored");
-    const QRect board = FindBoard(restored, L);
-    ASSERT_GT(board.width(), 100);
+    Opening opening;
+    ASSERT_NO_FATAL_FAILURE(StartNearlySolved(*player, false, opening));
+    const Layout& L = opening.layout;
+    const QImage& restored = opening.restored;
+    const QRect& board = opening.board;
     EXPECT_EQ(SummaryPixels(restored, L), 0);
 
     const QPoint a = CellCentre(board, 4, 4, NearlySolvedA);
