@@ -8,6 +8,10 @@ build=${MORVANE_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_WERROR=ON
 cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# MORVANE_EXPECT_ROOT=1 (.ci/run sets it) goes on to every test program
+# below: a test that needs root's powers and lacks them fails instead of
+# skipping.
+export MORVANE_EXPECT_ROOT=${MORVANE_EXPECT_ROOT:-}
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
 # The rules, the file readers and writers, the decoder and the windows once
