@@ -8,6 +8,10 @@ build=${MORVANE_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_WERROR=ON
 cmake --build "$build" -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# MORVANE_EXPECT_ROOT=1 (.ci/run sets it) goes on to every test program
+# below: a test that needs root's powers and lacks them fails instead of
+# skipping.
+export MORVANE_EXPECT_ROOT=${MORVANE_EXPECT_ROOT:-}
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
 # The rules, the file readers and writers, the decoder and the windows once
@@ -37,4 +41,9 @@ cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$tsan" -j"$(nproc)" --target prefetch_tests jpeg_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 "$tsan/tests/prefetch/prefetch_tests"
-"$tsan/tests/jpeg/jpeg_tests" --gtest_filter='DecodeCancel.*:JpegThreads.*'
+# GoogleTest passes a filter that selects no test; a renamed suite must not.
+"$tsan/tests/jpeg/jpeg_tests" --gtest_filter='DecodeCancel.*:JpegThreads.*' | tee "$tsan/jpeg_threads.log"
+if grep -q "Running 0 tests" "$tsan/jpeg_threads.log"; then
+  echo "the ThreadSanitizer run of jpeg_tests selected no test" >&2
+  exit 1
+fi

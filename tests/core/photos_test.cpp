@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "photos.h"
 
+#include "without_root.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <grp.h>
 #include <limits.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -267,52 +268,14 @@ LockedScan ScanTreeWithLockedDirectories()
 
 TEST(Photos, UnreadableDirectoriesAreSkipped)
 {
-    LockedScan scan;
-    if (geteuid() != 0) {
-        scan = ScanTreeWithLockedDirectories();
-    } else {
-        // Root reads every directory, so the scan runs in a child that has
-        // given up root, and sends its result back one path a line.
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(pipeFds[0]);
-            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0 ||
-                access(fs::temp_directory_path().c_str(), W_OK | X_OK) != 0)
-                _exit(2);
-            try {
-                const LockedScan s = ScanTreeWithLockedDirectories();
-                std::string text;
-                for (const std::string& p : s.deep)
-                    text += p + "\n";
-                text += "#" + std::to_string(s.inLockedDir) + "\n";
-                _exit(write(pipeFds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
-            } catch (...) {
-                _exit(3);
-            }
-        }
-        close(pipeFds[1]);
-        std::string text;
-        char buf[4096];
-        for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;)
-            text.append(buf, static_cast<size_t>(n));
-        close(pipeFds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 2)
-            GTEST_SKIP() << "cannot give up root, or no temporary directory without it";
-        ASSERT_EQ(WEXITSTATUS(status), 0);
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.starts_with("#"))
-                scan.inLockedDir = std::stoul(line.substr(1));
-            else
-                scan.deep.push_back(line);
-        }
-    }
+    // Root reads every directory: the scan runs as nobody, who needs a
+    // temporary directory of its own to build the tree in.
+    const test::WithoutRoot user;
+    if (!user.Failure().empty())
+        MORVANE_SKIP_OR_FAIL_WITHOUT_ROOT("cannot give up root: " << user.Failure());
+    if (access(fs::temp_directory_path().c_str(), W_OK | X_OK) != 0)
+        MORVANE_SKIP_OR_FAIL_WITHOUT_ROOT("no temporary directory to write in as nobody: " << std::strerror(errno));
+    const LockedScan scan = ScanTreeWithLockedDirectories();
     EXPECT_EQ(scan.deep, (std::vector<std::string>{"a.jpg", "Open/b.jpg"}));
     EXPECT_EQ(scan.inLockedDir, 0u);
 }

@@ -73,7 +73,10 @@ std::optional<Qt::DropAction> DragTo(DragSource& source, QPoint target)
     dragging.start();
     while (!source.result && dragging.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    mouse.waitForFinished(5000);
+    // A script still running could release the button on a later step. (The
+    // events processed above may have seen it end already.)
+    EXPECT_TRUE(mouse.state() == QProcess::NotRunning || mouse.waitForFinished(5000))
+        << "the mouse's script did not end";
     QElapsedTimer after;
     after.start();
     while (after.elapsed() < 1000)

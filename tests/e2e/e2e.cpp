@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "e2e.h"
 
+#include "records.h"
 #include "settings_codec.h"
 
 #include "bmp_io.h"
@@ -79,8 +80,10 @@ QString EndToEnd::FirstStart(Player& player)
     player.Shot("new-ini-file");
     EXPECT_EQ(player.WindowName(box), "New Ini File");
     player.Key("Return", box);
-    if (!player.WindowGone("New Ini File"))
+    if (!player.WindowGone("New Ini File")) {
+        ADD_FAILURE() << "the \"New Ini File\" box stayed after Return";
         return {};
+    }
     return MainWindow(player);
 }
 
@@ -92,7 +95,11 @@ QString EndToEnd::MainWindow(Player& player)
     player.FollowWindow(window);
     const Layout layout = player.Expected();
     // The first picture is on screen once the board area is no longer empty.
-    Player::WaitUntil([&] { return FindBoard(player.Screen(), layout).width() > 100; }, 15000);
+    if (!Player::WaitUntil([&] { return FindBoard(player.Screen(), layout).width() > 100; }, 15000)) {
+        player.Shot("no-board");
+        ADD_FAILURE() << "no picture on the board within 15 s of the main window";
+        return {};
+    }
     QThread::msleep(300);
     return window;
 }
@@ -159,6 +166,26 @@ void EndToEnd::WriteNearlySolved(bool soundOn) const
     IniRec ini = NewSettings();
     ini.SetSoundOn(soundOn);
     WriteSavedPuzzle(ini, SamplePhoto("Alpine Lake.jpg"), 4, 4, NearlySolved());
+    // What the game keeps of the puzzle's count beside its records when it
+    // saves it: 5 moves, par 1, the time not known, the photo by a content
+    // key of its own.
+    const auto settings = SettingsCodec::Decode(ReadIni().Bytes());
+    ASSERT_TRUE(settings);
+    Records kept;
+    kept.SetSaved(SavedProgress{PuzzleFingerprint(settings->saved), 5, std::nullopt, 1, "jpeg:e2e", "Alpine Lake.jpg"});
+    QFile file(DataDir() + "Records.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(kept.Serialize()));
+}
+
+void EndToEnd::StartNearlySolved(Player& player, bool soundOn, Opening& opening)
+{
+    ASSERT_NO_FATAL_FAILURE(WriteNearlySolved(soundOn));
+    ASSERT_FALSE(StartAgain(player).isEmpty()) << player.Output().toStdString();
+    opening.layout = player.Expected();
+    opening.restored = player.Shot("restored");
+    opening.board = FindBoard(opening.restored, opening.layout);
+    ASSERT_GT(opening.board.width(), 100);
 }
 
 QString EndToEnd::StartAgain(Player& player)
@@ -193,12 +220,13 @@ bool EndToEnd::Exit(Player& player)
     return player.WaitForExit();
 }
 
-QImage EndToEnd::WholePicture(Player& player, const QImage& mixed, const QRect& board)
+QImage EndToEnd::WholePicture(Player& player, const QImage& mixed, const QRect& board, std::source_location caller)
 {
     player.Click(board.center().x(), board.center().y(), 3);
-    const QImage whole = player.ScreenChangedFrom(mixed);
+    player.ScreenChangedFrom(mixed, 5000, caller);
+    const QImage whole = player.Shot("whole-picture");
     player.Click(board.center().x(), board.center().y(), 3);
-    player.ScreenChangedFrom(whole);
+    player.ScreenChangedFrom(whole, 5000, caller);
     return whole;
 }
 

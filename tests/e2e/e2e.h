@@ -59,6 +59,16 @@ protected:
     static constexpr int NearlySolvedA = 5;
     static constexpr int NearlySolvedB = 10;
     void WriteNearlySolved(bool soundOn) const;
+    // The opening of the solving tests: the nearly solved puzzle written,
+    // the program started on it, a screenshot ("restored") and the board
+    // found on it. Fails fatally when there is no board: call it under
+    // ASSERT_NO_FATAL_FAILURE.
+    struct Opening {
+        Layout layout;
+        QImage restored;
+        QRect board;
+    };
+    void StartNearlySolved(Player& player, bool soundOn, Opening& opening);
     // Starts the program on settings written beforehand.
     QString StartAgain(Player& player);
 
@@ -71,10 +81,11 @@ protected:
     static QPoint LeftTriangle(const QImage& screen, const Rect& panel);
     static QPoint RightTriangle(const QImage& screen, const Rect& panel);
     // Ends the program with its Exit button; false when it did not end.
-    static bool Exit(Player& player);
-    // The whole picture of a board in play, seen with a right click and put
-    // back with another.
-    static QImage WholePicture(Player& player, const QImage& mixed, const QRect& board);
+    [[nodiscard]] static bool Exit(Player& player);
+    // The whole picture of a board in play, seen with a right click (and
+    // kept as a screenshot) and put back with another.
+    static QImage WholePicture(Player& player, const QImage& mixed, const QRect& board,
+                               std::source_location caller = std::source_location::current());
 
     QString program_;
     QString artifacts_;

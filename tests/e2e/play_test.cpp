@@ -115,13 +115,12 @@ TEST_F(EndToEnd, PlaySwapsPiecesAndShiftsGroups)
 
 TEST_F(EndToEnd, TheLastExchangeShowsSolved)
 {
-    ASSERT_NO_FATAL_FAILURE(WriteNearlySolved(false));
     auto player = NewPlayer("solve");
-    ASSERT_FALSE(StartAgain(*player).isEmpty()) << player->Output().toStdString();
-    const Layout L = player->Expected();
-    const QImage restored = player->Shot("restored");
-    const QRect board = FindBoard(restored, L);
-    ASSERT_GT(board.width(), 100);
+    Opening opening;
+    ASSERT_NO_FATAL_FAILURE(StartNearlySolved(*player, false, opening));
+    const Layout& L = opening.layout;
+    const QImage& restored = opening.restored;
+    const QRect& board = opening.board;
 
     // It opens in play (no picture selector) with the saved arrangement.
     EXPECT_EQ(CountPixels(restored, QRect(L.PPSel.left, L.PPSel.top, L.PPSel.width, L.PPSel.height),
@@ -148,10 +147,11 @@ TEST_F(EndToEnd, TheLastExchangeShowsSolved)
     // "Solved!" in red on yellow, in the label's place in the panel.
     EXPECT_GT(yellow(solved), count.width() * count.height() / 2);
     EXPECT_GT(CountPixels(solved, count, Reddish), 30);
-    const QImage wholeSolved = WholePicture(*player, solved, board);
+    // Against the whole picture seen before the move: a view of the solved
+    // board itself would match it whatever it shows.
     std::vector<int> home(16);
     std::iota(home.begin(), home.end(), 0);
-    EXPECT_EQ(ReadArrangement(solved, wholeSolved, board, 4, 4), home);
+    EXPECT_EQ(ReadArrangement(solved, whole, board, 4, 4), home);
 
     // A solved puzzle is not kept.
     ASSERT_TRUE(Exit(*player));

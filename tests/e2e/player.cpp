@@ -3,17 +3,41 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcessEnvironment>
 #include <QScreen>
 #include <QThread>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 namespace morvane::e2e {
+
+namespace {
+
+// What a tool the player runs writes out. One that does not finish fails
+// the test: whatever came after it would act on nothing.
+QString Run(const QString& program, const QStringList& args)
+{
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(10000))
+        ADD_FAILURE() << program.toStdString() << " " << args.join(' ').toStdString()
+                      << " did not finish within 10 s: " << tool.errorString().toStdString();
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+std::string Text(QSize size)
+{
+    return std::to_string(size.width()) + " x " + std::to_string(size.height());
+}
+
+} // namespace
 
 Player::Player(QString program, QString appData, QString artifacts)
     : program_(std::move(program)), appData_(std::move(appData)), artifacts_(std::move(artifacts))
@@ -40,7 +64,7 @@ void Player::PrependPath(const QString& dir)
     path_ << dir;
 }
 
-void Player::Start()
+void Player::Start(std::source_location caller)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("AppData", appData_);
@@ -54,7 +78,9 @@ void Player::Start()
     process_.setWorkingDirectory(appData_);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     process_.start(program_, args_);
-    process_.waitForStarted(10000);
+    if (!process_.waitForStarted(10000))
+        ADD_FAILURE_AT(caller.file_name(), caller.line())
+            << program_.toStdString() << " did not start: " << process_.errorString().toStdString();
 }
 
 bool Player::WaitForExit(int ms)
@@ -74,10 +100,12 @@ QString Player::Output() const
 
 QStringList Player::Xdotool(const QStringList& args)
 {
-    QProcess x;
-    x.start("xdotool", args);
-    x.waitForFinished(10000);
-    return QString::fromLocal8Bit(x.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    return Run("xdotool", args).split('\n', Qt::SkipEmptyParts);
+}
+
+QString Player::After() const
+{
+    return lastShot_.isEmpty() ? QString() : " (the last screenshot: " + lastShot_ + ")";
 }
 
 bool Player::WaitUntil(const std::function<bool()>& done, int ms)
@@ -92,10 +120,10 @@ bool Player::WaitUntil(const std::function<bool()>& done, int ms)
     return true;
 }
 
-QString Player::WaitWindow(const QString& titlePattern, int ms)
+QString Player::WaitWindow(const QString& titlePattern, int ms, std::source_location caller)
 {
     QString found;
-    WaitUntil(
+    const bool shown = WaitUntil(
         [&] {
             const QStringList ids = Xdotool({"search", "--onlyvisible", "--name", titlePattern});
             if (!ids.isEmpty())
@@ -103,6 +131,10 @@ QString Player::WaitWindow(const QString& titlePattern, int ms)
             return !found.isEmpty();
         },
         ms);
+    if (!shown)
+        ADD_FAILURE_AT(caller.file_name(), caller.line())
+            << "no window titled like \"" << titlePattern.toStdString() << "\" within " << ms << " ms"
+            << After().toStdString();
     return found;
 }
 
@@ -150,11 +182,8 @@ QString Player::WindowName(const QString& window)
 
 QRect Player::RootGeometry(const QString& window)
 {
-    QProcess x;
-    x.start("xwininfo", {"-id", window});
-    x.waitForFinished(10000);
     int left = 0, top = 0, w = 0, h = 0;
-    for (const QString& text : QString::fromLocal8Bit(x.readAllStandardOutput()).split('\n')) {
+    for (const QString& text : Run("xwininfo", {"-id", window}).split('\n')) {
         const QString line = text.trimmed();
         const int value = line.section(':', 1).trimmed().toInt();
         if (line.startsWith("Absolute upper-left X:"))
@@ -174,20 +203,20 @@ QRect Player::WindowGeometry(const QString& window)
     return RootGeometry(window).translated(-client_.topLeft());
 }
 
-void Player::FollowWindow(const QString& window)
+void Player::FollowWindow(const QString& window, std::source_location caller)
 {
     window_ = window;
-    RefreshClient();
+    RefreshClient(caller);
 }
 
-QRect Player::RefreshClient()
+QRect Player::RefreshClient(std::source_location caller)
 {
     if (window_.isEmpty())
         return client_;
     // A window manager may place and size the window in several steps.
     QRect last;
     int same = 0;
-    WaitUntil(
+    const bool still = WaitUntil(
         [&] {
             const QRect now = RootGeometry(window_);
             same = !now.isEmpty() && now == last ? same + 1 : 0;
@@ -195,6 +224,10 @@ QRect Player::RefreshClient()
             return same >= 5;
         },
         10000);
+    if (!still)
+        ADD_FAILURE_AT(caller.file_name(), caller.line())
+            << "the client area of window " << window_.toStdString() << " did not hold still within 10 s; last "
+            << (last.isEmpty() ? std::string("not found") : Text(last.size())) << After().toStdString();
     if (!last.isEmpty())
         client_ = last;
     return client_;
@@ -207,23 +240,24 @@ bool Player::UnderWindowManager()
 
 bool Player::Maximized(const QString& window)
 {
-    QProcess x;
-    x.start("xprop", {"-id", window, "_NET_WM_STATE"});
-    x.waitForFinished(10000);
-    const QString state = QString::fromLocal8Bit(x.readAllStandardOutput());
+    const QString state = Run("xprop", {"-id", window, "_NET_WM_STATE"});
     return state.contains("_NET_WM_STATE_MAXIMIZED_VERT") && state.contains("_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
-void Player::ResizeWindow(const QString& window, QSize client)
+void Player::ResizeWindow(const QString& window, QSize client, std::source_location caller)
 {
     // A maximized window keeps its size against any request.
     const QString id = "0x" + QString::number(window.toULongLong(), 16);
-    QProcess::execute("wmctrl", {"-i", "-r", id, "-b", "remove,maximized_vert,maximized_horz"});
-    WaitUntil([&] { return !Maximized(window); }, 5000);
+    Run("wmctrl", {"-i", "-r", id, "-b", "remove,maximized_vert,maximized_horz"});
+    if (!WaitUntil([&] { return !Maximized(window); }, 5000))
+        ADD_FAILURE_AT(caller.file_name(), caller.line()) << "the window stayed maximized for 5 s";
     Xdotool({"windowsize", window, QString::number(client.width()), QString::number(client.height())});
-    WaitUntil([&] { return RootGeometry(window).size() == client; }, 5000);
+    if (!WaitUntil([&] { return RootGeometry(window).size() == client; }, 5000))
+        ADD_FAILURE_AT(caller.file_name(), caller.line())
+            << "the client area did not become " << Text(client) << " within 5 s; it is "
+            << Text(RootGeometry(window).size());
     if (window == window_)
-        RefreshClient();
+        RefreshClient(caller);
 }
 
 QSize Player::ScreenSize()
@@ -246,27 +280,24 @@ QImage Player::Shot(const QString& name)
     const QString file = QStringLiteral("%1/%2-%3-%4.png").arg(artifacts_, prefix_).arg(shots_, 2, 10, QChar('0')).arg(name);
     // Fast compression: a run keeps dozens of screenshots.
     image.save(file, "PNG", 80);
+    lastShot_ = QFileInfo(file).fileName();
     return image;
 }
 
-QImage Player::ScreenChangedFrom(const QImage& before, int ms)
+QImage Player::ScreenChangedFrom(const QImage& before, int ms, std::source_location caller)
 {
-    QImage now;
-    WaitUntil(
-        [&] {
-            now = Screen();
-            return now != before;
-        },
-        ms);
+    if (!WaitUntil([&] { return Screen() != before; }, ms))
+        ADD_FAILURE_AT(caller.file_name(), caller.line())
+            << "the screen did not change within " << ms << " ms" << After().toStdString();
     // Let the rest of the repaint land.
     QThread::msleep(200);
     return Screen();
 }
 
-QImage Player::SettledScreen(int ms)
+QImage Player::SettledScreen(int ms, std::source_location caller)
 {
     QImage last = Screen();
-    WaitUntil(
+    const bool settled = WaitUntil(
         [&] {
             QThread::msleep(250);
             QImage now = Screen();
@@ -275,6 +306,9 @@ QImage Player::SettledScreen(int ms)
             return same;
         },
         ms);
+    if (!settled)
+        ADD_FAILURE_AT(caller.file_name(), caller.line())
+            << "the screen kept changing for " << ms << " ms" << After().toStdString();
     return last;
 }
 

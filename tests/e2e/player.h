@@ -6,6 +6,10 @@
 // Positions are in the client coordinates of the main window once it is
 // followed (FollowWindow), and of the whole screen before: under a window
 // manager the window has a title bar and need not cover the screen.
+//
+// A wait that runs out fails the test, at the caller's line and saying what
+// it waited for; the few that may run out in a test's plan return whether
+// they did, and their result must be looked at.
 
 #include "layout.h"
 
@@ -17,6 +21,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -36,14 +41,17 @@ public:
     // The program's arguments, from the next Start.
     void SetArguments(const QStringList& args) { args_ = args; }
 
-    void Start();
+    void Start(std::source_location caller = std::source_location::current());
     // Waits for the program to end by itself (after Exit); false on timeout.
-    bool WaitForExit(int ms = 15000);
+    [[nodiscard]] bool WaitForExit(int ms = 15000);
     bool Running() const;
 
-    // The id of the first window whose title matches, or empty on timeout.
-    QString WaitWindow(const QString& titlePattern, int ms = 15000);
-    bool WindowGone(const QString& titlePattern, int ms = 15000);
+    // The id of the first window whose title matches; empty, and a failure,
+    // on timeout.
+    QString WaitWindow(const QString& titlePattern, int ms = 15000,
+                       std::source_location caller = std::source_location::current());
+    // Whether no window's title matches any more, within the time.
+    [[nodiscard]] bool WindowGone(const QString& titlePattern, int ms = 15000);
     void Click(int x, int y, int button = 1);
     // Gives the window the keyboard focus first when one is named.
     void Key(const QString& key, const QString& window = QString());
@@ -55,10 +63,10 @@ public:
 
     // From now on positions and screenshots are those of this window's
     // client area; waits until the window manager has placed it.
-    void FollowWindow(const QString& window);
+    void FollowWindow(const QString& window, std::source_location caller = std::source_location::current());
     // Learns the followed window's client area again, after it was resized
     // or moved, once it holds still.
-    QRect RefreshClient();
+    QRect RefreshClient(std::source_location caller = std::source_location::current());
     // The followed window's client area on the screen.
     QRect Client() const { return client_; }
     // Whether a window manager runs: MORVANE_WM names it.
@@ -66,7 +74,8 @@ public:
     bool Maximized(const QString& window);
     // Takes the window out of its maximized state and gives its client area
     // this size, then follows it there.
-    void ResizeWindow(const QString& window, QSize client);
+    void ResizeWindow(const QString& window, QSize client,
+                      std::source_location caller = std::source_location::current());
 
     // The client area as it is on screen now.
     QImage Screen();
@@ -76,11 +85,12 @@ public:
     QImage Shot(const QString& name);
     void SetPrefix(const QString& prefix) { prefix_ = prefix; }
     // Polls the screen until it differs from `before`; the new screen.
-    QImage ScreenChangedFrom(const QImage& before, int ms = 5000);
+    QImage ScreenChangedFrom(const QImage& before, int ms = 5000,
+                             std::source_location caller = std::source_location::current());
     // Polls the screen until it stops changing; the last screen.
-    QImage SettledScreen(int ms = 10000);
-    // Polls until the predicate holds.
-    static bool WaitUntil(const std::function<bool()>& done, int ms);
+    QImage SettledScreen(int ms = 10000, std::source_location caller = std::source_location::current());
+    // Polls until the predicate holds; false when the time ran out.
+    [[nodiscard]] static bool WaitUntil(const std::function<bool()>& done, int ms);
 
     // The layout the window has for its client size.
     Layout Expected() const;
@@ -88,6 +98,8 @@ public:
 
 private:
     QStringList Xdotool(const QStringList& args);
+    // The last screenshot's name, for the failure of a wait that follows it.
+    QString After() const;
     // Where a window's client area lies on the screen (xdotool counts the
     // offset inside a window manager's frame twice).
     static QRect RootGeometry(const QString& window);
@@ -100,6 +112,7 @@ private:
     QStringList args_;
     QString prefix_;
     int shots_ = 0;
+    QString lastShot_;
     QString window_;
     QRect client_; // the whole screen until a window is followed
 };

@@ -130,14 +130,12 @@ TEST_F(EndToEnd, TheSolvedChimeIsHeard)
         GTEST_SKIP() << why.toStdString();
     ASSERT_TRUE(server.Record());
 
-    ASSERT_NO_FATAL_FAILURE(WriteNearlySolved(true));
     auto player = NewPlayer("chime");
     player->SetEnv("PULSE_SERVER", server.Address());
-    ASSERT_FALSE(StartAgain(*player).isEmpty()) << player->Output().toStdString();
-    const Layout L = player->Expected();
-    const QImage restored = player->Shot("restored");
-    const QRect board = FindBoard(restored, L);
-    ASSERT_GT(board.width(), 100);
+    Opening opening;
+    ASSERT_NO_FATAL_FAILURE(StartNearlySolved(*player, true, opening));
+    const QImage& restored = opening.restored;
+    const QRect& board = opening.board;
 
     const QPoint a = CellCentre(board, 4, 4, NearlySolvedA);
     const QPoint b = CellCentre(board, 4, 4, NearlySolvedB);

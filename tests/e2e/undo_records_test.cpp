@@ -85,24 +85,12 @@ TEST_F(EndToEnd, AnUndoneMoveIsNeitherShownNorSaved)
 
 TEST_F(EndToEnd, ASolveShowsItsSummaryAndKeepsARecord)
 {
-    ASSERT_NO_FATAL_FAILURE(WriteNearlySolved(false));
-    // What the puzzle had counted when it was saved: 5 moves, par 1, time
-    // not known, the photo by a content key of its own.
-    const auto settings = SettingsCodec::Decode(ReadIni().Bytes());
-    ASSERT_TRUE(settings);
-    Records kept;
-    kept.SetSaved(SavedProgress{PuzzleFingerprint(settings->saved), 5, std::nullopt, 1, "jpeg:e2e", "Alpine Lake.jpg"});
-    {
-        QFile file(DataDir() + "Records.txt");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(kept.Serialize()));
-    }
     auto player = NewPlayer("record");
-    ASSERT_FALSE(StartAgain(*player).isEmpty()) << player->Output().toStdString();
-    const Layout L = player->Expected();
-    const QImage restored = player->Shot("restored");
-    const QRect board = FindBoard(restored, L);
-    ASSERT_GT(board.width(), 100);
+    Opening opening;
+    ASSERT_NO_FATAL_FAILURE(StartNearlySolved(*player, false, opening));
+    const Layout& L = opening.layout;
+    const QImage& restored = opening.restored;
+    const QRect& board = opening.board;
     EXPECT_EQ(SummaryPixels(restored, L), 0);
 
     const QPoint a = CellCentre(board, 4, 4, NearlySolvedA);
@@ -115,7 +103,8 @@ TEST_F(EndToEnd, ASolveShowsItsSummaryAndKeepsARecord)
     EXPECT_GT(SummaryPixels(solved, L), 20) << "the summary beside \"Solved!\"";
 
     // The record: the photo by the content key its count kept, the grid,
-    // the moves before the save and the one after; its time is not known.
+    // the moves before the save (5, see WriteNearlySolved) and the one
+    // after; its time is not known.
     QFile file(DataDir() + "Records.txt");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto records = Records::Parse(file.readAll().toStdString());

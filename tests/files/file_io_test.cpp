@@ -3,6 +3,7 @@
 
 #include "bmp_bytes.h"
 #include "scratch_dir.h"
+#include "without_root.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +89,6 @@ std::optional<uint64_t> OpenTemporarySize(pid_t pid, const std::string& dir, con
             return static_cast<uint64_t>(st.st_size);
     }
     return std::nullopt;
-}
-
-// Gives up root for the rest of the process: permissions do not bind the superuser.
-bool BecomeNobodyIfRoot()
-{
-    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
 }
 
 } // namespace
@@ -246,7 +241,7 @@ TEST(SaveFile, ReadOnlyPlacesGiveTheReasonAndTouchNothing)
         WriteAll(d + "/Morvane.ini", Pattern(4096, 14));
         // The writer owns the file, so only what the case sets up refuses it.
         if (::geteuid() == 0) {
-            ASSERT_EQ(::chown((d + "/Morvane.ini").c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chown((d + "/Morvane.ini").c_str(), NobodyUid, NobodyGid), 0);
         }
     }
     ASSERT_EQ(::chmod(readOnlyDir.c_str(), 0555), 0);
@@ -266,13 +261,13 @@ TEST(SaveFile, ReadOnlyPlacesGiveTheReasonAndTouchNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const ChildResult child = InChild([&]() -> std::string {
-            if (!BecomeNobodyIfRoot())
+            const WithoutRoot user;
+            if (!user.Failure().empty())
                 ::_exit(77);
             return SaveError(c.path, Pattern(4096, 15));
         });
-        if (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 77) {
-            GTEST_SKIP() << "cannot drop root privileges here";
-        }
+        if (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 77)
+            MORVANE_SKIP_OR_FAIL_WITHOUT_ROOT("cannot give up root");
         ASSERT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0);
         EXPECT_EQ(child.message, c.message);
         EXPECT_EQ(ReadAll(c.path), Pattern(4096, 14));
@@ -338,7 +333,8 @@ TEST(ReadExactly, AFileThatIsThereButCannotBeReadGivesTheReason)
     WriteAll(path, Pattern(4096, 24));
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     const ChildResult child = InChild([&]() -> std::string {
-        if (!BecomeNobodyIfRoot())
+        const WithoutRoot user;
+        if (!user.Failure().empty())
             ::_exit(77);
         try {
             ReadExactly(path, 4096);
@@ -348,7 +344,7 @@ TEST(ReadExactly, AFileThatIsThereButCannotBeReadGivesTheReason)
         return "read";
     });
     if (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 77)
-        GTEST_SKIP() << "cannot drop root privileges here";
+        MORVANE_SKIP_OR_FAIL_WITHOUT_ROOT("cannot give up root");
     EXPECT_EQ(child.message, "Morvane.ini cannot be read: Permission denied");
 }
 

@@ -2,12 +2,14 @@
 // Faults of the disk met by the whole window on real files: a disk that
 // fills up before a save, a data directory that turns read-only while the
 // game runs, a photo folder removed under it. Each test mounts a small tmpfs
-// of its own (root only), and checks what the player is told, that the files
+// of its own (root only; without root they skip, or fail when the run
+// expects root), and checks what the player is told, that the files
 // of the last save are byte for byte as they were, and that the game goes on.
 
 #include "bmp_io.h"
 #include "widgets.h"
 #include "fakes.h"
+#include "without_root.h"
 
 #include <QFile>
 #include <QLabel>
@@ -104,7 +106,7 @@ protected:
     {
         if (::mount("morvane-test", root_.c_str(), "tmpfs", 0, "size=1m") != 0) {
             const int error = errno;
-            GTEST_SKIP() << "needs root to mount a tmpfs: " << std::strerror(error);
+            MORVANE_SKIP_OR_FAIL_WITHOUT_ROOT("needs root to mount a tmpfs: " << std::strerror(error));
         }
         mounted_ = true;
         ASSERT_TRUE(std::filesystem::create_directory(photos_));

@@ -6,6 +6,7 @@
 #include "bmp_io.h"
 #include "widgets.h"
 #include "fakes.h"
+#include "without_root.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -108,28 +109,6 @@ void ExpectSameSavedPuzzle(const IniRec& a, const IniRec& b)
     for (int i = 0; i < IniRec::SavedOrderCount; ++i)
         ASSERT_EQ(a.SavedOrder(i), b.SavedOrder(i)) << i;
 }
-
-// Gives up root for the life of the object: permissions bind other users only.
-class WithoutRoot {
-public:
-    WithoutRoot()
-    {
-        if (::geteuid() == 0)
-            dropped_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    ~WithoutRoot()
-    {
-        if (dropped_) {
-            [[maybe_unused]] const int u = ::seteuid(0);
-            [[maybe_unused]] const int g = ::setegid(0);
-        }
-    }
-    WithoutRoot(const WithoutRoot&) = delete;
-    WithoutRoot& operator=(const WithoutRoot&) = delete;
-
-private:
-    bool dropped_ = false;
-};
 
 } // namespace
 
@@ -234,6 +213,8 @@ TEST(Outside, APathThatCannotBeOpenedIsReportedAndTheStartGoesOnAsUsual)
         std::unique_ptr<Started> w;
         {
             const WithoutRoot user;
+            if (!user.Failure().empty())
+                MORVANE_SKIP_OR_FAIL_WITHOUT_ROOT("cannot give up root: " << user.Failure());
             w = std::make_unique<Started>(o, path);
         }
         ::chmod((o.Folder() + "/locked").c_str(), 0755);

@@ -8,6 +8,7 @@
 #include "widgets.h"
 #include "fakes.h"
 #include "bmp_bytes.h"
+#include "without_root.h"
 
 #include <QDir>
 #include <QFile>
@@ -339,38 +340,6 @@ TEST(Robustness, ASettingsFileOfTheWrongKindIsReplacedByANewBlock)
     }
 }
 
-namespace {
-
-// Gives up root's right to write anywhere for the life of the object, keeping
-// the real user so that it can be taken back. Permissions bind other users
-// anyway.
-class WithoutRoot {
-public:
-    WithoutRoot()
-    {
-        if (::geteuid() != 0)
-            return;
-        dropped_ = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-        failed_ = !dropped_;
-    }
-    ~WithoutRoot()
-    {
-        if (dropped_ || failed_) {
-            [[maybe_unused]] const int u = ::seteuid(0);
-            [[maybe_unused]] const int g = ::setegid(0);
-        }
-    }
-    WithoutRoot(const WithoutRoot&) = delete;
-    WithoutRoot& operator=(const WithoutRoot&) = delete;
-    bool Failed() const { return failed_; }
-
-private:
-    bool dropped_ = false;
-    bool failed_ = false;
-};
-
-} // namespace
-
 TEST(Robustness, AReadOnlyDataDirectoryKeepsItsFilesAndTheGameGoesOn)
 {
     const Bytes oldPicture = Bmp(CoordinateImage(300, 200));
@@ -382,19 +351,25 @@ TEST(Robustness, AReadOnlyDataDirectoryKeepsItsFilesAndTheGameGoesOn)
             d.Store(SavedPuzzleBlock());
             WriteAll(d.bmp(), oldPicture);
         }
-        // Everyone may pass through the temporary directory and read its files.
+        // Everyone may pass through the temporary directory and read its
+        // files; the files are the player's own, so only the directory
+        // refuses the save.
         ::chmod(d.tmp.path().toStdString().c_str(), 0755);
-        for (const std::string& f : {d.ini(), d.bmp()})
+        for (const std::string& f : {d.ini(), d.bmp()}) {
             ::chmod(f.c_str(), 0644);
+            if (::geteuid() == 0 && std::filesystem::exists(f)) {
+                ASSERT_EQ(::chown(f.c_str(), NobodyUid, NobodyGid), 0) << f;
+            }
+        }
         ASSERT_EQ(::chmod(d.dir().c_str(), 0555), 0);
 
         std::vector<std::string> errors;
         IniRec inMemory;
         {
             const WithoutRoot user;
-            if (user.Failed()) {
+            if (!user.Failure().empty()) {
                 ::chmod(d.dir().c_str(), 0755);
-                GTEST_SKIP() << "cannot give up root here";
+                MORVANE_SKIP_OR_FAIL_WITHOUT_ROOT("cannot give up root: " << user.Failure());
             }
             Window w(d.dir());
             w.form->FormCreate();
