@@ -249,8 +249,7 @@ TEST_P(DiskFaultAtClose, AnUnfinishedPuzzleThatCannotBeSavedLeavesTheLastSaveAnd
     c.clear(*this);
     w.form->FormClose();
     EXPECT_EQ(w.dialogs.errors, expected);
-    IniRec onDisk;
-    ASSERT_TRUE(onDisk.Assign(ReadAll(iniPath())));
+    const IniRec onDisk = OnDisk(iniPath());
     EXPECT_TRUE(onDisk.HaveSaved());
     EXPECT_EQ(onDisk.SavedOrder(1), 1);
     EXPECT_EQ(LoadBmp(bmpPath()), CoordinateImage(300, 200));
@@ -294,8 +293,7 @@ TEST_F(DiskFault, APhotoFolderRemovedWhileTheGameRunsIsReportedAtEachStep)
     ASSERT_FALSE(w.game().SetupMode());
     w.form->FormClose();
     EXPECT_EQ(w.dialogs.errors.size(), 2u);
-    IniRec onDisk;
-    ASSERT_TRUE(onDisk.Assign(ReadAll(iniPath())));
+    const IniRec onDisk = OnDisk(iniPath());
     EXPECT_TRUE(onDisk.HaveSaved());
     EXPECT_EQ(onDisk.SavedPixName(), FileNamePart(listed[0]));
     EXPECT_EQ(LoadBmp(bmpPath()).size(), QSize(320, 240));

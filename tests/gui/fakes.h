@@ -147,17 +147,24 @@ struct DataDir {
         Prepare();
         WriteAll(ini(), BytesOf(r));
     }
-    // The settings file as it is on disk now; an empty block when it is no
-    // valid one (or not there).
-    IniRec OnDisk() const
-    {
-        IniRec r;
-        const Bytes bytes = ReadAll(ini());
-        if (!r.Assign(bytes))
-            ADD_FAILURE() << ini() << " holds " << bytes.size() << " bytes";
-        return r;
-    }
+    IniRec OnDisk() const;
 };
+
+// The settings file at path as it is on disk now, read back as a block; a
+// file that is not one block's size fails the test and gives an empty one.
+inline IniRec OnDisk(const std::string& path)
+{
+    IniRec r;
+    const Bytes bytes = ReadAll(path);
+    if (!r.Assign(bytes))
+        ADD_FAILURE() << path << " holds " << bytes.size() << " bytes";
+    return r;
+}
+
+inline IniRec DataDir::OnDisk() const
+{
+    return morvane::test::OnDisk(ini());
+}
 
 // A settings block holding a saved 6 x 5 puzzle of "Beach.jpg" (300 x 200)
 // in reversed order.

@@ -90,8 +90,7 @@ struct Started : Window {
     }
     IniRec OnDisk() const
     {
-        IniRec r;
-        EXPECT_TRUE(r.Assign(ReadAll(session.paths.IniPath)));
+        const IniRec r = morvane::test::OnDisk(session.paths.IniPath);
         EXPECT_TRUE(r.IsValid());
         return r;
     }
@@ -254,7 +253,7 @@ TEST(Outside, ASavedPuzzleWaitsUntouchedWhileTheRunWithAnArgumentLeavesNoNewOne)
         SCOPED_TRACE(c.what);
         Outside o;
         o.StoreSavedPuzzle();
-        const IniRec before = IniRec::FromFile(ReadAll(o.data.ini())).value();
+        const IniRec before = o.data.OnDisk();
         const std::vector<uint8_t> picture = ReadAll(o.data.bmp());
         {
             Started w(o, o.Folder());

@@ -71,8 +71,7 @@ TEST(Persist, AMissingWrongSizedOrChangedFileGivesANewBlock)
         fresh.Seal();
         EXPECT_EQ(InMemory(w.game()), fresh);
         // Written at once, and valid.
-        IniRec onDisk;
-        ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+        const IniRec onDisk = d.OnDisk();
         EXPECT_TRUE(onDisk.IsValid());
         EXPECT_FALSE(w.form->RestoreOld());
     }
@@ -110,8 +109,7 @@ TEST(Persist, ClosingInSetupOrSolvedSavesNoPuzzle)
             w.form->SetMode(true);
         }
         w.form->FormClose();
-        IniRec onDisk;
-        ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+        const IniRec onDisk = d.OnDisk();
         EXPECT_TRUE(onDisk.IsValid());
         EXPECT_FALSE(onDisk.HaveSaved());
         // The last saved puzzle's fields and picture stay as they were.
@@ -131,8 +129,7 @@ TEST(Persist, ClosingAnUnfinishedPuzzleSavesItAndTheNextStartContinuesIt)
         w.session.picture.Name = "Beach.jpg";
         w.Swap(7, 12);
         w.form->FormClose();
-        IniRec onDisk;
-        ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+        const IniRec onDisk = d.OnDisk();
         EXPECT_TRUE(onDisk.HaveSaved());
         EXPECT_EQ(onDisk.SavedCols(), 6);
         EXPECT_EQ(onDisk.SavedRows(), 5);
@@ -280,8 +277,7 @@ TEST(Persist, APuzzleIsSavedUnderTheNameOfThePictureOnShow)
         w.form->BSelectClick();
         w.Swap(0, 1);
         w.form->FormClose();
-        IniRec onDisk;
-        ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+        const IniRec onDisk = d.OnDisk();
         EXPECT_TRUE(onDisk.HaveSaved());
         EXPECT_EQ(onDisk.SavedPixName(), "Clipboard");
     }
@@ -293,8 +289,7 @@ TEST(Persist, APuzzleIsSavedUnderTheNameOfThePictureOnShow)
     w.form->FormActivate();
     EXPECT_EQ(w.form->Panel().LPixNum->text(), "Restored Picture= Clipboard");
     w.form->FormClose();
-    IniRec onDisk;
-    ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+    const IniRec onDisk = d.OnDisk();
     EXPECT_TRUE(onDisk.HaveSaved());
     EXPECT_EQ(onDisk.SavedPixName(), "Clipboard");
 }
@@ -320,8 +315,7 @@ TEST(Persist, ARefusedTinyPhotoLeavesTheBoardsPictureToBeSaved)
         w.form->BSelectClick();
         w.Swap(0, 1);
         w.form->FormClose();
-        IniRec onDisk;
-        ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+        const IniRec onDisk = d.OnDisk();
         EXPECT_TRUE(onDisk.HaveSaved());
         EXPECT_EQ(onDisk.SavedPixName(), "Good.jpg");
         EXPECT_EQ(onDisk.SavedPixW(), 300);
@@ -346,8 +340,7 @@ TEST(Persist, APictureThatCannotBeWrittenLeavesNoPromiseOfASavedPuzzle)
     w.PlayBoard(300, 200, 4, 4);
     w.Swap(0, 1);
     w.form->FormClose();
-    IniRec onDisk;
-    ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+    const IniRec onDisk = d.OnDisk();
     EXPECT_TRUE(onDisk.IsValid());
     EXPECT_FALSE(onDisk.HaveSaved());
     EXPECT_EQ(onDisk.SavedCols(), 6); // the fields of the last saved puzzle stay

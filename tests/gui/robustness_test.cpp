@@ -192,8 +192,7 @@ TEST(Robustness, AnUnfinishedPuzzleOfAReducedPhotoSavesTheWholePhotoAsRead)
     WriteAll(path, Jpeg(CoordinateImage(2400, 1800).mirrored(true, false)));
     w.form->FormClose();
 
-    IniRec onDisk;
-    ASSERT_TRUE(onDisk.Assign(ReadAll(data.ini())));
+    const IniRec onDisk = data.OnDisk();
     ASSERT_TRUE(onDisk.HaveSaved());
     EXPECT_EQ(onDisk.SavedPixW(), 2400);
     EXPECT_EQ(onDisk.SavedPixH(), 1800);

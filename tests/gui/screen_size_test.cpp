@@ -70,8 +70,7 @@ TEST(ScreenSize, TheRulesAndTheSavedPuzzleSeeTheWholePicture)
     w.form->BSelectClick();
     w.Swap(0, 1);
     w.form->FormClose();
-    IniRec onDisk;
-    ASSERT_TRUE(onDisk.Assign(ReadAll(d.ini())));
+    const IniRec onDisk = d.OnDisk();
     ASSERT_TRUE(onDisk.HaveSaved());
     EXPECT_EQ(onDisk.SavedPixW(), 2000);
     EXPECT_EQ(onDisk.SavedPixH(), 1500);
