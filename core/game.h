@@ -129,10 +129,9 @@ public:
     // The right button: the pieces as they lie, or the whole picture.
     void ToggleView();
 
-    // The moves of this deal taken back and made again, in play only. A
-    // step back to a board that is solved shows it solved and keeps no steps.
-    bool CanUndo() const { return play_.CanUndo(); }
-    bool CanRedo() const { return play_.CanRedo(); }
+    // The moves of this deal taken back and made again, in play only (see
+    // PlaySession). A step back to a board that is solved shows it solved
+    // and keeps no steps.
     bool Undo();
     bool Redo();
 
@@ -144,11 +143,6 @@ public:
     void RedrawBoard();
     // The dots and links of the group, as they are drawn.
     GroupLinks DescribeGroupLinks() const;
-
-    // Progress of the deal, for the records.
-    int32_t Par() const { return play_.Par(); }
-    int64_t PlayMs() const { return play_.PlayMs(); }
-    bool PlayTimeKnown() const { return play_.PlayTimeKnown(); }
 
     // Fits a picture of picW x picH to a client area: the grid (kept when
     // no deal waits), the cell and board sizes, a new deal when one waits,

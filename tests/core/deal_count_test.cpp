@@ -42,7 +42,7 @@ struct Deal : GameFixture {
 TEST(DealCount, TheModeButtonThereAndBackContinuesTheMovesTheClockAndThePar)
 {
     Deal f;
-    ASSERT_EQ(f.game.Par(), 3);
+    ASSERT_EQ(f.game.play().Par(), 3);
     f.clock.now = 12000;
     f.Move(0, 1);
     f.game.SwitchMode(); // "New Puzzle": setup, the same deal on the board

@@ -58,8 +58,8 @@ TEST(History, EachUndoBringsBackTheBoardBeforeItsMoveAndEachRedoTheBoardAfter)
     ASSERT_TRUE(states[1].locked[0] && !states[0].locked[0]);
     ASSERT_TRUE(states[3].locked[2] && !states[2].locked[2]);
     ASSERT_EQ(states[3].moves, 3);
-    EXPECT_TRUE(f.game.CanUndo());
-    EXPECT_FALSE(f.game.CanRedo());
+    EXPECT_TRUE(f.game.play().CanUndo());
+    EXPECT_FALSE(f.game.play().CanRedo());
 
     for (int k = 2; k >= 0; --k) {
         f.view = RecordingView();
@@ -70,14 +70,14 @@ TEST(History, EachUndoBringsBackTheBoardBeforeItsMoveAndEachRedoTheBoardAfter)
         EXPECT_EQ(f.view.count.caption, std::to_string(f.game.board().CountWrong()) + " Left");
         EXPECT_EQ(f.game.move().SelCell, -1);
     }
-    EXPECT_FALSE(f.game.CanUndo());
+    EXPECT_FALSE(f.game.play().CanUndo());
     EXPECT_FALSE(f.game.Undo());
     for (int k = 1; k <= 3; ++k) {
         ASSERT_TRUE(f.game.Redo());
         EXPECT_EQ(f.Now(), states[static_cast<std::size_t>(k)]) << "redo to " << k;
         EXPECT_EQ(f.view.score, ScoreText(k, 16));
     }
-    EXPECT_FALSE(f.game.CanRedo());
+    EXPECT_FALSE(f.game.play().CanRedo());
     EXPECT_FALSE(f.game.Redo());
     EXPECT_TRUE(f.view.sounds.empty());
 }
@@ -94,7 +94,7 @@ TEST(History, AGroupShiftIsOneStepAndASaveAfterItsUndoKeepsTheBoardAsShown)
     ASSERT_TRUE(f.game.Undo());
     EXPECT_EQ(f.Order(), start);
     EXPECT_EQ(f.game.Moves(), 0);
-    EXPECT_FALSE(f.game.CanUndo());
+    EXPECT_FALSE(f.game.play().CanUndo());
 
     f.game.SaveAtClose(SavedPicture{200, 160, "a.jpg", "key"});
     for (int i = 0; i < 16; ++i)
@@ -118,7 +118,7 @@ TEST(History, RefusedMovesAreNoStepsButTheirCountIsPartOfTheBoardBefore)
     f.game.SetOption(Option::Lock, false);
     f.Click(0);
     ASSERT_EQ(f.game.Moves(), 1);
-    EXPECT_FALSE(f.game.CanUndo());
+    EXPECT_FALSE(f.game.play().CanUndo());
 
     const State before = f.Now();
     f.Move(0, 4);
@@ -138,13 +138,13 @@ TEST(History, ANewMoveAfterAnUndoDropsWhatCouldBeRedone)
     const State afterFirst = f.Now();
     f.Move(2, 3);
     ASSERT_TRUE(f.game.Undo());
-    ASSERT_TRUE(f.game.CanRedo());
+    ASSERT_TRUE(f.game.play().CanRedo());
     f.Move(4, 5);
-    EXPECT_FALSE(f.game.CanRedo());
+    EXPECT_FALSE(f.game.play().CanRedo());
     ASSERT_TRUE(f.game.Undo());
     EXPECT_EQ(f.Now(), afterFirst);
     ASSERT_TRUE(f.game.Undo());
-    EXPECT_FALSE(f.game.CanUndo());
+    EXPECT_FALSE(f.game.play().CanUndo());
     EXPECT_EQ(f.game.Moves(), 0);
 }
 
@@ -157,7 +157,7 @@ TEST(History, NothingIsUndoneInSetupAndAnUndoDropsAMoveUnderWay)
     f.Move(0, 1);
     f.game.EnterSetup();
     f.view = RecordingView();
-    EXPECT_FALSE(f.game.CanUndo());
+    EXPECT_FALSE(f.game.play().CanUndo());
     EXPECT_FALSE(f.game.Undo());
     EXPECT_TRUE(f.view.calls.empty());
     EXPECT_EQ(f.game.Moves(), 1);
@@ -183,8 +183,8 @@ TEST(History, AnUndoBackToASolvedBoardShowsItSolvedWithoutTheChimeAndKeepsNothin
     ASSERT_TRUE(f.game.Undo());
     EXPECT_EQ(f.view.count.caption, "Solved!");
     EXPECT_TRUE(f.view.sounds.empty());
-    EXPECT_FALSE(f.game.CanRedo());
-    EXPECT_FALSE(f.game.CanUndo());
+    EXPECT_FALSE(f.game.play().CanRedo());
+    EXPECT_FALSE(f.game.play().CanUndo());
 }
 
 TEST(History, TheLocksOfUndoneBoardsFollowTheLockOptionAsItIsNow)
@@ -261,10 +261,10 @@ TEST(History, DealsRestoresFitsTheModeButtonAndSolvesForgetEveryStep)
         f.Move(4, 5);
         f.Move(4, 5);
         ASSERT_TRUE(f.game.Undo()); // left: cells 2 and 3 exchanged
-        ASSERT_TRUE(f.game.CanUndo() && f.game.CanRedo());
+        ASSERT_TRUE(f.game.play().CanUndo() && f.game.play().CanRedo());
         c.act(f);
         ASSERT_FALSE(f.game.SetupMode());
-        EXPECT_EQ(f.game.CanUndo(), !c.forgets);
-        EXPECT_EQ(f.game.CanRedo(), !c.forgets);
+        EXPECT_EQ(f.game.play().CanUndo(), !c.forgets);
+        EXPECT_EQ(f.game.play().CanRedo(), !c.forgets);
     }
 }

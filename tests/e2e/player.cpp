@@ -93,6 +93,13 @@ bool Player::Running() const
     return process_.state() != QProcess::NotRunning;
 }
 
+int Player::ExitCode() const
+{
+    if (Running() || process_.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process_.exitCode();
+}
+
 QString Player::Output() const
 {
     return QString::fromLocal8Bit(const_cast<QProcess&>(process_).readAll());

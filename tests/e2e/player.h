@@ -45,6 +45,8 @@ public:
     // Waits for the program to end by itself (after Exit); false on timeout.
     [[nodiscard]] bool WaitForExit(int ms = 15000);
     bool Running() const;
+    // How the program ended: its exit status, or -1 when it crashed or still runs.
+    int ExitCode() const;
 
     // The id of the first window whose title matches; empty, and a failure,
     // on timeout.

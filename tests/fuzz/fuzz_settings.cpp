@@ -13,6 +13,7 @@
 
 #include "game.h"
 #include "settings_block.h"
+#include "settings_codec.h"
 #include "layout.h"
 #include "progress.h"
 #include "random.h"
@@ -71,11 +72,16 @@ void Play(Game& game, fuzz::Bytes& in, int32_t picW, int32_t picH)
             game.SetOption(Option::Lock, !game.options().lockOn);
         } else if (op % 16 == 14) {
             game.SetOption(Option::Group, !game.options().groupOn);
+        } else if (op % 16 == 13) {
+            game.Undo();
+        } else if (op % 16 == 12) {
+            game.Redo();
+        } else if (op % 8 == 7) {
+            game.ToggleView();
         } else {
-            const MouseButton button = op % 8 == 7 ? MouseButton::Right : MouseButton::Left;
             const int32_t x = in.U16() % (std::max(game.geometry().PuzW, 0) + 16) - 8;
             const int32_t y = in.U16() % (std::max(game.geometry().PuzH, 0) + 16) - 8;
-            game.IPuzzleMouseDown(button, x, y);
+            game.ClickCell(x, y);
         }
         CheckBoard(game, cols, rows);
     }
