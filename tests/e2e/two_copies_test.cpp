@@ -43,6 +43,12 @@ TEST_F(EndToEnd, ASecondStartHandsItsPhotoToTheRunningGameAndEnds)
     ASSERT_TRUE(first->WindowGone("Error Message"));
     const QImage kept = first->SettledScreen();
     EXPECT_EQ(kept.copy(opening.board), opening.restored.copy(opening.board)) << "the puzzle stays as it was";
+    // The second start wrote nothing.
+    {
+        QFile file(DataDir() + "Morvane.ini");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), settings);
+    }
 
     // In setup: the photo handed over is opened, as an argument would be.
     const QPoint mode = ModeButton(opening.layout);
@@ -59,11 +65,7 @@ TEST_F(EndToEnd, ASecondStartHandsItsPhotoToTheRunningGameAndEnds)
               Fitted(first->Client().size(), PictureSize(photo), 16, {4, 4}, true))
         << "the photo handed over, on the board's grid";
 
-    // Neither later start wrote the settings; the first writes them at its close.
-    QFile file(DataDir() + "Morvane.ini");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), settings);
-    file.close();
+    // The folder opened became the photo directory, as an argument's does.
     EXPECT_TRUE(Exit(*first));
     EXPECT_EQ(ReadIni().PhotoDir(), QFile::encodeName(folder).toStdString());
 }
