@@ -12,12 +12,6 @@ using namespace morvane::test;
 
 namespace {
 
-class SolveView : public RecordingView {
-public:
-    std::vector<SolveReport> reports;
-    void PuzzleSolved(const SolveReport& r) override { reports.push_back(r); }
-};
-
 // A 4 x 4 deal in play whose pieces lie home but for three pairs: cells
 // 0/1, 2/3 and 4/5 hold each other's pieces. Par 3.
 struct Deal : GameFixture {

@@ -34,14 +34,29 @@ TEST(Shuffle, ForwardFisherYatesDrawsFromShrinkingRangesAndSeedsFromTheClock)
     EXPECT_EQ(f.random.seeds.back(), 777u);
 }
 
-TEST(Shuffle, RealGeneratorGivesAPermutation)
-{
+namespace {
+
+// A game with the real generator on a board of cols x rows; the clock's tick
+// seeds each deal.
+struct RealGame {
     RecordingView view;
     Xoshiro256 random;
     FixedClock clock;
-    Game game(view, random, clock);
-    game.UseSettings(NewSettings("/"));
-    game.ContinuePuzzle(20, 20, {});
+    Game game{view, random, clock};
+    RealGame(int32_t cols, int32_t rows)
+    {
+        game.UseSettings(NewSettings("/"));
+        game.ContinuePuzzle(cols, rows, {});
+    }
+};
+
+} // namespace
+
+TEST(Shuffle, RealGeneratorGivesAPermutation)
+{
+    RealGame real(20, 20);
+    Game& game = real.game;
+    FixedClock& clock = real.clock;
     for (uint64_t t = 0; t < 20; ++t) {
         clock.now = t;
         game.Deal();
@@ -54,12 +69,9 @@ TEST(Shuffle, RealGeneratorGivesAPermutation)
 
 TEST(Shuffle, RealGeneratorDealsADifferentOrderForEachTick)
 {
-    RecordingView view;
-    Xoshiro256 random;
-    FixedClock clock;
-    Game game(view, random, clock);
-    game.UseSettings(NewSettings("/"));
-    game.ContinuePuzzle(4, 4, {});
+    RealGame real(4, 4);
+    Game& game = real.game;
+    FixedClock& clock = real.clock;
     std::vector<int16_t> inOrder(16);
     std::iota(inOrder.begin(), inOrder.end(), 0);
     std::set<std::vector<int16_t>> deals;

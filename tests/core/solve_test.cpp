@@ -8,18 +8,6 @@ using namespace morvane::test;
 
 namespace {
 
-class SolveView : public RecordingView {
-public:
-    std::vector<SolveReport> reports;
-    // The count label at the moment of each report.
-    std::vector<std::string> captions;
-    void PuzzleSolved(const SolveReport& r) override
-    {
-        reports.push_back(r);
-        captions.push_back(count.caption);
-    }
-};
-
 struct Solve : GameFixture {
     SolveView seen;
     void Play(int32_t cols, int32_t rows)

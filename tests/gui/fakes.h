@@ -4,6 +4,7 @@
 
 #include "platform.h"
 #include "platform_qt.h"
+#include "records.h"
 #include "settings_block.h"
 #include "settings_codec.h"
 #include "tform1.h"
@@ -164,6 +165,14 @@ inline IniRec OnDisk(const std::string& path)
 inline IniRec DataDir::OnDisk() const
 {
     return morvane::test::OnDisk(ini());
+}
+
+// The records file at path as the game reads it; nothing when it is no
+// records file (or not there).
+inline std::optional<Records> RecordsOnDisk(const std::string& path)
+{
+    const Bytes bytes = ReadAll(path);
+    return Records::Parse(std::string(bytes.begin(), bytes.end()));
 }
 
 // A settings block holding a saved 6 x 5 puzzle of "Beach.jpg" (300 x 200)

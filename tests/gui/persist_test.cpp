@@ -412,11 +412,27 @@ TEST(Persist, ARestoredPuzzleSolvedKeepsCountingFromItsSave)
     ASSERT_EQ(w.form->Panel().LCount->text(), "Solved!");
     EXPECT_TRUE(w.form->Panel().LRecord->text().startsWith(QString::fromUtf8("8 moves \u00b7 ")))
         << w.form->Panel().LRecord->text().toStdString();
-    const Bytes file = ReadAll(d.dir() + "Records.txt");
-    const auto records = Records::Parse(std::string(file.begin(), file.end()));
+    const auto records = RecordsOnDisk(d.dir() + "Records.txt");
     ASSERT_TRUE(records);
     const auto best = records->Find({key, 4, 4});
     ASSERT_TRUE(best) << records->Serialize();
     EXPECT_EQ(best->moves, 8);
     EXPECT_EQ(best->name, "Beach.jpg");
+}
+
+TEST(Persist, AClosePendingTheFirstPictureKeepsTheWaitingPuzzleAsItIs)
+{
+    DataDir d;
+    Store(d, SavedPuzzleBlock(6, 5, 300, 200));
+    SaveBmp(CoordinateImage(300, 200), d.bmp());
+    const Bytes settings = ReadAll(d.ini());
+    const Bytes picture = ReadAll(d.bmp());
+    Window w(d.dir());
+    w.form->FormCreate();
+    ASSERT_TRUE(w.form->RestoreOld());
+    // Closed while the first activation waits for the window's final size.
+    w.form->FormClose();
+    EXPECT_EQ(ReadAll(d.ini()), settings);
+    EXPECT_EQ(ReadAll(d.bmp()), picture);
+    EXPECT_TRUE(d.OnDisk().HaveSaved());
 }

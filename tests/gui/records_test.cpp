@@ -51,8 +51,7 @@ TEST(Records, ASolveWritesItsRecordAndShowsItsSummaryUntilSetup)
     ASSERT_EQ(w.form->Panel().LCount->text(), "Solved!");
     EXPECT_TRUE(w.form->Panel().LRecord->isVisibleTo(w.form.get()));
     EXPECT_EQ(w.form->Panel().LRecord->text().toStdString(), "1 move \u00b7 0:00 \u00b7 par 1");
-    const Bytes file = ReadAll(RecordsFile(d));
-    const auto records = Records::Parse(std::string(file.begin(), file.end()));
+    const auto records = RecordsOnDisk(RecordsFile(d));
     ASSERT_TRUE(records);
     // The picture is known by its content, and its name is kept to show.
     const auto best = records->Find({w.session.picture.ContentKey(), 4, 4});
@@ -120,8 +119,7 @@ TEST(Records, AnOldRecordsFileIsReadAndItsPhotosBestMovesToItsContentWhenSolved)
     ASSERT_EQ(w.form->Panel().LCount->text(), "Solved!");
     EXPECT_EQ(w.form->Panel().LRecord->text().toStdString(),
               "1 move \u00b7 0:00 \u00b7 par 1 \u00b7 best 5 \u00b7 new best!");
-    const Bytes file = ReadAll(RecordsFile(d));
-    const auto records = Records::Parse(std::string(file.begin(), file.end()));
+    const auto records = RecordsOnDisk(RecordsFile(d));
     ASSERT_TRUE(records);
     const auto best = records->Find({w.session.picture.ContentKey(), 4, 4});
     ASSERT_TRUE(best) << records->Serialize();

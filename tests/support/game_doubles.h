@@ -74,6 +74,19 @@ public:
     void ShowErr(const std::string& t) override { errors.push_back(t); }
 };
 
+// A view that also keeps every solve reported, and the count label's
+// caption at the moment of each report.
+class SolveView : public RecordingView {
+public:
+    std::vector<SolveReport> reports;
+    std::vector<std::string> captions;
+    void PuzzleSolved(const SolveReport& r) override
+    {
+        reports.push_back(r);
+        captions.push_back(count.caption);
+    }
+};
+
 // Answers from a script (0 when it runs out) and records every bound asked.
 class ScriptedRandom : public RandomSource {
 public:
