@@ -133,6 +133,7 @@ void Prefetcher::Run()
         const std::optional<Stamp> stamp = StampOf(job->path);
         try {
             const std::shared_ptr<const Photo> photo = decoder_.Read(job->path);
+            result.photo = photo;
             result.fullSize = photo->FullSize();
             const ScreenNeed need = job->need(result.fullSize);
             result.picture = photo->Decode(need.picture, job->cancel.get());

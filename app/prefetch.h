@@ -35,13 +35,16 @@ struct ScreenNeed {
 };
 
 // What a background decode of a photo gave: its whole size, its picture for
-// the screen and the preview made from that picture. A photo that failed is
+// the screen, the preview made from that picture, and the photo's bytes. A photo that failed is
 // not kept: the step to it decodes it itself and shows the failure as it
 // always does.
 struct Prefetched {
     QSize fullSize;
     QImage picture;
     QImage preview;
+    // The photo as it was read: the step takes it instead of reading the
+    // file again.
+    std::shared_ptr<const Photo> photo;
 };
 
 class Prefetcher {

@@ -534,9 +534,8 @@ Refusal TForm1::LoadPix()
     // A picture too small to play stays out: the board on show keeps its
     // own, to be saved with it.
     if (ExistsAsFile(path)) {
-        const std::shared_ptr<const Photo> photo = services_.decoder.Read(path);
-        Prefetched shown = PictureForScreen(path, *photo);
-        if (session_.picture.Take(photo, std::move(shown.picture), FileNamePart(path))) {
+        Prefetched shown = PictureForScreen(path);
+        if (session_.picture.Take(shown.photo, std::move(shown.picture), FileNamePart(path))) {
             readyPreview_ = std::move(shown.preview);
             game_.RequestDeal(true);
             panel_.LPixNum->setText(
@@ -551,15 +550,18 @@ Refusal TForm1::LoadPix()
     return refused;
 }
 
-Prefetched TForm1::PictureForScreen(const std::string& path, const Photo& photo)
+Prefetched TForm1::PictureForScreen(const std::string& path)
 {
-    const QSize full = photo.FullSize();
-    const QSize need = NeedOnScreen(full);
-    if (auto ready = prefetch_.Take(path); ready && ready->fullSize == full) {
-        if (Covers(ready->picture.size(), need) || ready->picture.size() == full)
+    // The background's photo, read and decoded while the player looked at
+    // the one before, when the file is still the one it read.
+    if (auto ready = prefetch_.Take(path); ready && ready->photo) {
+        const QSize need = NeedOnScreen(ready->fullSize);
+        if (Covers(ready->picture.size(), need) || ready->picture.size() == ready->fullSize)
             return std::move(*ready);
     }
-    return Prefetched{full, photo.Decode(need), {}};
+    const std::shared_ptr<const Photo> photo = services_.decoder.Read(path);
+    const QSize full = photo->FullSize();
+    return Prefetched{full, photo->Decode(NeedOnScreen(full)), {}, photo};
 }
 
 Refusal TForm1::LoadClip()

@@ -213,10 +213,10 @@ private:
     // The size a picture of this whole size must have on this screen: the
     // largest puzzle the client area holds for it, in device pixels.
     QSize NeedOnScreen(QSize full) const;
-    // The photo's picture for this screen: the prefetched one when it is
-    // there and large enough, with the preview made from it, else decoded
-    // now (and no preview).
-    Prefetched PictureForScreen(const std::string& path, const Photo& photo);
+    // The photo and its picture for this screen: the prefetched ones when
+    // they are there and large enough, with the preview made from the
+    // picture, else read and decoded now (and no preview).
+    Prefetched PictureForScreen(const std::string& path);
     // The picture on show decoded again when the screen needs more pixels.
     void CoverScreen();
     // The bitmaps follow the density of the screen the window is on.

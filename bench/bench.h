@@ -40,11 +40,28 @@ struct TestPicture {
 // Makes the test file in workDir unless one of the right size is there from
 // an earlier run; path is where it lies.
 bool MakePicture(const TestPicture& picture, const std::string& workDir, std::string& path);
-// Runs a program and waits for it; `feed` writes its standard input when given.
-// Returns its exit status, or -1 when it could not run or was killed.
-int RunProgram(const std::vector<std::string>& args, const std::function<bool(int fd)>& feed = {});
-// Wall time of djpeg decoding the file, process start included.
+// Runs a program, without a shell, and waits for it; `feed` writes its
+// standard input when given; `quiet` sends its standard output to
+// /dev/null. Returns its exit status, or -1 when it could not run or was
+// killed.
+int RunProgram(const std::vector<std::string>& args, const std::function<bool(int fd)>& feed = {},
+               bool quiet = false);
+// Wall time of djpeg decoding the file, process start included: whole, and
+// at scale/8 (the decoder's single-core floor at the scale the game chose).
 bool TimeDjpeg(const std::string& path, double& ms);
+bool TimeDjpegAtScale(const std::string& path, int scale, double& ms);
+
+// The runs of a figure: verdicts are taken on the median, and all three
+// are printed.
+struct Spread {
+    double best = 0;
+    double median = 0;
+    double worst = 0;
+};
+Spread SpreadOf(std::vector<double> values);
+// "median (best-worst) unit", e.g. "23.4 ms (21.0-30.2)".
+std::string SpreadText(const Spread& spread, const char* unit);
 double Best(const std::vector<double>& values);
+double Median(const std::vector<double>& values);
 
 } // namespace morvane::bench

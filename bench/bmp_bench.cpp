@@ -55,16 +55,16 @@ QImage PhotoLikePicture(int width, int height)
 
 // The best of runs timings, in milliseconds: on a shared machine the other
 // runs measure the neighbours as much as the operation.
+// The median of the runs.
 double TimeMs(int runs, const std::function<void()>& operation)
 {
-    double best = 0;
+    std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         operation();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        best = i == 0 ? ms : std::min(best, ms);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    return best;
+    return Median(times);
 }
 
 // The reference for saving: the same bytes into a new file, in large writes,
@@ -84,14 +84,6 @@ bool PlainWriteWithFsync(const std::string& path, const std::vector<uint8_t>& by
     }
     ok = ::fsync(fd) == 0 && ok;
     return ::close(fd) == 0 && ok;
-}
-
-std::string ShellQuoted(const std::string& s)
-{
-    std::string quoted = "'";
-    for (const char c : s)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 struct Row {
@@ -123,10 +115,11 @@ int RunBmpBench(const Options& options)
         const double plainWrite = TimeMs(runs, [&] { ok = PlainWriteWithFsync(copy, bytes) && ok; });
         ::unlink(copy.c_str());
 
-        // Every read finds the file in the page cache.
-        const std::string cat = "cat " + ShellQuoted(path) + " > /dev/null";
-        ok = std::system(cat.c_str()) == 0 && ok;
-        const double catMs = TimeMs(runs, [&] { ok = std::system(cat.c_str()) == 0 && ok; });
+        // Every read finds the file in the page cache. cat runs as the game
+        // would read: a process of its own, with no shell in between.
+        const auto cat = [&] { ok = RunProgram({"cat", path}, {}, true) == 0 && ok; };
+        cat();
+        const double catMs = TimeMs(runs, cat);
 
         QImage loaded;
         const double load = TimeMs(runs, [&] { loaded = LoadBmp(path); });
@@ -152,12 +145,12 @@ int RunBmpBench(const Options& options)
         rows = {
             {"plain write + fsync (reference)", plainWrite, plainWrite},
             {"SaveBmp (QSaveFile, synced)", save, plainWrite},
-            {"cat FILE > /dev/null (reference)", catMs, catMs},
+            {"cat FILE, stdout to /dev/null (reference)", catMs, catMs},
             {"LoadBmp", load, catMs},
             {"Qt QImageReader", qtRead, catMs},
         };
         const double megabytes = static_cast<double>(bytes.size()) / 1e6;
-        std::printf("bmp: %d x %d pixels, Last.Bmp of %.1f MB, best of %d run%s\n", width, height, megabytes, runs,
+        std::printf("bmp: %d x %d pixels, Last.Bmp of %.1f MB, median of %d run%s\n", width, height, megabytes, runs,
                     runs == 1 ? "" : "s");
         std::printf("  %-34s %10s %10s %12s\n", "operation", "ms", "MB/s", "x reference");
         for (const Row& r : rows)

@@ -357,19 +357,18 @@ std::optional<Row> Decode(const std::string& line)
 
 struct StepCase {
     TestPicture picture;
-    double target = 0; // time to board against djpeg
 };
 
-std::vector<StepCase> StepCases(const Options& options, int ratio)
+// Every size at both ratios: the targets are the same, against the decoder
+// at the scale the game chose.
+std::vector<StepCase> StepCases(const Options& options)
 {
     if (options.quick)
-        return {{{"1 MP", 1152, 864}, 1.0}};
-    if (ratio == 2)
-        return {{{"48 MP", 8000, 6000}, 0.55}, {{"24 MP", 6000, 4000}, 0.8}, {{"12 MP", 4000, 3000}, 1.1}};
-    return {{{"12 MP", 4000, 3000}, 0.5},
-            {{"24 MP", 6000, 4000}, 0.45},
-            {{"48 MP", 8000, 6000}, 0.4},
-            {{"48 MP progr.", 8000, 6000, 1, true}, 0.7}};
+        return {{{"1 MP", 1152, 864}}};
+    return {{{"12 MP", 4000, 3000}},
+            {{"24 MP", 6000, 4000}},
+            {{"48 MP", 8000, 6000}},
+            {{"48 MP progr.", 8000, 6000, 1, true}}};
 }
 
 int Runs(const Options& options)
@@ -385,8 +384,37 @@ std::string Slug(const std::string& label)
     return slug;
 }
 
+// The DCT scale M (of M/8) a picture of the whole size was decoded at, told
+// by the decoded size; 8 when no reduced scale gives it.
+int ScaleOf(QSize full, QSize decoded)
+{
+    for (int m = 1; m < 8; ++m) {
+        const auto side = [m](int whole) { return int((int64_t(whole) * m + 7) / 8); };
+        if (QSize(side(full.width()), side(full.height())) == decoded)
+            return m;
+    }
+    return 8;
+}
+
+std::vector<double> Field(const std::vector<StepTimes>& steps, double (*of)(const StepTimes&))
+{
+    std::vector<double> values;
+    for (const StepTimes& t : steps)
+        values.push_back(of(t));
+    return values;
+}
+
+// The run whose total is the median, for where its time went.
+const StepTimes& MedianRun(std::vector<StepTimes> steps, std::vector<StepTimes>& keep)
+{
+    std::sort(steps.begin(), steps.end(), [](const StepTimes& a, const StepTimes& b) { return a.totalMs < b.totalMs; });
+    keep = std::move(steps);
+    return keep[keep.size() / 2];
+}
+
 // Steps to a photo the background has not decoded (the board waits for its
-// decode) and to one it has, djpeg of the same file in between.
+// decode) and to one it has; djpeg of the same file, whole and at the scale
+// the game decoded, in between.
 std::vector<Row> StepRows(const Options& options, const std::vector<StepCase>& cases)
 {
     std::vector<Row> rows;
@@ -398,14 +426,10 @@ std::vector<Row> StepRows(const Options& options, const std::vector<StepCase>& c
         const std::string folder = options.workDir + "/game/steps-" + Slug(c.picture.label);
         GameWindow w(folder, PhotoFolder(path, folder, 4));
         const int ratio = qRound(w.form->devicePixelRatioF());
-        std::vector<double> djpegMs;
-        StepTimes now, ready;
-        now.totalMs = ready.totalMs = 1e300;
+        std::vector<double> wholeMs, scaledMs;
+        std::vector<StepTimes> now, ready;
+        int scale = 0;
         for (int i = 0; i < runs; ++i) {
-            double ms = 0;
-            if (!TimeDjpeg(path, ms))
-                throw std::runtime_error("djpeg failed on " + path);
-            djpegMs.push_back(ms);
             // Photo 0 on show, its neighbours 1 and 3 decoded in the
             // background; the step from 1 goes to 2, which nobody decoded.
             w.Show(0);
@@ -413,25 +437,53 @@ std::vector<Row> StepRows(const Options& options, const std::vector<StepCase>& c
             const StepTimes t = TimedStep(w);
             if (w.session.library.PixNum != 2 || t.gameDecodes != 1)
                 throw std::runtime_error("the step did not decode photo 2 itself");
-            if (t.totalMs < now.totalMs)
-                now = t;
+            now.push_back(t);
+            const Picture& pic = w.session.picture;
+            const int shown = ScaleOf(pic.Full(), pic.Pix.size());
+            if (scale != 0 && shown != scale)
+                throw std::runtime_error("the game decoded the same photo at two scales");
+            scale = shown;
             // Its neighbours 3 and 1 are held: the step to 3 takes its picture.
             w.WaitQuiet();
             const StepTimes p = TimedStep(w);
             if (w.session.library.PixNum != 3 || p.gameDecodes != 0)
                 throw std::runtime_error("the step to a decoded neighbour decoded it again");
-            if (p.totalMs < ready.totalMs)
-                ready = p;
+            ready.push_back(p);
+            w.WaitQuiet();
+            double ms = 0;
+            if (!TimeDjpeg(path, ms))
+                throw std::runtime_error("djpeg failed on " + path);
+            wholeMs.push_back(ms);
+            if (!TimeDjpegAtScale(path, scale, ms))
+                throw std::runtime_error("djpeg -scale failed on " + path);
+            scaledMs.push_back(ms);
         }
-        const double djpeg = Best(djpegMs);
-        const double ratioToDjpeg = now.totalMs / djpeg;
+        const std::string dpr = ", dpr " + std::to_string(ratio);
+        const Spread board = SpreadOf(Field(now, [](const StepTimes& t) { return t.totalMs; }));
+        const Spread scaled = SpreadOf(scaledMs), whole = SpreadOf(wholeMs);
+        std::vector<StepTimes> sorted;
+        const StepTimes& median = MedianRun(now, sorted);
+        char reference[96];
+        std::snprintf(reference, sizeof reference, "djpeg %d/8 %.1f ms (whole %.1f, x%.2f)", scale, scaled.median,
+                      whole.median, board.median / whole.median);
+        const double toScaled = board.median / scaled.median;
+        rows.push_back({"time to board" + dpr, c.picture.label, SpreadText(board, "ms"), reference, Ratio(toScaled),
+                        "<= 1.10x", toScaled <= 1.1 ? "ok" : "MISS", Where(median)});
+
+        // What the game does once the decoder is done: fit, resample, cut
+        // and draw, and the repaint.
+        const Spread after = SpreadOf(
+            Field(now, [](const StepTimes& t) { return t.totalMs - t.readMs - t.decodeMs; }));
+        const double afterLimit = ratio >= 2 ? 30 : 15;
         char target[32];
-        std::snprintf(target, sizeof target, "<= %.2fx", c.target);
-        rows.push_back({"time to board, dpr " + std::to_string(ratio), c.picture.label, Fixed(now.totalMs, "ms"),
-                        "djpeg " + Fixed(djpeg, "ms"), Ratio(ratioToDjpeg), target,
-                        ratioToDjpeg <= c.target ? "ok" : "MISS", Where(now)});
-        rows.push_back({"step to prefetched, dpr " + std::to_string(ratio), c.picture.label, Fixed(ready.totalMs, "ms"),
-                        "-", "-", "<= 30 ms", ready.totalMs <= 30 ? "ok" : "MISS", Where(ready)});
+        std::snprintf(target, sizeof target, "<= %.0f ms", afterLimit);
+        rows.push_back({"work after the decode" + dpr, c.picture.label, SpreadText(after, "ms"), "-", "-", target,
+                        after.median <= afterLimit ? "ok" : "MISS", Where(median)});
+
+        const Spread step = SpreadOf(Field(ready, [](const StepTimes& t) { return t.totalMs; }));
+        std::vector<StepTimes> sortedReady;
+        rows.push_back({"step to prefetched" + dpr, c.picture.label, SpreadText(step, "ms"), "-", "-", "<= 30 ms",
+                        step.median <= 30 ? "ok" : "MISS", Where(MedianRun(ready, sortedReady))});
     }
     return rows;
 }
@@ -493,13 +545,17 @@ std::vector<Row> MemoryRows(const Options& options)
         ResetPeak();
         const Memory before = ReadMemory();
         const StepTimes t = TimedStep(w);
-        const Memory after = ReadMemory();
         if (t.gameDecodes != (prefetched ? 0 : 1))
             throw std::runtime_error("the memory step did not go as planned");
+        // The peak is read once the background is quiet again: the step
+        // started the decodes of the new neighbours, and they count.
+        w.WaitQuiet();
+        const Memory after = ReadMemory();
         const double rise = after.hwmMb - before.rssMb;
-        char figure[64], where[96];
+        char figure[64], where[128];
         std::snprintf(figure, sizeof figure, "rise %.1f MB", rise);
-        std::snprintf(where, sizeof where, "peak %.1f MB, from %.1f MB held before", after.hwmMb, before.rssMb);
+        std::snprintf(where, sizeof where, "peak %.1f MB, from %.1f MB held before; held after, quiet: %.1f MB",
+                      after.hwmMb, before.rssMb, after.rssMb);
         rows.push_back({std::string(prefetched ? "peak of a step to prefetched," : "peak of a step,") + dpr,
                         picture.label, figure, reference, Ratio(rise / limitMb), target,
                         rise <= limitMb ? "ok" : "MISS", where});
@@ -628,7 +684,7 @@ std::vector<Row> WindowRows(const Options& options)
     std::vector<Row> rows;
 
     // The arrows, up and down in turn, each with the repaint it causes.
-    double best = 1e300, worst = 0;
+    std::vector<double> clicks;
     for (int i = 0; i < 2 * runs; ++i) {
         ShapeControl* arrow = i % 2 == 0 ? w.form->Panel().SUpS : w.form->Panel().SDownS;
         const int before = w.game().PieceCount();
@@ -639,14 +695,14 @@ std::vector<Row> WindowRows(const Options& options)
         w.Check("the size selector");
         if (w.game().PieceCount() == before)
             throw std::runtime_error("the size selector did not change the piece count");
-        best = std::min(best, ms);
-        worst = std::max(worst, ms);
+        clicks.push_back(ms);
     }
-    rows.push_back({"size selector click", picture.label, Fixed(best, "ms"), "-", "-", "<= 15 ms",
-                    best <= 15 ? "ok" : "MISS", "slowest " + Fixed(worst, "ms")});
+    const Spread click = SpreadOf(clicks);
+    rows.push_back({"size selector click", picture.label, SpreadText(click, "ms"), "-", "-", "<= 15 ms",
+                    click.median <= 15 ? "ok" : "MISS", "arrows up and down in turn, with the repaint"});
 
     // The second click of a move of the big group.
-    best = 1e300;
+    std::vector<double> moves;
     int groupSize = 0;
     for (int i = 0; i < runs; ++i) {
         groupSize = SelectBigGroup(w);
@@ -654,13 +710,14 @@ std::vector<Row> WindowRows(const Options& options)
         const Clock::time_point start = Clock::now();
         w.form->IPuzzleMouseDown(Qt::LeftButton, g.CellW / 2, g.CellH / 2);
         w.Repainted();
-        best = std::min(best, MsSince(start));
+        moves.push_back(MsSince(start));
         w.Check("the group move");
         if (w.game().board().Order()[0] != 0 || w.game().board().Order()[398] != 398)
             throw std::runtime_error("the group did not move");
     }
-    rows.push_back({std::to_string(groupSize) + "-cell group move, 20x20", picture.label, Fixed(best, "ms"), "-", "-",
-                    "<= 5 ms", best <= 5 ? "ok" : "MISS", "second click + repaint"});
+    const Spread move = SpreadOf(moves);
+    rows.push_back({std::to_string(groupSize) + "-cell group move, 20x20", picture.label, SpreadText(move, "ms"), "-",
+                    "-", "<= 5 ms", move.median <= 5 ? "ok" : "MISS", "second click + repaint"});
 
     // A puzzle with one move made (the group's) saved at close.
     std::vector<double> closeMs, decodeMs, referenceMs, djpegMs;
@@ -727,7 +784,7 @@ int RunGamePart(const Options& options, const std::string& part)
     try {
         std::vector<Row> rows;
         if (part == "steps")
-            rows = StepRows(options, StepCases(options, qRound(qApp->devicePixelRatio())));
+            rows = StepRows(options, StepCases(options));
         else if (part == "memory")
             rows = MemoryRows(options);
         else
@@ -745,7 +802,7 @@ int RunGameBench(const Options& options)
 {
     const int runs = Runs(options);
     std::printf("The game's window (TForm1, JpegDecoder, %s platform) in a %d x %d window, from the handler's call "
-                "to the window repainted; djpeg and the game take turns; best of %d run(s)\n",
+                "to the window repainted; djpeg and the game take turns; median (best-worst) of %d run(s), verdicts on the median\n",
                 qPrintable(QGuiApplication::platformName()), kWindowWidth, kWindowHeight, runs);
     std::fflush(stdout);
     std::vector<Row> rows;
@@ -765,13 +822,15 @@ int RunGameBench(const Options& options)
     part("memory at scale 1", [&] { return RunPartInChild(options, "memory", {{"QT_SCALE_FACTOR", "1"}}); });
     part("memory at scale 2", [&] { return RunPartInChild(options, "memory", {{"QT_SCALE_FACTOR", "2"}}); });
     scaled.swap(rows);
-    part("steps", [&] { return StepRows(options, StepCases(options, 1)); });
+    part("steps", [&] { return StepRows(options, StepCases(options)); });
     rows.insert(rows.end(), scaled.begin(), scaled.end());
     part("window", [&] { return WindowRows(options); });
     PrintRows(rows);
-    std::printf("Targets: time to board against djpeg -outfile /dev/null of the whole file; a step to a photo "
-                "decoded in the background <= 30 ms; peak rise <= file + 4 x screen device pixels x 4 bytes + 50 MB "
-                "(MB = 2^20 bytes); the save at close against djpeg + write() of as many bytes, unsynced.\n");
+    std::printf("Targets: time to board <= 1.1 x djpeg -scale M/8 of the same file at the scale M the game decoded "
+                "(the decoder's single-core floor), whole djpeg beside it; work after the decode <= 15 ms at 1 device "
+                "pixel per pixel, <= 30 ms at 2; a step to a photo decoded in the background <= 30 ms; peak rise, read "
+                "once the background is quiet, <= file + 4 x screen device pixels x 4 bytes + 50 MB (MB = 2^20 bytes); "
+                "the save at close against djpeg + write() of as many bytes, unsynced.\n");
     if (options.quick)
         std::printf("The full benchmark: build/bench/morvane_bench --only game\n");
     return rc;
@@ -780,6 +839,7 @@ int RunGameBench(const Options& options)
 int PrepareRealMemory(const Options& options, const std::string& dir)
 {
     try {
+        std::vector<std::string> made;
         for (const TestPicture& picture : {TestPicture{"48 MP", 8000, 6000}, TestPicture{"VGA", 640, 480}}) {
             std::string path;
             if (!MakePicture(picture, options.workDir, path))
@@ -788,7 +848,21 @@ int PrepareRealMemory(const Options& options, const std::string& dir)
             PhotoFolder(path, folder, 5);
             WriteSettings(dir + "/data-" + std::to_string(picture.width) + "/Morvane/", folder);
             std::printf("%s %s\n", folder.c_str(), std::to_string(std::filesystem::file_size(path)).c_str());
+            made.push_back(path);
         }
+        // Three large photos, then five small ones, in the scan's name order:
+        // the memory held once the steps have left the large ones behind.
+        const std::string mixed = dir + "/photos-mixed";
+        std::filesystem::create_directories(mixed);
+        for (int i = 0; i < 8; ++i) {
+            const std::string name = mixed + (i < 3 ? "/1-large-" : "/2-small-") + std::to_string(i) + ".jpg";
+            std::error_code error;
+            std::filesystem::create_hard_link(made[i < 3 ? 0 : 1], name, error);
+            if (error)
+                std::filesystem::copy_file(made[i < 3 ? 0 : 1], name);
+        }
+        WriteSettings(dir + "/data-mixed/Morvane/", mixed);
+        std::printf("%s %s\n", mixed.c_str(), std::to_string(std::filesystem::file_size(made[0])).c_str());
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "prepare: %s\n", e.what());

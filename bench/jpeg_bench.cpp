@@ -35,6 +35,7 @@
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace morvane::bench {
@@ -155,7 +156,7 @@ std::string FileName(const TestPicture& picture)
 
 } // namespace
 
-int RunProgram(const std::vector<std::string>& args, const std::function<bool(int fd)>& feed)
+int RunProgram(const std::vector<std::string>& args, const std::function<bool(int fd)>& feed, bool quiet)
 {
     int input[2] = {-1, -1};
     if (feed && pipe(input) != 0)
@@ -170,6 +171,11 @@ int RunProgram(const std::vector<std::string>& args, const std::function<bool(in
             dup2(input[0], STDIN_FILENO);
             close(input[0]);
             close(input[1]);
+        }
+        if (quiet) {
+            const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+            if (null >= 0)
+                dup2(null, STDOUT_FILENO);
         }
         execvp(argv[0], argv.data());
         _exit(127);
@@ -335,6 +341,28 @@ double Best(const std::vector<double>& values)
     return *std::min_element(values.begin(), values.end());
 }
 
+double Median(const std::vector<double>& values)
+{
+    return SpreadOf(values).median;
+}
+
+Spread SpreadOf(std::vector<double> values)
+{
+    if (values.empty())
+        return {};
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    return {values.front(), median, values.back()};
+}
+
+std::string SpreadText(const Spread& spread, const char* unit)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.1f %s (%.1f-%.1f)", spread.median, unit, spread.best, spread.worst);
+    return text;
+}
+
 bool TimeDjpeg(const std::string& path, double& ms)
 {
     const Clock::time_point start = Clock::now();
@@ -496,9 +524,6 @@ int RunJpegBench(const Options& options)
     return rc;
 }
 
-namespace {
-
-// Wall time of djpeg decoding the file at scale/8, process start included.
 bool TimeDjpegAtScale(const std::string& path, int scale, double& ms)
 {
     const Clock::time_point start = Clock::now();
@@ -506,6 +531,8 @@ bool TimeDjpegAtScale(const std::string& path, int scale, double& ms)
     ms = MsSince(start);
     return status == 0;
 }
+
+namespace {
 
 // The preview the game makes of a picture in the window, in device pixels.
 QSize PreviewFor(QSize picture, int devicePixels)

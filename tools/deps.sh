@@ -10,7 +10,7 @@ packages=(
   libturbojpeg0-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils fonts-liberation
-  openbox wmctrl
+  openbox wmctrl imagemagick
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   dpkg-dev file lintian appstream desktop-file-utils

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace morvane;
 using namespace morvane::test;
 
@@ -112,7 +114,8 @@ TEST(Loading, EveryFailedLoadShowsItsMessageAndKeepsTheBoard)
     w.form->ShowPix();
     EXPECT_EQ(w.dialogs.errors.back(), "File Error with " + w.paths[2] + "\r\n\r\nNo such file or directory");
     w.ExpectUnchanged(before);
-    EXPECT_EQ(w.decoder.decoded.size(), 2u); // the missing file was never decoded
+    // The step never read the missing file.
+    EXPECT_EQ(std::count(w.decoder.decoded.begin(), w.decoder.decoded.end(), w.paths[2]), 0);
 }
 
 TEST(Loading, ElevenByTenPixelsIsEnough)
