@@ -559,7 +559,7 @@ Prefetched TForm1::PictureForScreen(const std::string& path, const Photo& photo)
         if (Covers(ready->picture.size(), need) || ready->picture.size() == full)
             return std::move(*ready);
     }
-    return Prefetched{full, photo.Decode(need), {}};
+    return prefetch_.DecodeHere(photo, need);
 }
 
 Refusal TForm1::LoadClip()

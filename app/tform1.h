@@ -215,7 +215,7 @@ private:
     QSize NeedOnScreen(QSize full) const;
     // The photo's picture for this screen: the prefetched one when it is
     // there and large enough, with the preview made from it, else decoded
-    // now (and no preview).
+    // now, with the preview made while it decodes.
     Prefetched PictureForScreen(const std::string& path, const Photo& photo);
     // The picture on show decoded again when the screen needs more pixels.
     void CoverScreen();
