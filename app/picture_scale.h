@@ -37,6 +37,9 @@ public:
     // `available` of the picture at `bits` (Format_RGB32, `stride` bytes a
     // row).
     void ScaleRows(const uchar* bits, qsizetype stride, int available);
+    // Makes the preview rows [from, to), whose source rows are all there;
+    // two threads may make two bands at once.
+    void ScaleBand(const uchar* bits, qsizetype stride, int from, int to);
     QImage TakePreview() { return std::move(preview_); }
 
     // The source pixels one target pixel reads along one side, and how much
@@ -45,13 +48,17 @@ public:
         int count = 0;
         std::vector<int> first;
         std::vector<int16_t> weights; // count a target pixel
+        // Each pair of weights as one 32-bit number, four times over: the
+        // SIMD passes' operand. Only for an even count.
+        std::vector<int32_t> spread;
     };
 
 private:
     Taps across_, down_;
     QImage preview_;
-    int next_ = 0; // the next preview row to make
-    std::vector<uchar> row_;
+    uchar* out_;
+    int width_;
+    int next_ = 0; // the next preview row ScaleRows makes
 };
 
 struct PictureAndPreview {
