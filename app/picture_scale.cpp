@@ -21,6 +21,11 @@ namespace {
 
 constexpr int kWeightBits = 14;
 constexpr int kOne = 1 << kWeightBits;
+// The row between the passes keeps this many bits below the byte: one
+// rounding the fewer. Sums stay within 32 bits, values within 16.
+constexpr int kFractionBits = 4;
+constexpr int kDownShift = kWeightBits - kFractionBits;
+constexpr int kAcrossShift = kWeightBits + kFractionBits;
 constexpr double kLobes = 3;
 
 double Lanczos(double x)
@@ -36,7 +41,7 @@ double Lanczos(double x)
 
 inline uchar Clamp(int sum)
 {
-    return uchar(std::clamp(sum >> kWeightBits, 0, 255));
+    return uchar(std::clamp(sum >> kAcrossShift, 0, 255));
 }
 
 // Taps k and k + 1 as one 32-bit number, as pmaddwd takes them.
@@ -47,9 +52,9 @@ inline int32_t Pair(const int16_t* weights, int k)
     return pair;
 }
 
-// The row between the passes holds 16-bit sums, neither rounded to bytes nor
-// clipped, and pairs of pixels side by side channel by channel (b0 b1 g0 g1
-// r0 r1 x0 x1), the order the pass across multiplies them in.
+// The row between the passes holds 16-bit sums in 1/16 (kFractionBits),
+// not clipped, and pairs of pixels side by side channel by channel (b0 b1
+// g0 g1 r0 r1 x0 x1), the order the pass across multiplies them in.
 inline qsizetype PairedAt(qsizetype pixel, int channel)
 {
     return (pixel >> 1) * 8 + channel * 2 + (pixel & 1);
@@ -131,7 +136,7 @@ qsizetype ScaleDownSse2(const uchar* const* rows, const __m128i* w, int pairs, q
 {
     const int n = Pairs ? Pairs : pairs;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi32(kOne / 2);
+    const __m128i half = _mm_set1_epi32(1 << (kDownShift - 1));
     qsizetype i = 0;
     // Four pixels at a time.
     for (; i + 16 <= bytes; i += 16) {
@@ -147,8 +152,8 @@ qsizetype ScaleDownSse2(const uchar* const* rows, const __m128i* w, int pairs, q
             sum2 = _mm_add_epi32(sum2, _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), w[k]));
             sum3 = _mm_add_epi32(sum3, _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), w[k]));
         }
-        const __m128i first = _mm_packs_epi32(_mm_srai_epi32(sum0, kWeightBits), _mm_srai_epi32(sum1, kWeightBits));
-        const __m128i second = _mm_packs_epi32(_mm_srai_epi32(sum2, kWeightBits), _mm_srai_epi32(sum3, kWeightBits));
+        const __m128i first = _mm_packs_epi32(_mm_srai_epi32(sum0, kDownShift), _mm_srai_epi32(sum1, kDownShift));
+        const __m128i second = _mm_packs_epi32(_mm_srai_epi32(sum2, kDownShift), _mm_srai_epi32(sum3, kDownShift));
         auto* to = reinterpret_cast<__m128i*>(out + PairedAt(i / 4, 0));
         _mm_storeu_si128(to, _mm_unpacklo_epi16(first, _mm_srli_si128(first, 8)));
         _mm_storeu_si128(to + 1, _mm_unpacklo_epi16(second, _mm_srli_si128(second, 8)));
@@ -161,7 +166,7 @@ void ScaleAcrossSse2(const int16_t* in, const int* firsts, const __m128i* w, int
 {
     const int n = Pairs ? Pairs : pairs;
     const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi32(kOne / 2);
+    const __m128i half = _mm_set1_epi32(1 << (kAcrossShift - 1));
     for (int x = 0; x < width; ++x, w += n) {
         // The first tap is even: its pair starts at 4 * first.
         const auto* source = reinterpret_cast<const __m128i*>(in + 4 * qsizetype(firsts[x]));
@@ -169,7 +174,7 @@ void ScaleAcrossSse2(const int16_t* in, const int* firsts, const __m128i* w, int
 #pragma GCC unroll 10
         for (int k = 0; k < n; ++k)
             sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_loadu_si128(source + k), w[k]));
-        sum = _mm_srai_epi32(sum, kWeightBits);
+        sum = _mm_srai_epi32(sum, kAcrossShift);
         sum = _mm_packus_epi16(_mm_packs_epi32(sum, sum), zero);
         out[x] = QRgb(_mm_cvtsi128_si32(sum)) | 0xFF000000u;
     }
@@ -226,10 +231,10 @@ void ScaleDown(const uchar* const* rows, const PreviewScaler::Taps& taps, int ro
     }
 #endif
     for (; i < bytes; ++i) {
-        int sum = kOne / 2;
+        int sum = 1 << (kDownShift - 1);
         for (int k = 0; k < count; ++k)
             sum += weights[k] * rows[k][i];
-        out[PairedAt(i / 4, int(i % 4))] = int16_t(sum >> kWeightBits);
+        out[PairedAt(i / 4, int(i % 4))] = int16_t(sum >> kDownShift);
     }
 }
 
@@ -247,7 +252,7 @@ void ScaleAcross(const int16_t* in, const PreviewScaler::Taps& taps, int width, 
         const int first = taps.first[size_t(x)];
         uchar pixel[4];
         for (int c = 0; c < 4; ++c) {
-            int sum = kOne / 2;
+            int sum = 1 << (kAcrossShift - 1);
             for (int k = 0; k < count; ++k)
                 sum += weights[k] * in[PairedAt(first + k, c)];
             pixel[c] = Clamp(sum);
