@@ -3,6 +3,8 @@
 // The pieces of the desktop that the game uses, each behind a small
 // interface: a real implementation for the program and a double for tests.
 
+#include "picture_scale.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -12,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace morvane {
 
@@ -27,6 +30,16 @@ public:
     // still covers atLeast in both directions; whole when atLeast is empty.
     // Throws FileError; stops early, with an exception, once cancel is true.
     virtual QImage Decode(QSize atLeast = {}, const std::atomic<bool>* cancel = nullptr) const = 0;
+    // The picture Decode gives, with its preview of `preview` device pixels
+    // (ScalePicture of it) unless that is empty. A photo may make the
+    // preview while it decodes.
+    virtual PictureAndPreview DecodeWithPreview(QSize atLeast, QSize preview,
+                                                const std::atomic<bool>* cancel = nullptr) const
+    {
+        QImage picture = Decode(atLeast, cancel);
+        QImage scaled = preview.isEmpty() ? QImage() : ScalePicture(picture, preview.width(), preview.height());
+        return {std::move(picture), std::move(scaled)};
+    }
     // What tells this photo from any other, whatever its name: a hash of
     // the bytes read.
     virtual std::string ContentKey() const = 0;

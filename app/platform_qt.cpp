@@ -59,6 +59,11 @@ public:
     {
         return DecodeJpeg(file_, atLeast, cancel);
     }
+    PictureAndPreview DecodeWithPreview(QSize atLeast, QSize preview, const std::atomic<bool>* cancel) const override
+    {
+        return morvane::DecodeWithPreview(
+            preview, [&](const RowsDecoded& rows) { return DecodeJpeg(file_, atLeast, cancel, {}, rows); });
+    }
     std::string ContentKey() const override
     {
         const QByteArrayView bytes(file_.bytes->data(), static_cast<qsizetype>(file_.bytes->size()));

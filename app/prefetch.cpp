@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "prefetch.h"
 
-#include "picture_scale.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -53,6 +51,7 @@ void Prefetcher::Want(const std::vector<std::string>& paths, NeedFor need)
         }
         DropAllLocked();
         jobs_ = std::move(wanted);
+        lastNeed_ = need;
     }
     changed_.notify_all();
 }
@@ -100,6 +99,22 @@ bool Prefetcher::Done(const std::string& path)
     return std::any_of(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->path == path && j->done; });
 }
 
+Prefetched Prefetcher::DecodeHere(const Photo& photo, QSize need)
+{
+    NeedFor screen;
+    {
+        std::lock_guard lock(mutex_);
+        screen = lastNeed_;
+    }
+    Prefetched result;
+    result.fullSize = photo.FullSize();
+    const QSize preview = screen ? screen(result.fullSize).preview : QSize();
+    PictureAndPreview shown = photo.DecodeWithPreview(need, preview);
+    result.picture = std::move(shown.picture);
+    result.preview = std::move(shown.preview);
+    return result;
+}
+
 std::optional<Prefetcher::Stamp> Prefetcher::StampOf(const std::string& path)
 {
     std::error_code error;
@@ -136,11 +151,11 @@ void Prefetcher::Run()
             result.photo = photo;
             result.fullSize = photo->FullSize();
             const ScreenNeed need = job->need(result.fullSize);
-            result.picture = photo->Decode(need.picture, job->cancel.get());
             // The step takes the preview as it is, instead of scaling the
             // picture again while the player waits.
-            if (!need.preview.isEmpty() && !job->cancel->load())
-                result.preview = ScalePicture(result.picture, need.preview.width(), need.preview.height());
+            PictureAndPreview shown = photo->DecodeWithPreview(need.picture, need.preview, job->cancel.get());
+            result.picture = std::move(shown.picture);
+            result.preview = std::move(shown.preview);
         } catch (...) {
             result.picture = QImage(); // decoded again, and reported, at the step
         }

@@ -70,6 +70,10 @@ public:
     std::optional<Prefetched> Take(const std::string& path);
     // Whether the photo's decode has ended (ready, or failed).
     bool Done(const std::string& path);
+    // The photo decoded now, on this thread, to cover `need`, with the
+    // preview that the last Want's NeedFor gives for it made while it
+    // decodes (none before any Want). Throws as Photo::Decode does.
+    Prefetched DecodeHere(const Photo& photo, QSize need);
 
 private:
     // The file's size and time of change, which tell a changed file.
@@ -94,6 +98,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::shared_ptr<Job>> jobs_; // wanted, in order; done or waiting
+    NeedFor lastNeed_;                       // what the last Want said the screen needs
     std::shared_ptr<Job> running_;
     bool stopping_ = false;
     std::thread worker_;

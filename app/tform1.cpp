@@ -560,8 +560,9 @@ Prefetched TForm1::PictureForScreen(const std::string& path)
             return std::move(*ready);
     }
     const std::shared_ptr<const Photo> photo = services_.decoder.Read(path);
-    const QSize full = photo->FullSize();
-    return Prefetched{full, photo->Decode(NeedOnScreen(full)), {}, photo};
+    Prefetched shown = prefetch_.DecodeHere(*photo, NeedOnScreen(photo->FullSize()));
+    shown.photo = photo;
+    return shown;
 }
 
 Refusal TForm1::LoadClip()

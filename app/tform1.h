@@ -215,7 +215,7 @@ private:
     QSize NeedOnScreen(QSize full) const;
     // The photo and its picture for this screen: the prefetched ones when
     // they are there and large enough, with the preview made from the
-    // picture, else read and decoded now (and no preview).
+    // picture, else read and decoded now, the preview made while it decodes.
     Prefetched PictureForScreen(const std::string& path);
     // The picture on show decoded again when the screen needs more pixels.
     void CoverScreen();

@@ -39,6 +39,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <fcntl.h>
@@ -107,22 +108,34 @@ private:
         std::string ContentKey() const override { return photo_->ContentKey(); }
         QImage Decode(QSize atLeast, const std::atomic<bool>* cancel) const override
         {
+            return Watch([&] { return photo_->Decode(atLeast, cancel); });
+        }
+        // The path the game takes: the preview made while the photo decodes.
+        PictureAndPreview DecodeWithPreview(QSize atLeast, QSize preview,
+                                            const std::atomic<bool>* cancel) const override
+        {
+            return Watch([&] { return photo_->DecodeWithPreview(atLeast, preview, cancel); });
+        }
+
+    private:
+        template <typename DecodeStep>
+        std::invoke_result_t<const DecodeStep&> Watch(const DecodeStep& decode) const
+        {
             const bool game = std::this_thread::get_id() == owner_.gameThread_;
             if (!game) {
                 struct Ended {
                     std::atomic<int>& count;
                     ~Ended() { ++count; }
                 } ended{owner_.backgroundEnded_};
-                return photo_->Decode(atLeast, cancel);
+                return decode();
             }
             const Clock::time_point start = Clock::now();
-            QImage picture = photo_->Decode(atLeast, cancel);
+            auto picture = decode();
             owner_.decodeMs += MsSince(start);
             ++owner_.gameDecodes;
             return picture;
         }
 
-    private:
         std::shared_ptr<const Photo> photo_;
         WatchedDecoder& owner_;
     };

@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -381,13 +382,17 @@ struct ChildReport {
     int width = 0;
     int height = 0;
     int scale = 0;
-    double psnr = 0;
+    int oldScale = 0;
+    double beforeMs = 0; // Qt's smooth scaling from the scale the rule before JpegScaleFor's took
+    double afterMs = 0;  // ScalePicture on its own
+    double psnrQt = 0;   // Qt's smooth scaling of the whole picture against ImageMagick's Lanczos-3
+    double psnrGame = 0; // the game's preview against the same
     char error[200] = {};
 };
 
 // Some work in a child process, so that its peak memory is its own. The
 // child inherits Qt's thread pools without their threads, so this program
-// must not have started them before (ScalePicture uses them).
+// must not have started them before (QImage's smooth scaling uses them).
 bool MeasureInChild(const std::function<void(ChildReport&)>& work, ChildReport& report, double& peakMb)
 {
     int channel[2];
@@ -560,23 +565,82 @@ double Psnr(const QImage& a, const QImage& b)
     return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The rule JpegScaleFor replaced, for the resampling time before: 1/8 or
+// 2/8 when the picture is 2.25 times the preview, 4/8 at 1.6 times, only
+// where the scale divides both sides; else the whole picture.
+int OldScaleFor(QSize full, QSize atLeast)
+{
+    for (const auto& [scale, times, over] : {std::array{1, 9, 4}, std::array{2, 9, 4}, std::array{4, 8, 5}}) {
+        const int64_t w = full.width(), h = full.height();
+        if (w * scale % 8 == 0 && h * scale % 8 == 0 && w * scale / 8 * over >= atLeast.width() * int64_t(times)
+            && h * scale / 8 * over >= atLeast.height() * int64_t(times))
+            return scale;
+    }
+    return 8;
+}
+
 // Reads the file and makes the preview of the window at devicePixels per
-// pixel from the decode at JpegScaleFor's scale, or from the whole picture.
-void LoadPreview(const std::string& path, int devicePixels, bool whole, ChildReport& report)
+// pixel as the game does: decoded at JpegScaleFor's scale, the preview made
+// while it decodes.
+void LoadPreview(const std::string& path, int devicePixels, ChildReport& report)
 {
     const Clock::time_point start = Clock::now();
     const JpegFile file = ReadJpegFile(path);
     report.readMs = MsSince(start);
     const QSize preview = PreviewFor(file.fullSize, devicePixels);
     const Clock::time_point decode = Clock::now();
-    const QImage picture = whole ? DecodeJpeg(file) : DecodeJpeg(file, preview);
+    const PictureAndPreview shown = DecodeWithPreview(
+        preview, [&](const RowsDecoded& rows) { return DecodeJpeg(file, preview, nullptr, {}, rows); });
     report.decodeMs = MsSince(decode);
-    const Clock::time_point scale = Clock::now();
-    const QImage shown = ScalePicture(picture, preview.width(), preview.height());
-    report.scaleMs = MsSince(scale);
-    report.scale = whole ? 8 : JpegScaleFor(file.fullSize, preview);
-    report.width = shown.width();
-    report.height = shown.height();
+    report.scale = JpegScaleFor(file.fullSize, preview);
+    report.width = shown.preview.width();
+    report.height = shown.preview.height();
+}
+
+// The resampling on its own, before (Qt's smooth scaling of the picture the
+// old rule decoded) and now (ScalePicture), and the PSNR of Qt's smooth
+// scaling of the whole picture and of the game's preview against
+// ImageMagick's Lanczos-3 reduction of the whole picture (0 without convert).
+void ComparePreviews(const std::string& path, int devicePixels, const std::string& workDir, int runs,
+                     ChildReport& report)
+{
+    const JpegFile file = ReadJpegFile(path);
+    const QSize preview = PreviewFor(file.fullSize, devicePixels);
+    report.oldScale = OldScaleFor(file.fullSize, preview);
+    const QImage old = DecodeJpegAtScale(file, report.oldScale);
+    const QImage picture = DecodeJpeg(file, preview);
+    std::vector<double> before, after;
+    QImage smooth, shown;
+    for (int i = 0; i < runs; ++i) {
+        Clock::time_point start = Clock::now();
+        smooth = old.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        before.push_back(MsSince(start));
+        start = Clock::now();
+        shown = ScalePicture(picture, preview.width(), preview.height());
+        after.push_back(MsSince(start));
+    }
+    report.beforeMs = Median(before);
+    report.afterMs = Median(after);
+
+    const QImage whole = DecodeJpeg(file);
+    const std::string in = workDir + "/whole.ppm", out = workDir + "/reference.ppm";
+    const std::string size = std::to_string(preview.width()) + "x" + std::to_string(preview.height()) + "!";
+    if (whole.save(QString::fromStdString(in), "PPM")
+        && RunProgram({"convert", in, "-filter", "Lanczos", "-resize", size, out}) == 0) {
+        const QImage reference = QImage(QString::fromStdString(out)).convertToFormat(QImage::Format_RGB32);
+        if (reference.size() == preview) {
+            report.psnrQt = Psnr(whole.scaled(preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), reference);
+            report.psnrGame = Psnr(shown, reference);
+        }
+    }
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
 }
 
 } // namespace
@@ -594,7 +658,7 @@ int RunJpegScaledBench(const Options& options)
     int rc = 0;
 
     std::printf("JPEG decoding at each scale M/8: djpeg -scale M/8 -outfile /dev/null against ReadJpegFile and "
-                "DecodeJpegAtScale; best of %d run(s)\n",
+                "DecodeJpegAtScale; median of %d run(s)\n",
                 runs);
     std::printf("%-13s %5s %11s %9s %8s %9s %9s %8s\n", "picture", "scale", "size", "djpeg ms", "read ms",
                 "decode ms", "r+d/dj", "peak MB");
@@ -640,63 +704,67 @@ int RunJpegScaledBench(const Options& options)
                 rc = 1;
                 continue;
             }
-            const double djpeg = Best(djpegMs), read = Best(readMs), decode = Best(decodeMs);
+            const double djpeg = Median(djpegMs), read = Median(readMs), decode = Median(decodeMs);
             std::printf("%-13s %3d/8 %5d x %-5d %8.1f %8.1f %9.1f %9.2f %8.1f\n", picture.label.c_str(), scale,
                         report.width, report.height, djpeg, read, decode, (read + decode) / djpeg, peakMb);
         }
     }
 
-    std::printf("\nThe preview in a %d x %d window at 1 and 2 device pixels per pixel (read, decode, "
-                "ScalePicture), from JpegScaleFor's scale against the whole picture; best of %d run(s)\n",
+    std::printf("\nThe preview in a %d x %d window at 1 and 2 device pixels per pixel as the game makes it: "
+                "ReadJpegFile, then the decode at JpegScaleFor's scale M/8 with the preview made while it decodes "
+                "(DecodeWithPreview), against djpeg -scale M/8; the resampling on its own, before (Qt's smooth "
+                "scaling from the scale of the rule before) and now (ScalePicture); the PSNR of Qt's smooth scaling "
+                "of the whole picture and of the game's preview against ImageMagick's Lanczos-3 reduction of the "
+                "whole picture. Median of %d run(s)\n",
                 kClientWidth, kClientHeight, runs);
-    std::printf("%-13s %3s %11s %5s %9s %8s %9s %8s %8s %8s %7s\n", "picture", "dpr", "preview", "scale",
-                "whole ms", "peak MB", "scaled ms", "peak MB", "sc/whole", "PSNR dB", "");
+    std::printf("%-13s %3s %11s %5s %9s %9s %8s %7s %9s %9s %8s %8s %s\n", "picture", "dpr", "preview", "scale",
+                "djpeg ms", "game ms", "game/dj", "peak MB", "before ms", "after ms", "Qt dB", "game dB", "quality");
     for (size_t p = 0; p < paths.size(); ++p) {
         for (const int devicePixels : {1, 2}) {
-            double best[2] = {1e300, 1e300}, peaks[2] = {0, 0};
-            ChildReport reports[2];
+            std::vector<double> djpegMs, gameMs;
+            double peakMb = 0;
+            ChildReport report, compared;
             bool ok = true;
             for (int i = 0; i < runs && ok; ++i) {
-                for (const bool whole : {true, false}) {
-                    ChildReport& report = reports[whole ? 0 : 1];
-                    double peak = 0;
-                    ok = ok
-                        && MeasureInChild(
-                             [&, whole](ChildReport& result) { LoadPreview(paths[p], devicePixels, whole, result); },
-                             report, peak)
-                        && report.ok;
-                    best[whole ? 0 : 1] =
-                        std::min(best[whole ? 0 : 1], report.readMs + report.decodeMs + report.scaleMs);
-                    peaks[whole ? 0 : 1] = std::max(peaks[whole ? 0 : 1], peak);
-                }
+                double peak = 0;
+                ok = MeasureInChild([&](ChildReport& result) { LoadPreview(paths[p], devicePixels, result); },
+                                    report, peak)
+                    && report.ok;
+                gameMs.push_back(report.readMs + report.decodeMs);
+                peakMb = std::max(peakMb, peak);
+                double ms = 0;
+                ok = ok && TimeDjpegAtScale(paths[p], report.scale, ms);
+                djpegMs.push_back(ms);
             }
-            ChildReport quality;
             double unused = 0;
             ok = ok
                 && MeasureInChild(
                      [&](ChildReport& result) {
-                         const JpegFile file = ReadJpegFile(paths[p]);
-                         const QSize preview = PreviewFor(file.fullSize, devicePixels);
-                         result.psnr = Psnr(ScalePicture(DecodeJpeg(file, preview), preview.width(), preview.height()),
-                                            ScalePicture(DecodeJpeg(file), preview.width(), preview.height()));
+                         ComparePreviews(paths[p], devicePixels, options.workDir, runs, result);
                      },
-                     quality, unused)
-                && quality.ok;
+                     compared, unused)
+                && compared.ok;
             if (!ok) {
-                std::fprintf(stderr, "jpeg-scaled: the preview of %s failed: %s %s %s\n", paths[p].c_str(),
-                             reports[0].error, reports[1].error, quality.error);
+                std::fprintf(stderr, "jpeg-scaled: the preview of %s failed: %s %s\n", paths[p].c_str(), report.error,
+                             compared.error);
                 rc = 1;
                 continue;
             }
-            char size[32];
-            std::snprintf(size, sizeof size, "%d x %d", reports[1].width, reports[1].height);
-            std::printf("%-13s %3d %11s %3d/8 %9.1f %8.1f %9.1f %8.1f %8.2f %8.1f  %-5s\n",
-                        pictures[p].label.c_str(), devicePixels, size, reports[1].scale, best[0], peaks[0], best[1],
-                        peaks[1], best[1] / best[0], quality.psnr, quality.psnr >= 38 ? "ok" : "MISS");
+            const double djpeg = Median(djpegMs), game = Median(gameMs);
+            char size[32], scales[16], quality[16];
+            std::snprintf(size, sizeof size, "%d x %d", report.width, report.height);
+            std::snprintf(scales, sizeof scales, "%d/8", report.scale);
+            std::snprintf(quality, sizeof quality, "%s",
+                          compared.psnrQt == 0 ? "-" : compared.psnrGame >= compared.psnrQt - 0.5 ? "ok" : "MISS");
+            std::printf("%-13s %3d %11s %5s %9.1f %9.1f %8.2f %7.1f %5.1f %d/8 %9.1f %8.2f %8.2f %s\n",
+                        pictures[p].label.c_str(), devicePixels, size, scales, djpeg, game, game / djpeg, peakMb,
+                        compared.beforeMs, compared.oldScale, compared.afterMs, compared.psnrQt, compared.psnrGame,
+                        quality);
         }
     }
-    std::printf("Target: PSNR of the preview from the scaled decode against the one from the whole picture >= 38 "
-                "dB (MB = 2^20 bytes).\n");
+    std::printf("The game's figure (read, decode, preview) against djpeg at the same scale; quality: the game's "
+                "preview at most 0.5 dB further from the reference than Qt's smooth scaling of the whole picture "
+                "(\"-\": ImageMagick's convert is missing). MB = 2^20 bytes.\n");
     std::signal(SIGPIPE, previousSigpipe);
     return rc;
 }

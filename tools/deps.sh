@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-multimedia-dev qt6-svg-dev libgl-dev
   libturbojpeg0-dev libjpeg62-turbo-dev libjpeg-turbo-progs
   libgtest-dev libgmock-dev libbenchmark-dev
+  imagemagick
   xvfb xauth xdotool x11-utils fonts-liberation
   openbox wmctrl imagemagick
   pulseaudio pulseaudio-utils

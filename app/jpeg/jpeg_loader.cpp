@@ -6,6 +6,10 @@
 #include "exif_orientation.h"
 #include "unique_fd.h"
 
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -116,6 +120,7 @@ struct Decoder {
     JpegLimits limits;
     int scale = 8;       // the picture at scale/8
     int orientation = 1; // found in the header
+    const RowsDecoded* told = nullptr;
     QImage image;
     std::vector<JSAMPROW> rows;
     std::vector<QRgb> strip;
@@ -180,6 +185,8 @@ void DecodeRows(Decoder& d, int orientation, bool cmyk)
                 std::reverse(row, row + width);
             }
         }
+        if (d.told && *d.told && !flipRows)
+            (*d.told)(d.image, first + done);
     }
 }
 
@@ -298,6 +305,36 @@ void ReadHeader(Decoder& d)
     d.orientation = FindExifOrientation(info);
 }
 
+// The QImage text that says which part of a picture holds the photo.
+const QString kExtentKey = QStringLiteral("PhotoExtent");
+
+// Stored, the photo fills [0, stored width * scale / 8) of the decoded
+// picture's columns, and so for the rows; turned upright, a reversed side
+// has its part pixel first.
+QRectF UprightExtent(const jpeg_decompress_struct& info, int scale, int orientation)
+{
+    const double width = info.image_width * scale / 8.0, height = info.image_height * scale / 8.0;
+    const double spareX = info.output_width - width, spareY = info.output_height - height;
+    switch (orientation) {
+    case 2:
+        return {spareX, 0, width, height};
+    case 3:
+        return {spareX, spareY, width, height};
+    case 4:
+        return {0, spareY, width, height};
+    case 5:
+        return {0, 0, height, width};
+    case 6:
+        return {spareY, 0, height, width};
+    case 7:
+        return {spareY, spareX, height, width};
+    case 8:
+        return {0, spareX, height, width};
+    default:
+        return {0, 0, width, height};
+    }
+}
+
 void Decode(Decoder& d)
 {
     ReadHeader(d);
@@ -316,6 +353,13 @@ void Decode(Decoder& d)
     if (d.image.isNull())
         ThrowNoMemory(width, height);
     PreferHugePages(d.image);
+    const QRectF extent = UprightExtent(info, d.scale, d.orientation);
+    if (extent != QRectF(d.image.rect())) {
+        QStringList parts;
+        for (const double v : {extent.x(), extent.y(), extent.width(), extent.height()})
+            parts.append(QString::number(v, 'g', QLocale::FloatingPointShortest));
+        d.image.setText(kExtentKey, parts.join(QLatin1Char(' ')));
+    }
     d.rows.resize(kBatchRows);
     if (transposed)
         d.strip.resize(size_t(kBatchRows) * width);
@@ -440,31 +484,31 @@ int JpegScaleFor(QSize fullSize, QSize atLeast)
 {
     if (atLeast.isEmpty())
         return 8;
-    // How much larger than the preview each scale must be was measured on
-    // the sample photos, whose painted grain is the hardest case, re-encoded
-    // up to quality 97; morvane_bench --only jpeg-scaled shows the speed and
-    // the PSNR. libjpeg-turbo has SIMD code only for the 1/8, 2/8 and 4/8
-    // transforms: the other reduced scales are slower than 4/8.
+    // The margins were measured on the sample photos, whose painted grain is
+    // the hardest case, and on photos like morvane_bench's (the quality test
+    // in tests/jpeg/scaled_decode_test.cpp): a reduced decode loses detail
+    // near its own limit, and libjpeg-turbo's 4/8 transform more than the
+    // others. 5/8 to 7/8 are left out: morvane_bench --only jpeg-scaled
+    // times them at 1.2 to 1.7 times the whole picture (C code where 1/8,
+    // 2/8, 4/8 and 8/8 have SIMD; 3/8 takes about as long as 4/8).
     struct Reduced {
         int scale;
         int times, over; // at least times/over the preview, in both directions
     };
-    static constexpr Reduced kReduced[] = {{1, 9, 4}, {2, 9, 4}, {4, 8, 5}};
-    const int64_t width = fullSize.width(), height = fullSize.height();
+    static constexpr Reduced kReduced[] = {{1, 6, 5}, {2, 6, 5}, {3, 6, 5}, {4, 7, 5}};
     for (const Reduced& r : kReduced) {
-        // A side that the scale does not divide ends in a part pixel, which
-        // the preview would stretch into a whole one.
-        if (width * r.scale % 8 != 0 || height * r.scale % 8 != 0)
-            continue;
-        const int64_t scaledWidth = width * r.scale / 8, scaledHeight = height * r.scale / 8;
-        if (scaledWidth * r.over >= int64_t(atLeast.width()) * r.times
-            && scaledHeight * r.over >= int64_t(atLeast.height()) * r.times)
+        // The exact part of the picture that holds the photo, side * scale / 8.
+        const auto covers = [&r](int side, int preview) {
+            return int64_t(side) * r.scale * r.over >= int64_t(preview) * 8 * r.times;
+        };
+        if (covers(fullSize.width(), atLeast.width()) && covers(fullSize.height(), atLeast.height()))
             return r.scale;
     }
     return 8;
 }
 
-QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool>* cancel, const JpegLimits& limits)
+QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool>* cancel, const JpegLimits& limits,
+                         const RowsDecoded& rows)
 {
     if (cancel && cancel->load(std::memory_order_relaxed))
         throw DecodeCancelled();
@@ -474,14 +518,31 @@ QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool
         decoder.size = file.bytes->size();
     }
     decoder.scale = std::clamp(scale, 1, 8);
+    decoder.told = &rows;
     if (!Run(decoder, Decode))
         ThrowFailure(decoder);
     return std::move(decoder.image);
 }
 
-QImage DecodeJpeg(const JpegFile& file, QSize atLeast, const std::atomic<bool>* cancel, const JpegLimits& limits)
+QImage DecodeJpeg(const JpegFile& file, QSize atLeast, const std::atomic<bool>* cancel, const JpegLimits& limits,
+                  const RowsDecoded& rows)
 {
-    return DecodeJpegAtScale(file, JpegScaleFor(file.fullSize, atLeast), cancel, limits);
+    return DecodeJpegAtScale(file, JpegScaleFor(file.fullSize, atLeast), cancel, limits, rows);
+}
+
+QRectF PictureExtent(const QImage& picture)
+{
+    const QRectF whole(picture.rect());
+    const QStringList parts = picture.text(kExtentKey).split(QLatin1Char(' '));
+    if (parts.size() != 4)
+        return whole;
+    bool ok[4];
+    const QRectF extent(parts[0].toDouble(&ok[0]), parts[1].toDouble(&ok[1]), parts[2].toDouble(&ok[2]),
+                        parts[3].toDouble(&ok[3]));
+    // Within the picture, and short of it by less than a pixel.
+    const bool fits = ok[0] && ok[1] && ok[2] && ok[3] && whole.contains(extent)
+        && extent.width() > whole.width() - 1 && extent.height() > whole.height() - 1;
+    return fits ? extent : whole;
 }
 
 } // namespace morvane

@@ -7,11 +7,13 @@
 // decoder of its own, and a JpegFile's bytes are only ever read.
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
 
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,28 +56,45 @@ JpegFile ReadJpegFile(const std::string& path, const JpegLimits& limits = {});
 QSize JpegScaledSize(QSize fullSize, int scale);
 
 // The scale M (for M/8) to decode the upright picture of fullSize at, for a
-// preview of atLeast made from it with ScalePicture: the smallest whose
-// preview matches the one made from the whole picture (PSNR at least
-// 38 dB). That is 1/8 or 2/8 when the decoded picture is at least 2.25
-// times atLeast in both directions, 4/8 when it is at least 1.6 times, and
-// only when the scale divides both sides exactly; otherwise 8, the whole
-// picture, as also for an empty atLeast. 3/8 and 5/8 to 7/8 are left out:
-// libjpeg-turbo decodes them no faster than 4/8 or the whole picture.
+// preview of atLeast (device pixels) made from it with ScalePicture: the
+// smallest whose picture exceeds atLeast in both directions by the margin
+// that keeps the preview as close to the whole picture reduced with a
+// Lanczos-3 filter as Qt's smooth scaling of the whole picture is: 1.2
+// times at 1/8 to 3/8, 1.4 times at 4/8 (the quality test in
+// tests/jpeg/scaled_decode_test.cpp). Otherwise 8, the whole picture, as
+// also for an empty atLeast: libjpeg-turbo decodes 5/8 to 7/8 more slowly
+// than the whole picture.
 int JpegScaleFor(QSize fullSize, QSize atLeast);
 
+// Tells, on the decoding thread, that the first `rows` rows of `picture`
+// are final; the picture keeps its pixels where they are until the decode
+// ends. Only for pictures that are made top down (EXIF orientations 1 and
+// 2); the others are not told of.
+using RowsDecoded = std::function<void(const QImage& picture, int rows)>;
+
 // Decodes the bytes, upright, into Format_RGB32 at scale/8 (clamped to
-// 1..8): JpegScaledSize(file.fullSize, scale). Once *cancel is true the
-// decode stops at the decoder's next batch of rows, or next row of blocks
-// while it reads the scans of a progressive file, and throws
-// DecodeCancelled; when it is true from the start nothing is read. Every
-// failure of the file throws FileError with the decoder's message.
+// 1..8): JpegScaledSize(file.fullSize, scale), labelled with the part that
+// holds the photo (PictureExtent). Once *cancel is true the decode stops at
+// the decoder's next batch of rows, or next row of blocks while it reads the
+// scans of a progressive file, and throws DecodeCancelled; when it is true
+// from the start nothing is read. Every failure of the file throws
+// FileError with the decoder's message. `rows` is told of each batch.
 QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool>* cancel = nullptr,
-                         const JpegLimits& limits = {});
+                         const JpegLimits& limits = {}, const RowsDecoded& rows = {});
 
 // Decodes the bytes at JpegScaleFor(file.fullSize, atLeast): the picture
 // for a preview of atLeast (device pixels), or the whole picture when
 // atLeast is empty.
 QImage DecodeJpeg(const JpegFile& file, QSize atLeast = {}, const std::atomic<bool>* cancel = nullptr,
-                  const JpegLimits& limits = {});
+                  const JpegLimits& limits = {}, const RowsDecoded& rows = {});
+
+// The part of a picture that holds the photo, in the picture's pixels. A
+// side that the scale of a decode does not divide ends in a part of a pixel
+// (libjpeg-turbo rounds the size up), at the right or bottom of the stored
+// picture, so at any edge once it is turned upright: DecodeJpegAtScale
+// labels such a picture with its part, in its QImage text. Any other
+// picture, or one whose label does not fit its size (a copy scaled by other
+// means), is whole.
+QRectF PictureExtent(const QImage& picture);
 
 } // namespace morvane

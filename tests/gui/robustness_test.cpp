@@ -174,14 +174,14 @@ TEST(Robustness, AnUnfinishedPuzzleOfAReducedPhotoSavesTheWholePhotoAsRead)
     DataDir data;
     data.Store(SettingsBlock(photos.Path()));
     RealWindow w(data.dir());
-    // The largest 4:3 puzzle at 800 x 600 is 684 x 513: 4/8 of the photo covers it.
+    // The largest 4:3 puzzle at 800 x 600 is 684 x 513: 3/8 of the photo covers it.
     w.form->resize(800, 600);
     w.form->FormResize();
     w.form->FormCreate();
     ASSERT_TRUE(w.dialogs.errors.empty());
     w.form->SetMode(true);
     w.form->ShowPix();
-    ASSERT_EQ(w.session.picture.Pix.size(), QSize(1200, 900)) << "the photo was not decoded reduced";
+    ASSERT_EQ(w.session.picture.Pix.size(), QSize(900, 675)) << "the photo was not decoded reduced";
     ASSERT_EQ(w.session.picture.PixArea, 2400 * 1800);
 
     w.form->BSelectClick();

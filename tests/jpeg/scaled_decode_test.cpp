@@ -5,7 +5,10 @@
 #include "picture_scale.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,31 +49,33 @@ TEST_P(JpegScaleForTest, PicksTheSmallestScaleThatCovers)
 INSTANTIATE_TEST_SUITE_P(
     Cases, JpegScaleForTest,
     ::testing::Values(
-        // 4000 x 3000 at 4/8 is 2000 x 1500: 1.6 times 1250 x 937.5.
-        ScaleForCase{"TwelveMegapixelsOnAFullHdScreen", {4000, 3000}, {1233, 925}, 4},
-        ScaleForCase{"ExactlyRoomEnoughForFourEighths", {4000, 3000}, {1250, 937}, 4},
-        ScaleForCase{"OnePixelWiderThanFourEighthsAllow", {4000, 3000}, {1251, 937}, 8},
-        ScaleForCase{"OnePixelHigherThanFourEighthsAllow", {4000, 3000}, {1250, 938}, 8},
-        ScaleForCase{"TwelveMegapixelsInALargerArea", {4000, 3000}, {1413, 1060}, 8},
-        // At 2/8, 1000 x 750: 2.25 times 444.4 x 333.3; at 1/8 half that.
-        ScaleForCase{"ExactlyRoomEnoughForTwoEighths", {4000, 3000}, {444, 333}, 2},
-        ScaleForCase{"OnePixelWiderThanTwoEighthsAllow", {4000, 3000}, {445, 333}, 4},
-        ScaleForCase{"ExactlyRoomEnoughForOneEighth", {4000, 3000}, {222, 166}, 1},
-        ScaleForCase{"OnePixelHigherThanOneEighthAllows", {4000, 3000}, {222, 167}, 2},
-        ScaleForCase{"FortyEightMegapixelsOnAFullHdScreen", {8000, 6000}, {1233, 925}, 4},
-        ScaleForCase{"FortyEightMegapixelsTwiceAsDense", {8000, 6000}, {2466, 1850}, 4},
+        // 4000 x 3000 at 3/8 is 1500 x 1125: 1.2 times 1250 x 937.5.
+        ScaleForCase{"TwelveMegapixelsOnAFullHdScreen", {4000, 3000}, {1233, 925}, 3},
+        ScaleForCase{"ExactlyRoomEnoughForThreeEighths", {4000, 3000}, {1250, 937}, 3},
+        ScaleForCase{"OnePixelWiderThanThreeEighthsAllow", {4000, 3000}, {1251, 937}, 4},
+        ScaleForCase{"OnePixelHigherThanThreeEighthsAllow", {4000, 3000}, {1250, 938}, 4},
+        // At 4/8, 2000 x 1500: 1.4 times 1428.6 x 1071.4.
+        ScaleForCase{"ExactlyRoomEnoughForFourEighths", {4000, 3000}, {1428, 1071}, 4},
+        ScaleForCase{"OnePixelWiderThanFourEighthsAllow", {4000, 3000}, {1429, 1071}, 8},
+        ScaleForCase{"OnePixelHigherThanFourEighthsAllow", {4000, 3000}, {1428, 1072}, 8},
+        // At 2/8, 1000 x 750: 1.2 times 833.3 x 625; at 1/8 half that.
+        ScaleForCase{"ExactlyRoomEnoughForTwoEighths", {4000, 3000}, {833, 625}, 2},
+        ScaleForCase{"OnePixelWiderThanTwoEighthsAllow", {4000, 3000}, {834, 625}, 3},
+        ScaleForCase{"ExactlyRoomEnoughForOneEighth", {4000, 3000}, {416, 312}, 1},
+        ScaleForCase{"OnePixelHigherThanOneEighthAllows", {4000, 3000}, {416, 313}, 2},
+        ScaleForCase{"FortyEightMegapixelsOnAFullHdScreen", {8000, 6000}, {1233, 925}, 2},
+        ScaleForCase{"FortyEightMegapixelsTwiceAsDense", {8000, 6000}, {2466, 1850}, 3},
         // A portrait stored turned: its upright size decides, each side on its own.
-        ScaleForCase{"PortraitInAPortraitArea", {3000, 4000}, {925, 1233}, 4},
+        ScaleForCase{"PortraitInAPortraitArea", {3000, 4000}, {925, 1233}, 3},
         ScaleForCase{"PortraitInALandscapeArea", {3000, 4000}, {1233, 925}, 8},
-        // Only scales that divide both sides: 2250 takes 4/8 alone, 900 also 2/8.
-        ScaleForCase{"SideThatOnlyHalves", {4000, 2250}, {100, 100}, 4},
-        ScaleForCase{"SideThatOnlyQuarters", {1600, 900}, {100, 100}, 2},
-        ScaleForCase{"OddSide", {4000, 3001}, {100, 100}, 8},
+        // No scale need divide the sides: the part pixel is mapped exactly.
+        ScaleForCase{"SidesThatNoScaleDivides", {4001, 3001}, {100, 100}, 1},
+        ScaleForCase{"PartPixelsAtThreeEighths", {1001, 601}, {250, 150}, 3},
         ScaleForCase{"SampleOnAFullHdScreen", {1600, 1067}, {1387, 925}, 8},
         ScaleForCase{"EmptyAtLeast", {4000, 3000}, {}, 8},
         ScaleForCase{"NoHeightIsEmpty", {4000, 3000}, {500, 0}, 8},
         ScaleForCase{"LargerThanThePicture", {1600, 1200}, {2826, 2120}, 8},
-        ScaleForCase{"SmallestPicture", {8, 8}, {1, 1}, 4}),
+        ScaleForCase{"SmallestPicture", {8, 8}, {1, 1}, 2}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // Smooth shading, hard edges at many angles and one-pixel texture: the
@@ -160,40 +166,50 @@ double Psnr(const QImage& a, const QImage& b)
     return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-struct QualityCase {
-    const char* name;
-    std::function<std::string(const Scratch&)> file;
-    QSize preview;
-    int scale; // the scale the preview asks for, so the case really tests a reduced decode
-};
-
-void PrintTo(const QualityCase& c, std::ostream* os)
+// morvane_bench's photos, smaller (its grain and detail are drawn per
+// pixel, so a preview at the same fraction of the photo sees the same):
+// smooth shading, thin bright and dark bands at changing angles, and grain.
+Bytes BenchLikePixels(int width, int height)
 {
-    *os << c.name;
+    std::vector<float> across(size_t(width) * 3), down(size_t(height) * 3);
+    for (int x = 0; x < width; ++x) {
+        const float t = float(x) / float(width);
+        across[3 * size_t(x)] = 70 * t + 25 * std::sin(t * 9.0f);
+        across[3 * size_t(x) + 1] = 40 * std::sin(t * 4.0f + 1.0f);
+        across[3 * size_t(x) + 2] = 60 * (1 - t) + 20 * std::sin(t * 23.0f);
+    }
+    for (int y = 0; y < height; ++y) {
+        const float t = float(y) / float(height);
+        down[3 * size_t(y)] = 60 + 40 * std::sin(t * 5.0f);
+        down[3 * size_t(y) + 1] = 90 + 50 * t;
+        down[3 * size_t(y) + 2] = 70 + 30 * std::sin(t * 13.0f + 2.0f);
+    }
+    uint32_t noise = 0x9E3779B9u;
+    Bytes pixels(size_t(width) * size_t(height) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int band = ((x * 3 + y * 2) ^ (x - y * 3)) & 0x7F;
+            const float detail = band < 5 ? 45.0f : band > 122 ? -35.0f : 0.0f;
+            for (int c = 0; c < 3; ++c) {
+                noise ^= noise << 13;
+                noise ^= noise >> 17;
+                noise ^= noise << 5;
+                const float grain = float(int(noise & 15) - 8);
+                const float v = across[3 * size_t(x) + size_t(c)] + down[3 * size_t(y) + size_t(c)] + detail + grain;
+                pixels[(size_t(y) * size_t(width) + size_t(x)) * 3 + size_t(c)] = uint8_t(std::clamp(v, 0.0f, 255.0f));
+            }
+        }
+    }
+    return pixels;
 }
 
-class ScaledPreviewTest : public ::testing::TestWithParam<QualityCase> {};
-
-// The preview made from a reduced decode must look like the one made from
-// the whole picture: within 38 dB PSNR.
-TEST_P(ScaledPreviewTest, MatchesThePreviewOfTheWholePicture)
+std::function<std::string(const Scratch&)> BenchLike(int width, int height)
 {
-    const QualityCase& c = GetParam();
-    const Scratch scratch;
-    const JpegFile file = ReadJpegFile(c.file(scratch));
-    ASSERT_EQ(JpegScaleFor(file.fullSize, c.preview), c.scale);
-    const QImage whole = DecodeJpeg(file);
-    const QImage reduced = DecodeJpeg(file, c.preview);
-    ASSERT_EQ(reduced.size(), JpegScaledSize(file.fullSize, c.scale));
-    const QImage expected = ScalePicture(whole, c.preview.width(), c.preview.height());
-    const QImage preview = ScalePicture(reduced, c.preview.width(), c.preview.height());
-    ASSERT_EQ(preview.size(), c.preview);
-    EXPECT_GE(Psnr(preview, expected), 38.0);
-}
-
-std::function<std::string(const Scratch&)> TwelveMegapixels()
-{
-    return [](const Scratch& s) { return s.Write("photo.jpg", TwelveMegapixelJpeg()); };
+    return [width, height](const Scratch& s) {
+        JpegOptions options; // 2 x 2 chroma, as cjpeg writes the bench's photos
+        options.quality = 90;
+        return s.Write("bench.jpg", EncodeJpeg(width, height, BenchLikePixels(width, height), options));
+    };
 }
 
 std::function<std::string(const Scratch&)> Sample(const char* name)
@@ -201,20 +217,168 @@ std::function<std::string(const Scratch&)> Sample(const char* name)
     return [name](const Scratch&) { return std::string(MORVANE_SAMPLE_PHOTOS "/") + name; };
 }
 
-// Each scale at the smallest preview it is taken for, where the two previews
-// differ most.
+// The preview a careful resampler makes of the whole picture: ImageMagick's
+// Lanczos-3 resize. Null when convert fails.
+QImage ReferencePreview(const QImage& whole, QSize preview)
+{
+    const QTemporaryDir dir;
+    const QString in = dir.filePath("whole.ppm"), out = dir.filePath("reference.ppm");
+    if (!whole.save(in, "PPM"))
+        return QImage();
+    QProcess convert;
+    convert.start("convert", {in, "-filter", "Lanczos", "-resize",
+                              QString("%1x%2!").arg(preview.width()).arg(preview.height()), out});
+    if (!convert.waitForFinished(120000) || convert.exitStatus() != QProcess::NormalExit || convert.exitCode() != 0)
+        return QImage();
+    return QImage(out).convertToFormat(QImage::Format_RGB32);
+}
+
+struct QualityCase {
+    const char* name;
+    std::function<std::string(const Scratch&)> file;
+    QSize preview;
+    int scale; // the scale the preview asks for, so the case really tests it
+};
+
+void PrintTo(const QualityCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PreviewQualityTest : public ::testing::TestWithParam<QualityCase> {};
+
+// The game's preview (the reduced decode, resampled by ScalePicture) is at
+// least as close to a Lanczos-3 reduction of the whole picture as the
+// preview Qt's smooth scaling made of the whole picture, within 0.5 dB PSNR.
+TEST_P(PreviewQualityTest, AsCloseToTheWholePictureAsQtsSmoothScalingOfIt)
+{
+    if (QStandardPaths::findExecutable("convert").isEmpty())
+        GTEST_SKIP() << "ImageMagick's convert, the reference resampler, is not installed (tools/deps.sh installs it)";
+    const QualityCase& c = GetParam();
+    const Scratch scratch;
+    const JpegFile file = ReadJpegFile(c.file(scratch));
+    ASSERT_EQ(JpegScaleFor(file.fullSize, c.preview), c.scale);
+    const QImage whole = DecodeJpeg(file);
+    const QImage reference = ReferencePreview(whole, c.preview);
+    ASSERT_EQ(reference.size(), c.preview) << "convert failed";
+    const QImage smooth = whole.scaled(c.preview, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage preview = ScalePicture(DecodeJpeg(file, c.preview), c.preview.width(), c.preview.height());
+    ASSERT_EQ(preview.size(), c.preview);
+    const double qt = Psnr(smooth, reference), game = Psnr(preview, reference);
+    EXPECT_GE(game, qt - 0.5) << "Qt's smooth scaling of the whole picture: " << qt << " dB";
+    std::printf("%s: the game's preview %.2f dB, Qt's smooth scaling of the whole picture %.2f dB\n", c.name, game,
+                qt);
+}
+
+// Each reduced scale at the largest preview it is taken for, where it has
+// the least to spare; the bench's photos at the fractions its 12, 24 and
+// 48 MP photos have in a 1920 x 1080 window at 1 and 2 device pixels per
+// pixel; sides that end in a part pixel.
 INSTANTIATE_TEST_SUITE_P(
-    Photos, ScaledPreviewTest,
-    ::testing::Values(QualityCase{"TwelveMegapixelsOnAFullHdScreen", TwelveMegapixels(), {1233, 925}, 4},
-                      QualityCase{"TwelveMegapixelsAtFourEighths", TwelveMegapixels(), {1250, 937}, 4},
-                      QualityCase{"TwelveMegapixelsAtTwoEighths", TwelveMegapixels(), {444, 333}, 2},
-                      QualityCase{"TwelveMegapixelsAtOneEighth", TwelveMegapixels(), {222, 166}, 1},
-                      // Sample photos of the game, 1600 x 900 and 1000 x 1400.
-                      QualityCase{"NightCityAtFourEighths", Sample("Night City.JPG"), {500, 281}, 4},
-                      QualityCase{"NightCityAtTwoEighths", Sample("Night City.JPG"), {177, 100}, 2},
-                      QualityCase{"PoppyFieldAtFourEighths", Sample("Poppy Field.jpg"), {312, 437}, 4},
-                      QualityCase{"PoppyFieldAtOneEighth", Sample("Poppy Field.jpg"), {55, 77}, 1}),
+    Photos, PreviewQualityTest,
+    ::testing::Values(
+        // 12 MP at ratio 1 and 48 MP at ratio 2; 48 MP at ratio 1; 12 MP at ratio 2.
+        QualityCase{"BenchPhotoAtFourEighths", BenchLike(2000, 1500), {706, 530}, 4},
+        QualityCase{"BenchPhotoAtTwoEighths", BenchLike(2000, 1500), {353, 265}, 2},
+        QualityCase{"BenchPhotoWhole", BenchLike(2000, 1500), {1412, 1060}, 8},
+        // 24 MP at ratio 1.
+        QualityCase{"WideBenchPhotoAtThreeEighths", BenchLike(2400, 1600), {635, 424}, 3},
+        // Sample photos of the game: 1600 x 900 (337.5 rows at 3/8, 112.5 at
+        // 1/8), 1000 x 1400, 1200 x 900 (337.5 rows at 3/8).
+        QualityCase{"NightCityAtFourEighths", Sample("Night City.JPG"), {571, 321}, 4},
+        QualityCase{"NightCityAtThreeEighths", Sample("Night City.JPG"), {500, 281}, 3},
+        QualityCase{"NightCityAtTwoEighths", Sample("Night City.JPG"), {333, 187}, 2},
+        QualityCase{"NightCityAtOneEighth", Sample("Night City.JPG"), {166, 93}, 1},
+        QualityCase{"PoppyFieldAtFourEighths", Sample("Poppy Field.jpg"), {357, 500}, 4},
+        QualityCase{"PoppyFieldAtOneEighth", Sample("Poppy Field.jpg"), {104, 145}, 1},
+        QualityCase{"BalloonsAtThreeEighths", Sample("Hot-Air Balloons.jpg"), {375, 281}, 3}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// A grey picture, black but white right of x = 900 and below y = 540: two
+// sharp edges whose place in any preview is known.
+constexpr QSize kEdgesSize(1001, 601);
+constexpr int kEdgeX = 900, kEdgeY = 540;
+
+// The picture as a file stores it for EXIF orientation o: what the decoder
+// turns upright into `upright`.
+QImage Stored(const QImage& upright, int orientation)
+{
+    switch (orientation) {
+    case 2:
+        return upright.mirrored(true, false);
+    case 3:
+        return upright.mirrored(true, true);
+    case 4:
+        return upright.mirrored(false, true);
+    case 5:
+        return upright.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6:
+        return upright.transformed(QTransform().rotate(270));
+    case 7:
+        return upright.transformed(QTransform().rotate(90)).mirrored(false, true);
+    case 8:
+        return upright.transformed(QTransform().rotate(90));
+    default:
+        return upright;
+    }
+}
+
+Bytes EdgesJpeg(int orientation)
+{
+    QImage upright(kEdgesSize, QImage::Format_Grayscale8);
+    for (int y = 0; y < upright.height(); ++y)
+        for (int x = 0; x < upright.width(); ++x)
+            upright.scanLine(y)[x] = x >= kEdgeX || y >= kEdgeY ? 255 : 0;
+    const QImage stored = Stored(upright, orientation);
+    Bytes pixels;
+    for (int y = 0; y < stored.height(); ++y)
+        pixels.insert(pixels.end(), stored.constScanLine(y), stored.constScanLine(y) + stored.width());
+    JpegOptions options;
+    options.input = Colours::Gray;
+    options.quality = 100;
+    options.exif = orientation == 1 ? Bytes() : ExifWithOrientation(orientation);
+    return EncodeJpeg(stored.width(), stored.height(), pixels, options);
+}
+
+// Where, to a fraction of a pixel, the line `at` of the preview rises
+// through mid-grey: along a row (across) or down a column.
+double EdgeAt(const QImage& preview, bool across, int at)
+{
+    const int length = across ? preview.width() : preview.height();
+    const auto value = [&](int i) { return qGreen(across ? preview.pixel(i, at) : preview.pixel(at, i)); };
+    for (int i = 0; i + 1 < length; ++i) {
+        if (value(i) < 128 && value(i + 1) >= 128)
+            return i + 0.5 + (127.5 - value(i)) / double(value(i + 1) - value(i));
+    }
+    return -1;
+}
+
+class PartPixelTest : public ::testing::TestWithParam<int> {};
+
+// A reduced decode whose sides end in part pixels, at the left or top once
+// turned for some orientations: its preview has the edges where the whole
+// picture's preview has them, not stretched by the part pixel.
+TEST_P(PartPixelTest, PreviewPutsTheEdgesWhereTheWholePicturesDoes)
+{
+    const int orientation = GetParam();
+    const Scratch scratch;
+    const JpegFile file = ReadJpegFile(scratch.Write("edges.jpg", EdgesJpeg(orientation)));
+    ASSERT_EQ(file.fullSize, kEdgesSize);
+    const QSize previewSize(250, 150);
+    ASSERT_EQ(JpegScaleFor(file.fullSize, previewSize), 3); // 375.375 x 225.375
+    const QImage whole = ScalePicture(DecodeJpeg(file), previewSize.width(), previewSize.height());
+    const QImage reduced = ScalePicture(DecodeJpeg(file, previewSize), previewSize.width(), previewSize.height());
+    // Row 25 and column 25 lie far from the other edge.
+    const double wholeX = EdgeAt(whole, true, 25), wholeY = EdgeAt(whole, false, 25);
+    EXPECT_NEAR(wholeX, kEdgeX * 250.0 / kEdgesSize.width(), 0.15);
+    EXPECT_NEAR(wholeY, kEdgeY * 150.0 / kEdgesSize.height(), 0.15);
+    // Stretching the part pixel would move them by about 0.4 pixels.
+    EXPECT_NEAR(EdgeAt(reduced, true, 25), wholeX, 0.1);
+    EXPECT_NEAR(EdgeAt(reduced, false, 25), wholeY, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, PartPixelTest, ::testing::Range(1, 9),
+                         [](const auto& p) { return "Orientation" + std::to_string(p.param); });
 
 TEST(DecodeCancel, ACancelledDecodeReadsNothing)
 {
@@ -278,6 +442,62 @@ TEST(JpegThreads, DecodesOnTwoThreadsAtOnceAsOnOne)
     worker.join();
     EXPECT_EQ(mismatches[0], 0);
     EXPECT_EQ(mismatches[1], 0);
+}
+
+// The preview made on a second thread while the photo decodes is the one
+// ScalePicture makes of the decoded picture, to the bit: from the rows an
+// upright photo reports as they come, and after the decode of a turned one,
+// which reports none. Progressive and CMYK files report rows like any other.
+TEST(JpegThreads, ThePreviewMadeWhileDecodingIsScalePicturesOwn)
+{
+    const Scratch scratch;
+    const Bytes pixels = PhotoLikePixels(1203, 901);
+    Bytes inks;
+    for (size_t i = 0; i < pixels.size(); i += 3)
+        inks.insert(inks.end(), {pixels[i], pixels[i + 1], pixels[i + 2], uint8_t(i % 200)});
+    struct Kind {
+        const char* name;
+        JpegOptions options;
+        bool reportsRows;
+    };
+    Kind kinds[4] = {{"upright", {}, true}, {"turned", {}, false}, {"progressive", {}, true}, {"cmyk", {}, true}};
+    kinds[1].options.exif = ExifWithOrientation(6);
+    kinds[2].options.progressive = true;
+    kinds[3].options.input = Colours::Cmyk;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const bool cmyk = kind.options.input == Colours::Cmyk;
+        const JpegFile file =
+            ReadJpegFile(scratch.Write("photo.jpg", EncodeJpeg(1203, 901, cmyk ? inks : pixels, kind.options)));
+        const QSize target = kind.options.exif.empty() ? QSize(300, 210) : QSize(210, 300);
+        ASSERT_EQ(JpegScaleFor(file.fullSize, target), 3); // part pixels on both sides
+        int reports = 0;
+        const PictureAndPreview shown = DecodeWithPreview(target, [&](const RowsDecoded& rows) {
+            return DecodeJpeg(file, target, nullptr, {}, [&](const QImage& picture, int done) {
+                ++reports;
+                rows(picture, done);
+            });
+        });
+        EXPECT_EQ(reports > 0, kind.reportsRows);
+        ASSERT_EQ(shown.picture.size(), JpegScaledSize(file.fullSize, 3));
+        EXPECT_TRUE(shown.preview == ScalePicture(shown.picture, target.width(), target.height()));
+    }
+}
+
+// A decode cancelled while its preview is made on the second thread: the
+// cancellation comes through, and the second thread has ended with it.
+TEST(JpegThreads, ACancelledDecodeStopsItsPreview)
+{
+    const Scratch scratch;
+    const JpegFile file = ReadJpegFile(scratch.Write("photo.jpg", TwelveMegapixelJpeg()));
+    std::atomic<bool> cancel{false};
+    const auto decode = [&](const RowsDecoded& rows) { return DecodeJpegAtScale(file, 8, &cancel, {}, rows); };
+    std::thread canceller([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        cancel = true;
+    });
+    EXPECT_THROW(DecodeWithPreview({1412, 1060}, decode), DecodeCancelled);
+    canceller.join();
 }
 
 } // namespace

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Reductions, ScalePictureTest,
 
 TEST(ScalePicture, KeepsTheWholePictureInPlace)
 {
-    // Left half red, right half blue, one white column at each edge.
+    // Left half red, right half blue.
     QImage source(300, 100, QImage::Format_RGB32);
     for (int y = 0; y < 100; ++y)
         for (int x = 0; x < 300; ++x)
@@ -65,9 +65,14 @@ TEST(ScalePicture, KeepsTheWholePictureInPlace)
     const QImage scaled = ScalePicture(source, 30, 10);
     ASSERT_EQ(scaled.size(), QSize(30, 10));
     EXPECT_EQ(scaled.pixel(0, 5), qRgb(255, 0, 0));
-    EXPECT_EQ(scaled.pixel(14, 5), qRgb(255, 0, 0));
-    EXPECT_EQ(scaled.pixel(15, 5), qRgb(0, 0, 255));
     EXPECT_EQ(scaled.pixel(29, 5), qRgb(0, 0, 255));
+    // The filter reaches a little across the border, as far from both
+    // sides: the border has not moved.
+    const QRgb left = scaled.pixel(14, 5), right = scaled.pixel(15, 5);
+    EXPECT_GT(qRed(left), 200);
+    EXPECT_LT(qBlue(left), 55);
+    EXPECT_EQ(qRed(left), qBlue(right));
+    EXPECT_EQ(qBlue(left), qRed(right));
 }
 
 TEST(ScalePicture, EmptyRequestGivesNullPicture)
