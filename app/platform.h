@@ -4,10 +4,12 @@
 // interface: a real implementation for the program and a double for tests.
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <optional>
@@ -27,6 +29,14 @@ public:
     // still covers atLeast in both directions; whole when atLeast is empty.
     // Throws FileError; stops early, with an exception, once cancel is true.
     virtual QImage Decode(QSize atLeast = {}, const std::atomic<bool>* cancel = nullptr) const = 0;
+    // The whole picture, upright, handed to put a part at a time with where
+    // the part lies, so that it need not be held whole; here in one part.
+    // Throws as Decode, and lets put's exceptions through.
+    virtual void DecodeInParts(const std::function<void(const QImage& part, QPoint at)>& put,
+                               const std::atomic<bool>* cancel = nullptr) const
+    {
+        put(Decode({}, cancel), QPoint(0, 0));
+    }
     // What tells this photo from any other, whatever its name: a hash of
     // the bytes read.
     virtual std::string ContentKey() const = 0;

@@ -59,6 +59,11 @@ public:
     {
         return DecodeJpeg(file_, atLeast, cancel);
     }
+    void DecodeInParts(const std::function<void(const QImage& part, QPoint at)>& put,
+                       const std::atomic<bool>* cancel) const override
+    {
+        DecodeJpegInParts(file_, put, cancel);
+    }
     std::string ContentKey() const override
     {
         const QByteArrayView bytes(file_.bytes->data(), static_cast<qsizetype>(file_.bytes->size()));
