@@ -6,6 +6,7 @@
 #include "bmp_save_ahead.h"
 #include "file_error.h"
 #include "file_io.h"
+#include "gate.h"
 #include "scratch_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -79,39 +78,6 @@ std::vector<QRect> Tiles(QSize size, int width, int height)
             tiles.push_back(band & column);
     return tiles;
 }
-
-// Opens once, for a thread that waits at it.
-class Gate {
-public:
-    void Open()
-    {
-        std::lock_guard lock(mutex_);
-        open_ = true;
-        changed_.notify_all();
-    }
-    void WaitOpen()
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return open_; });
-    }
-    void Arrive()
-    {
-        std::lock_guard lock(mutex_);
-        arrived_ = true;
-        changed_.notify_all();
-    }
-    void WaitArrived()
-    {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return arrived_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool open_ = false;
-    bool arrived_ = false;
-};
 
 // The picture in bands of 16 rows from the top, as a decode hands it over.
 // With a gate, the worker arrives there before band `pause` and waits for
