@@ -301,8 +301,9 @@ TEST(SaveAhead, AGameWithoutTheLockWritesNothingAhead)
     w.Play();
     w.Move(0, 1);
     ASSERT_TRUE(w.game().Unfinished());
+    // A write ahead would hold on to the photo it decodes.
+    EXPECT_EQ(w.session.picture.Source.use_count(), 1);
     w.form->FormClose();
-    EXPECT_EQ(w.decoder.wholeDecodes.load(), 0);
     EXPECT_TRUE(ReadAll(data.bmp()) == last.bmp);
     EXPECT_TRUE(ReadAll(data.ini()) == last.ini);
     EXPECT_EQ(Names(data.dir()), (std::vector<std::string>{"Last.Bmp", "Morvane.ini"}));
