@@ -97,11 +97,17 @@ struct Picture {
     // what it reads, so it may run on another thread while this changes.
     std::function<void(const PutPart& put, const std::atomic<bool>& cancel)> WholeInParts() const
     {
-        if (Source && Pix.size() != Source->FullSize())
-            return [photo = Source](const PutPart& put, const std::atomic<bool>& cancel) {
+        const bool decode = Source && Pix.size() != Source->FullSize();
+        return [photo = Source, whole = decode ? QImage() : Pix](const PutPart& put, const std::atomic<bool>& cancel) {
+            if (whole.isNull())
                 photo->DecodeInParts(put, &cancel);
-            };
-        return [whole = Pix](const PutPart& put, const std::atomic<bool>&) { put(whole, QPoint(0, 0)); };
+            else
+                put(whole, QPoint(0, 0));
+            // The save asks for the photo's content key too: worked out on
+            // this thread, it is ready when the game's thread asks.
+            if (photo && !cancel.load())
+                photo->ContentKey();
+        };
     }
     // What tells the whole picture from every other this run has shown: a
     // picture taken, or the pixels of one held whole.
