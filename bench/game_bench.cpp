@@ -688,7 +688,7 @@ std::vector<Row> CloseRows(const Options& options, const std::string& photo, con
     std::snprintf(figure, sizeof figure, "%.1f MB", writtenMb);
     std::snprintf(reference, sizeof reference, "Last.Bmp %.1f MB", lastBmpMb);
     std::snprintf(ratio, sizeof ratio, "%.2f", writtenMb / lastBmpMb);
-    rows.push_back({"bytes written by a deal played, closed", picture.label, figure, reference, ratio,
+    rows.push_back({"bytes written by a played deal", picture.label, figure, reference, ratio,
                     "<= Last.Bmp + 1 MB", writtenMb <= lastBmpMb + 1 ? "ok" : "MISS",
                     "write() and its kin, first move to the end"});
     return rows;
