@@ -4,6 +4,7 @@
 #include "bmp_io.h"
 #include "file_io.h"
 #include "platform.h"
+#include "settings_codec.h"
 
 #include <filesystem>
 #include <string_view>
@@ -11,6 +12,8 @@
 namespace morvane {
 
 GameFiles::GameFiles(const Paths& paths, Dialogs& dialogs) : paths_(paths), dialogs_(dialogs) {}
+
+GameFiles::~GameFiles() = default;
 
 void GameFiles::Prepare() const
 {
@@ -40,13 +43,18 @@ void GameFiles::AnnounceNewIni() const
     dialogs_.Message("New Initialization File Created\r\n\r\n(" + paths_.IniPath + " )", "New Ini File");
 }
 
-void GameFiles::WriteIni(const std::vector<uint8_t>& file) const
+void GameFiles::WriteIni(const std::vector<uint8_t>& file)
 {
     if (!Writable())
         return;
     const std::string failed = "Could not create Intialization File\r\n\r\n(" + paths_.IniPath + " )";
     try {
-        SaveFile(paths_.IniPath, file);
+        if (const auto room = std::move(iniRoom_); room && file.size() == SettingsCodec::Size) {
+            room->WriteAt(0, file);
+            room->Commit();
+        } else {
+            SaveFile(paths_.IniPath, file);
+        }
     } catch (const FileError& e) {
         dialogs_.ShowErr(failed + "\r\n\r\n" + e.what());
         return;
@@ -65,18 +73,64 @@ QImage GameFiles::ReadSavedPicture() const
     return LoadBmp(paths_.LastBmpPath);
 }
 
-bool GameFiles::WriteSavedPicture(const QImage& picture) const
+void GameFiles::SavePictureAhead(const Picture& picture)
+{
+    if (!Writable() || SavesAhead(picture))
+        return;
+    ahead_.Start(paths_.LastBmpPath, picture.Full(), picture.WholeInParts());
+    aheadOf_ = picture.SaveKey();
+}
+
+bool GameFiles::SavesAhead(const Picture& picture) const
+{
+    return aheadOf_ == picture.SaveKey();
+}
+
+void GameFiles::DropPictureAhead()
+{
+    ahead_.Drop();
+    aheadOf_.reset();
+}
+
+bool GameFiles::WriteSavedPicture(const Picture& picture)
 {
     if (!Writable())
         return false;
-    try {
-        SaveBmp(picture, paths_.LastBmpPath);
-        return true;
-    } catch (const FileError& e) {
+    const bool ahead = SavesAhead(picture);
+    if (!ahead)
+        ahead_.Start(paths_.LastBmpPath, picture.Full(), picture.WholeInParts());
+    aheadOf_.reset();
+    std::optional<std::string> failed = ahead_.Wait();
+    // A write ahead may have failed for a want of room the player has made
+    // since: the close tries once more itself, as it would without one.
+    if (failed && ahead) {
+        ahead_.Start(paths_.LastBmpPath, picture.Full(), picture.WholeInParts());
+        failed = ahead_.Wait();
+    }
+    if (!failed)
+        failed = TakeIniRoom();
+    if (!failed)
+        failed = ahead_.Commit();
+    if (failed) {
+        ahead_.Drop();
+        iniRoom_.reset();
         dialogs_.ShowErr("Could not save the unfinished puzzle\r\n\r\n(" + paths_.LastBmpPath + " )\r\n\r\n" +
-                         e.what());
+                         *failed);
         return false;
     }
+    return true;
+}
+
+std::optional<std::string> GameFiles::TakeIniRoom()
+{
+    try {
+        auto room = std::make_unique<FileSaver>(paths_.IniPath);
+        room->Write(std::vector<uint8_t>(SettingsCodec::Size));
+        iniRoom_ = std::move(room);
+    } catch (const FileError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
 }
 
 Records GameFiles::ReadRecords() const

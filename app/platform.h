@@ -6,10 +6,12 @@
 #include "picture_scale.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <optional>
@@ -39,6 +41,14 @@ public:
         QImage picture = Decode(atLeast, cancel);
         QImage scaled = preview.isEmpty() ? QImage() : ScalePicture(picture, preview.width(), preview.height());
         return {std::move(picture), std::move(scaled)};
+    }
+    // The whole picture, upright, handed to put a part at a time with where
+    // the part lies, so that it need not be held whole; here in one part.
+    // Throws as Decode, and lets put's exceptions through.
+    virtual void DecodeInParts(const std::function<void(const QImage& part, QPoint at)>& put,
+                               const std::atomic<bool>* cancel = nullptr) const
+    {
+        put(Decode({}, cancel), QPoint(0, 0));
     }
     // What tells this photo from any other, whatever its name: a hash of
     // the bytes read.

@@ -15,6 +15,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <mutex>
+
 #include <unistd.h>
 
 namespace morvane {
@@ -64,14 +66,26 @@ public:
         return morvane::DecodeWithPreview(
             preview, [&](const RowsDecoded& rows) { return DecodeJpeg(file_, atLeast, cancel, {}, rows); });
     }
+    void DecodeInParts(const std::function<void(const QImage& part, QPoint at)>& put,
+                       const std::atomic<bool>* cancel) const override
+    {
+        DecodeJpegInParts(file_, put, cancel);
+    }
     std::string ContentKey() const override
     {
-        const QByteArrayView bytes(file_.bytes->data(), static_cast<qsizetype>(file_.bytes->size()));
-        return "jpeg:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+        // The hash of a 14 MB photo takes 80 ms: worked out once, on the
+        // thread that asks first.
+        std::call_once(keyOnce_, [&] {
+            const QByteArrayView bytes(file_.bytes->data(), static_cast<qsizetype>(file_.bytes->size()));
+            key_ = "jpeg:" + QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+        });
+        return key_;
     }
 
 private:
     JpegFile file_;
+    mutable std::once_flag keyOnce_;
+    mutable std::string key_;
 };
 
 } // namespace

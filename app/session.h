@@ -4,6 +4,7 @@
 // with their settings block and board, the picture, the photo library and
 // the paths. The windows work on it; nothing lives in globals.
 
+#include "bmp_io.h"
 #include "fit.h"
 #include "game.h"
 #include "library.h"
@@ -13,7 +14,9 @@
 
 #include <QImage>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +70,7 @@ struct Picture {
         Measure();
         Name = std::move(name);
         key_.reset();
+        ++taken_;
         return true;
     }
     // A restored puzzle's picture, with the content key its count kept
@@ -87,12 +91,36 @@ struct Picture {
             key_ = Source ? Source->ContentKey() : PixelKey(Pix);
         return *key_;
     }
-    // The whole picture: decoded again from the photo's bytes when it is
-    // shown with fewer pixels.
-    QImage Whole() const { return Source && Pix.size() != Source->FullSize() ? Source->Decode() : Pix; }
+    // The whole picture for the save, handed to put a part at a time:
+    // decoded again from the photo's bytes, a band at a time, when it is
+    // shown with fewer pixels; else the picture on show. It holds on to
+    // what it reads, so it may run on another thread while this changes.
+    std::function<void(const PutPart& put, const std::atomic<bool>& cancel)> WholeInParts() const
+    {
+        const bool decode = Source && Pix.size() != Source->FullSize();
+        return [photo = Source, whole = decode ? QImage() : Pix](const PutPart& put, const std::atomic<bool>& cancel) {
+            if (whole.isNull())
+                photo->DecodeInParts(put, &cancel);
+            else
+                put(whole, QPoint(0, 0));
+            // The save asks for the photo's content key too: worked out on
+            // this thread, it is ready when the game's thread asks.
+            if (photo && !cancel.load())
+                photo->ContentKey();
+        };
+    }
+    // What tells the whole picture from every other this run has shown: a
+    // picture taken, or the pixels of one held whole.
+    struct WholeKey {
+        uint64_t taken = 0;
+        qint64 pixels = 0;
+        bool operator==(const WholeKey&) const = default;
+    };
+    WholeKey SaveKey() const { return {taken_, Source ? 0 : Pix.cacheKey()}; }
 
 private:
     mutable std::optional<std::string> key_;
+    uint64_t taken_ = 0;
 };
 
 // A clipboard picture is saved under this name; no photo has it, since

@@ -78,6 +78,19 @@ bool Covers(QSize picture, QSize need)
     return picture.width() >= need.width() && picture.height() >= need.height();
 }
 
+// The picture of an unfinished puzzle is written ahead from its first move
+// on, so that a close only has to put it in place. It stays while the
+// picture does, whatever the deal, since its bytes are the picture's; it
+// goes with another picture, or when there is nothing left to save.
+void FollowUnfinishedPuzzle(const Game& game, const Picture& picture, GameFiles& files)
+{
+    const bool unfinished = game.Unfinished() && picture.Playable();
+    if (unfinished && game.play().MovesMade() > 0)
+        files.SavePictureAhead(picture);
+    else if ((!game.SetupMode() && !unfinished) || !files.SavesAhead(picture))
+        files.DropPictureAhead();
+}
+
 } // namespace
 
 TForm1::TForm1(Session& session, Services services)
@@ -385,6 +398,7 @@ void TForm1::BSelectClick()
     panel_.ShowMode(game_.SetupMode(), game_.SetupMode() && ClipHasBitmap());
     panel_.ShowGoodBorder(game_.options().goodOn);
     PrefetchNeighbours();
+    FollowUnfinishedPuzzle(game_, session_.picture, files_);
 }
 
 void TForm1::BShowGoodClick()
@@ -455,6 +469,7 @@ void TForm1::IPuzzleMouseDown(Qt::MouseButton button, int x, int y)
         game_.ClickCell(x, y);
     else if (button == Qt::RightButton)
         game_.ToggleView();
+    FollowUnfinishedPuzzle(game_, session_.picture, files_);
 }
 
 void TForm1::ToggleFullScreen()
@@ -471,11 +486,13 @@ void TForm1::LeaveFullScreen()
 void TForm1::EditUndo()
 {
     game_.Undo();
+    FollowUnfinishedPuzzle(game_, session_.picture, files_);
 }
 
 void TForm1::EditRedo()
 {
     game_.Redo();
+    FollowUnfinishedPuzzle(game_, session_.picture, files_);
 }
 
 void TForm1::FormKeyDown(int key)
@@ -520,6 +537,7 @@ void TForm1::ShowPix()
         ShowErr(*refused);
         return;
     }
+    FollowUnfinishedPuzzle(game_, session_.picture, files_);
     AdjPixSiz();
     DrawPreview();
     PrefetchNeighbours();
@@ -675,7 +693,7 @@ void TForm1::SaveIni()
     // Only a fitted board with a picture can be continued; when the picture
     // cannot be written, the settings must not promise a saved puzzle.
     std::optional<SavedPicture> written;
-    if (game_.Unfinished() && pic.Playable() && files_.WriteSavedPicture(pic.Whole()))
+    if (game_.Unfinished() && pic.Playable() && files_.WriteSavedPicture(pic))
         written = SavedPicture{pic.Full().width(), pic.Full().height(), pic.Name, pic.ContentKey()};
     const Closing closing = game_.SaveAtClose(written);
     if (!closing.keepCount && records_.Saved() != closing.count) {

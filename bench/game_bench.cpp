@@ -3,7 +3,7 @@
 // on the offscreen platform, timed from a handler's call to the window
 // repainted. A step to a photo decoded now and to one decoded in the
 // background, a click of the size selector, a large group moved, the peak
-// memory of a step and the save of an unfinished puzzle at close, each
+// memory of a step and the close of an unfinished puzzle after play, each
 // beside a reference tool or a fixed budget. The steps at two device pixels
 // per pixel and the peak memory run in a process of their own: the program
 // started again with --game-part and the screen scale in its environment.
@@ -134,6 +134,12 @@ private:
             owner_.decodeMs += MsSince(start);
             ++owner_.gameDecodes;
             return picture;
+        }
+        // The save's decode, in bands on its own worker.
+        void DecodeInParts(const std::function<void(const QImage&, QPoint)>& put,
+                           const std::atomic<bool>* cancel) const override
+        {
+            photo_->DecodeInParts(put, cancel);
         }
 
         std::shared_ptr<const Photo> photo_;
@@ -666,25 +672,100 @@ int SelectBigGroup(GameWindow& w)
     return static_cast<int>(std::count(inGroup.begin(), inGroup.begin() + 400, true));
 }
 
-bool PlainWrite(const std::string& path, const std::vector<char>& bytes)
+// Bytes this process has handed to write() and its kin so far.
+uint64_t BytesWritten()
 {
-    ::unlink(path.c_str());
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    constexpr std::size_t chunk = std::size_t(4) << 20;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, std::min(chunk, bytes.size() - done));
-        ok = n > 0;
-        done += ok ? std::size_t(n) : 0;
+    std::ifstream io("/proc/self/io");
+    std::string line;
+    while (std::getline(io, line)) {
+        if (line.rfind("wchar:", 0) == 0)
+            return std::stoull(line.substr(6));
     }
-    return ::close(fd) == 0 && ok;
+    throw std::runtime_error("cannot read /proc/self/io");
+}
+
+// A deal on the photo played for a few seconds, a move every half second,
+// then Exit: timed from the click to the end of the window's teardown, the
+// work the program does before it ends. Beside it the bytes the deal wrote
+// from its first move to the end, and the peak memory while it was played.
+std::vector<Row> CloseRows(const Options& options, const std::string& photo, const TestPicture& picture)
+{
+    const int runs = Runs(options);
+    const int playMs = options.quick ? 300 : 3000;
+    std::vector<double> closeMs, formCloseMs;
+    double writtenMb = 0, lastBmpMb = 0, peakRiseMb = 0;
+    for (int i = 0; i < runs; ++i) {
+        const std::string folder = options.workDir + "/game/close-" + Slug(picture.label);
+        GameWindow w(folder, PhotoFolder(photo, folder, 1));
+        const std::string lastBmp = w.session.paths.LastBmpPath;
+        std::filesystem::remove(lastBmp);
+        Game& game = w.game();
+        w.form->BSelectClick();
+        // Every piece out of place, none locked and no groups: the moves
+        // between cells 0 and 1 never solve it.
+        game.SetOption(Option::Lock, false);
+        game.SetOption(Option::Group, false);
+        std::vector<int16_t> order(std::size_t(game.board().Cols() * game.board().Rows()));
+        for (std::size_t k = 0; k < order.size(); ++k)
+            order[k] = int16_t(order.size() - 1 - k);
+        game.DealArranged(game.board().Cols(), game.board().Rows(), order);
+        w.Repainted();
+
+        ResetPeak();
+        const Memory held = ReadMemory();
+        const uint64_t before = BytesWritten();
+        QElapsedTimer played;
+        played.start();
+        for (int move = 1; played.elapsed() < playMs; ++move) {
+            const Geometry& g = game.geometry();
+            for (const int cell : {0, 1}) {
+                const CellPos p = g.CellXY[std::size_t(cell)];
+                w.form->IPuzzleMouseDown(Qt::LeftButton, p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
+            }
+            w.Repainted();
+            WaitUntil([&] { return played.elapsed() >= 500 * move; });
+        }
+        if (!game.Unfinished() || game.play().MovesMade() == 0)
+            throw std::runtime_error("the play made no unfinished puzzle");
+
+        const Clock::time_point start = Clock::now();
+        w.form->BExitClick();
+        formCloseMs.push_back(MsSince(start));
+        w.form.reset();
+        closeMs.push_back(MsSince(start));
+        peakRiseMb = std::max(peakRiseMb, ReadMemory().hwmMb - held.rssMb);
+        w.Check("the close");
+        if (!game.saved().waiting || !std::filesystem::exists(lastBmp))
+            throw std::runtime_error("no puzzle was saved");
+        writtenMb = double(BytesWritten() - before) / kMiB;
+        lastBmpMb = double(std::filesystem::file_size(lastBmp)) / kMiB;
+        std::filesystem::remove(lastBmp);
+    }
+    std::vector<double> sorted = closeMs;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    char where[192];
+    std::snprintf(where, sizeof where,
+                  "median of %zu (best %.1f, worst %.1f); FormClose %.1f; peak in play %.1f MB over held", sorted.size(),
+                  sorted.front(), sorted.back(), formCloseMs[std::size_t(std::find(closeMs.begin(), closeMs.end(),
+                                                                                   median) - closeMs.begin())],
+                  peakRiseMb);
+    std::vector<Row> rows;
+    rows.push_back({"close after play (Exit to end)", picture.label, Fixed(median, "ms"), "-", "-", "<= 250 ms",
+                    median <= 250 ? "ok" : "MISS", where});
+    char figure[32], reference[48], ratio[16];
+    std::snprintf(figure, sizeof figure, "%.1f MB", writtenMb);
+    std::snprintf(reference, sizeof reference, "Last.Bmp %.1f MB", lastBmpMb);
+    std::snprintf(ratio, sizeof ratio, "%.2f", writtenMb / lastBmpMb);
+    rows.push_back({"bytes written by a played deal", picture.label, figure, reference, ratio,
+                    "<= Last.Bmp + 1 MB", writtenMb <= lastBmpMb + 1 ? "ok" : "MISS",
+                    "write() and its kin, first move to the end"});
+    return rows;
 }
 
 // On a 48 MP photo in setup: the size selector's arrows; then a 20 x 20
-// board with its big group moved; then the save of the unfinished puzzle
-// at close against djpeg and a plain write of the same number of bytes.
+// board with its big group moved; then the close after a few seconds of
+// play on a deal of its own.
 std::vector<Row> WindowRows(const Options& options)
 {
     const TestPicture picture = options.quick ? TestPicture{"1 MP", 1152, 864} : TestPicture{"48 MP", 8000, 6000};
@@ -732,51 +813,8 @@ std::vector<Row> WindowRows(const Options& options)
     rows.push_back({std::to_string(groupSize) + "-cell group move, 20x20", picture.label, SpreadText(move, "ms"), "-",
                     "-", "<= 5 ms", move.median <= 5 ? "ok" : "MISS", "second click + repaint"});
 
-    // A puzzle with one move made (the group's) saved at close.
-    std::vector<double> closeMs, decodeMs, referenceMs, djpegMs;
-    std::vector<char> bytes;
-    for (int i = 0; i < runs; ++i) {
-        double djpeg = 0;
-        if (!TimeDjpeg(path, djpeg))
-            throw std::runtime_error("djpeg failed on " + path);
-        if (!bytes.empty()) {
-            const Clock::time_point start = Clock::now();
-            if (!PlainWrite(options.workDir + "/game/plain-write.bmp", bytes))
-                throw std::runtime_error("the plain write failed");
-            referenceMs.push_back(djpeg + MsSince(start));
-            djpegMs.push_back(djpeg);
-        }
-        if (!w.game().Unfinished())
-            throw std::runtime_error("the puzzle is not unfinished");
-        w.decoder.ResetCosts();
-        const Clock::time_point start = Clock::now();
-        w.form->FormClose();
-        closeMs.push_back(MsSince(start));
-        decodeMs.push_back(w.decoder.decodeMs);
-        w.Check("the save at close");
-        if (!w.game().saved().waiting)
-            throw std::runtime_error("no puzzle was saved");
-        if (bytes.empty()) {
-            // The first save tells the size of the reference's write; the
-            // reference of this run comes after it.
-            bytes.assign(std::filesystem::file_size(w.session.paths.LastBmpPath), char(0x5A));
-            const Clock::time_point write = Clock::now();
-            if (!PlainWrite(options.workDir + "/game/plain-write.bmp", bytes))
-                throw std::runtime_error("the plain write failed");
-            referenceMs.push_back(djpeg + MsSince(write));
-            djpegMs.push_back(djpeg);
-        }
-    }
-    std::filesystem::remove(options.workDir + "/game/plain-write.bmp");
-    std::filesystem::remove(w.session.paths.LastBmpPath);
-    const std::size_t at = std::size_t(std::min_element(closeMs.begin(), closeMs.end()) - closeMs.begin());
-    const double close = closeMs[at], reference = Best(referenceMs);
-    char where[128], refText[64];
-    std::snprintf(where, sizeof where, "decode %.1f, the rest (BMP, ini, sync) %.1f; Last.Bmp %.1f MB", decodeMs[at],
-                  close - decodeMs[at], double(bytes.size()) / kMiB);
-    std::snprintf(refText, sizeof refText, "djpeg+write %.1f ms (djpeg %.1f)", reference, Best(djpegMs));
-    rows.push_back({"save at close (FormClose)", picture.label, Fixed(close, "ms"), refText,
-                    Ratio(close / reference), "<= 1.50x", close <= 1.5 * reference ? "ok" : "MISS", where});
+    const std::vector<Row> close = CloseRows(options, path, picture);
+    rows.insert(rows.end(), close.begin(), close.end());
     return rows;
 }
 
@@ -843,7 +881,7 @@ int RunGameBench(const Options& options)
                 "(the decoder's single-core floor), whole djpeg beside it; work after the decode <= 15 ms at 1 device "
                 "pixel per pixel, <= 30 ms at 2; a step to a photo decoded in the background <= 30 ms; peak rise, read "
                 "once the background is quiet, <= file + 4 x screen device pixels x 4 bytes + 50 MB (MB = 2^20 bytes); "
-                "the save at close against djpeg + write() of as many bytes, unsynced.\n");
+                "Exit after a few seconds of play to the end of the window's teardown <= 250 ms.\n");
     if (options.quick)
         std::printf("The full benchmark: build/bench/morvane_bench --only game\n");
     return rc;

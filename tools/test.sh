@@ -33,17 +33,23 @@ cmake --build "$asan" -j"$(nproc)" --target core_tests files_tests jpeg_tests pr
   done
 )
 
-# The background decode and the decoder's own thread tests once more under
-# ThreadSanitizer, in a tree of its own: any report fails the run.
+# The background decode, the decoder's own thread tests and Last.Bmp
+# written ahead once more under ThreadSanitizer, in a tree of its own: any
+# report fails the run.
 tsan=${MORVANE_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-cmake --build "$tsan" -j"$(nproc)" --target prefetch_tests jpeg_tests
+cmake --build "$tsan" -j"$(nproc)" --target prefetch_tests jpeg_tests files_tests gui_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp"
 "$tsan/tests/prefetch/prefetch_tests"
 # GoogleTest passes a filter that selects no test; a renamed suite must not.
-"$tsan/tests/jpeg/jpeg_tests" --gtest_filter='DecodeCancel.*:JpegThreads.*' | tee "$tsan/jpeg_threads.log"
-if grep -q "Running 0 tests" "$tsan/jpeg_threads.log"; then
-  echo "the ThreadSanitizer run of jpeg_tests selected no test" >&2
-  exit 1
-fi
+run_filtered() {
+  "$tsan/tests/$1" --gtest_filter="$2" | tee "$tsan/filtered.log"
+  if grep -q "Running 0 tests" "$tsan/filtered.log"; then
+    echo "the ThreadSanitizer run of $1 selected no test" >&2
+    exit 1
+  fi
+}
+run_filtered jpeg/jpeg_tests 'DecodeCancel.*:JpegThreads.*'
+run_filtered files/files_tests 'BmpSaveAhead.*'
+run_filtered gui/gui_tests 'SaveAhead.*'

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QImageReader>
+#include <QRect>
 
 #include <algorithm>
 #include <array>
@@ -35,6 +36,8 @@ static_assert(std::endian::native == std::endian::little,
 constexpr uint32_t FileHeaderSize = 14;
 constexpr uint32_t InfoHeaderSize = 40;
 constexpr uint32_t MasksOffset = FileHeaderSize + InfoHeaderSize;
+// Where the pixels of the files the game writes begin.
+constexpr uint32_t DataOffset = FileHeaderSize + InfoHeaderSize;
 
 constexpr uint32_t BiRgb = 0;
 constexpr uint32_t BiRle8 = 1;
@@ -402,24 +405,64 @@ QImage LoadBmp(const std::string& path, const BmpLimits& limits)
     return ReadsDirectly(h) ? ReadRows(fd.get(), h, name) : ReadWithQt(fd.get(), h, name);
 }
 
-void SaveBmp(const QImage& picture, const std::string& path)
+BmpSaver::BmpSaver(const std::string& path, QSize size)
+    : failed_(FileNameOf(path) + " could not be saved: "), size_(size),
+      stride_((int64_t(size.width()) * 3 + 3) / 4 * 4)
 {
-    const std::string failed = FileNameOf(path) + " could not be saved: ";
-    if (picture.isNull())
-        throw FileError(failed + "the picture is empty");
-    const QImage rgb =
-        picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    if (size.isEmpty())
+        throw FileError(failed_ + "the picture is empty");
+    if (stride_ * size.height() + DataOffset > UINT32_MAX)
+        throw FileError(failed_ + Size(size.width(), size.height()) + " are too many for a BMP file");
+    file_ = std::make_unique<FileSaver>(path);
+}
+
+BmpSaver::~BmpSaver() = default;
+
+void BmpSaver::Put(const QImage& part, QPoint at)
+{
+    if (part.isNull() || !QRect(QPoint(0, 0), size_).contains(QRect(at, part.size())))
+        throw FileError(failed_ + "a part lies outside the picture");
+    const QImage rgb = part.format() == QImage::Format_RGB32 ? part : part.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
-        throw FileError(failed + "there is not enough memory");
+        throw FileError(failed_ + "there is not enough memory");
+    if (pixelsPut_ == 0)
+        dotsPerMeter_ = QSize(rgb.dotsPerMeterX(), rgb.dotsPerMeterY());
 
-    const int64_t width = rgb.width();
-    const int64_t height = rgb.height();
-    const int64_t stride = (width * 3 + 3) / 4 * 4;
-    const int64_t imageBytes = stride * height;
-    constexpr uint32_t DataOffset = FileHeaderSize + InfoHeaderSize;
-    if (imageBytes + DataOffset > UINT32_MAX)
-        throw FileError(failed + Size(width, height) + " are too many for a BMP file");
+    // A part that ends the picture's rows writes their padding too, zero.
+    const auto width = static_cast<std::size_t>(rgb.width());
+    const bool endsRows = at.x() + rgb.width() == size_.width();
+    const std::size_t rowBytes = 3 * width + (endsRows ? static_cast<std::size_t>(stride_) - 3 * size_.width() : 0);
+    std::vector<uint8_t> band;
+    band.reserve(std::max<std::size_t>(rowBytes, std::min<std::size_t>(BandBytes, rowBytes * rgb.height())));
+    uint64_t bandAt = 0;
+    const auto flush = [&] {
+        if (!band.empty())
+            file_->WriteAt(bandAt, band);
+        band.clear();
+    };
+    // Bottom-up, as the file holds them: the rows of a part as wide as the
+    // picture follow each other there, and go out a band at a time.
+    for (int y = rgb.height() - 1; y >= 0; --y) {
+        const uint64_t offset = DataOffset + static_cast<uint64_t>(size_.height() - 1 - (at.y() + y)) * stride_ +
+                                3 * static_cast<uint64_t>(at.x());
+        if (!band.empty() && (bandAt + band.size() != offset || band.size() + rowBytes > std::size_t(BandBytes)))
+            flush();
+        if (band.empty())
+            bandAt = offset;
+        const std::size_t from = band.size();
+        band.resize(from + rowBytes);
+        Rgb32ToBgr(reinterpret_cast<const uint32_t*>(rgb.constScanLine(y)), band.data() + from, width);
+    }
+    flush();
+    pixelsPut_ += int64_t(rgb.width()) * rgb.height();
+}
 
+void BmpSaver::Finish()
+{
+    // The parts do not overlap, so as many pixels as the picture has cover it.
+    if (pixelsPut_ != int64_t(size_.width()) * size_.height())
+        throw FileError(failed_ + "the picture was not written whole");
+    const int64_t imageBytes = stride_ * size_.height();
     std::array<uint8_t, DataOffset> header{};
     uint8_t* p = header.data();
     p[0] = 'B';
@@ -427,28 +470,31 @@ void SaveBmp(const QImage& picture, const std::string& path)
     PutU32(p + 2, static_cast<uint32_t>(imageBytes + DataOffset));
     PutU32(p + 10, DataOffset);
     PutU32(p + 14, InfoHeaderSize);
-    PutU32(p + 18, static_cast<uint32_t>(width));
-    PutU32(p + 22, static_cast<uint32_t>(height)); // positive: bottom-up
+    PutU32(p + 18, static_cast<uint32_t>(size_.width()));
+    PutU32(p + 22, static_cast<uint32_t>(size_.height())); // positive: bottom-up
     PutU16(p + 26, 1);
     PutU16(p + 28, 24);
     PutU32(p + 30, BiRgb);
     PutU32(p + 34, static_cast<uint32_t>(imageBytes));
-    PutU32(p + 38, static_cast<uint32_t>(std::max(0, rgb.dotsPerMeterX())));
-    PutU32(p + 42, static_cast<uint32_t>(std::max(0, rgb.dotsPerMeterY())));
+    PutU32(p + 38, static_cast<uint32_t>(std::max(0, dotsPerMeter_.width())));
+    PutU32(p + 42, static_cast<uint32_t>(std::max(0, dotsPerMeter_.height())));
+    file_->WriteAt(0, header);
+    file_->Sync();
+}
 
-    FileSaver file(path);
-    file.Write(header);
-    // Rows bottom-up, a band at a time; the padding stays as the band was made, zero.
-    const auto bandRows = static_cast<int>(std::clamp<int64_t>(BandBytes / stride, 1, height));
-    std::vector<uint8_t> band(static_cast<std::size_t>(bandRows * stride));
-    for (int end = rgb.height(); end > 0; end -= bandRows) {
-        const int count = std::min(bandRows, end);
-        for (int i = 0; i < count; ++i)
-            Rgb32ToBgr(reinterpret_cast<const uint32_t*>(rgb.constScanLine(end - 1 - i)), band.data() + i * stride,
-                       static_cast<std::size_t>(width));
-        file.Write(std::span(band.data(), static_cast<std::size_t>(count * stride)));
-    }
-    file.Commit();
+void BmpSaver::Commit()
+{
+    file_->Commit();
+}
+
+void SaveBmp(const QImage& picture, const std::string& path)
+{
+    if (picture.isNull())
+        throw FileError(FileNameOf(path) + " could not be saved: the picture is empty");
+    BmpSaver saver(path, picture.size());
+    saver.Put(picture, QPoint(0, 0));
+    saver.Finish();
+    saver.Commit();
 }
 
 } // namespace morvane

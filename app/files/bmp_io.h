@@ -6,8 +6,12 @@
 // allocated. Paths are native byte strings.
 
 #include <QImage>
+#include <QPoint>
+#include <QSize>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace morvane {
@@ -18,12 +22,48 @@ struct BmpLimits {
     int64_t maxPixels = int64_t(1) << 28;
 };
 
+class FileSaver;
+
 // Writes the picture as a plain BMP that any program opens: 24 bits per pixel,
 // uncompressed, a 40-byte info header, rows bottom-up and padded to 4 bytes.
 // The file is replaced through FileSaver (app/files/file_io.h): a failure
 // throws FileError with the system's or Qt's reason and leaves the previous
 // file as it was.
 void SaveBmp(const QImage& picture, const std::string& path);
+
+// A part of a picture and where its top left pixel lies in the whole.
+using PutPart = std::function<void(const QImage& part, QPoint at)>;
+
+// The file SaveBmp writes, written a part of the picture at a time and in
+// any order, so that a picture decoded a band at a time is never held
+// whole. The bytes go to a FileSaver's temporary file: until Commit the
+// file at path is as it was, and a saver destroyed before leaves no trace.
+// The header takes the parts' dots per metre, as SaveBmp takes the
+// picture's. Every step throws FileError "<name> could not be saved:
+// <reason>".
+class BmpSaver {
+public:
+    BmpSaver(const std::string& path, QSize size);
+    ~BmpSaver();
+    BmpSaver(const BmpSaver&) = delete;
+    BmpSaver& operator=(const BmpSaver&) = delete;
+
+    // The part's pixels, in any format Qt converts to RGB32; the part must
+    // lie inside the picture.
+    void Put(const QImage& part, QPoint at);
+    // Once every pixel has been put: the header written and everything on
+    // the disk, so that Commit only renames.
+    void Finish();
+    void Commit();
+
+private:
+    std::string failed_;
+    QSize size_;
+    int64_t stride_ = 0;
+    int64_t pixelsPut_ = 0;
+    QSize dotsPerMeter_;
+    std::unique_ptr<FileSaver> file_;
+};
 
 // Reads a BMP into a QImage of Format_RGB32: 24 and 32 bits per pixel
 // (uncompressed, or bit fields with the usual masks), bottom-up or top-down,

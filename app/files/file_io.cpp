@@ -78,6 +78,26 @@ void FileSaver::Write(std::span<const uint8_t> bytes)
     }
 }
 
+void FileSaver::WriteAt(uint64_t offset, std::span<const uint8_t> bytes)
+{
+    // The file's own position, which Write goes on from, stays where it was.
+    while (!bytes.empty()) {
+        const ssize_t written = ::pwrite(file_->handle(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            Fail(written < 0 ? std::strerror(errno) : "nothing more could be written");
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+        offset += static_cast<uint64_t>(written);
+    }
+}
+
+void FileSaver::Sync()
+{
+    if (::fsync(file_->handle()) != 0)
+        Fail(std::strerror(errno));
+}
+
 void FileSaver::Commit()
 {
     if (!file_->commit())

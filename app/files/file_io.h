@@ -39,6 +39,12 @@ public:
     FileSaver& operator=(const FileSaver&) = delete;
 
     void Write(std::span<const uint8_t> bytes);
+    // Writes at this offset from the file's start, wherever the last write
+    // ended: a file may be written in any order.
+    void WriteAt(uint64_t offset, std::span<const uint8_t> bytes);
+    // Puts what was written on the disk now, so that a Commit later has
+    // nothing left to wait for but the rename.
+    void Sync();
     void Commit();
 
 private:

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -391,6 +392,119 @@ bool Run(Decoder& d, void (*step)(Decoder&))
     throw FileError(d.trap.message);
 }
 
+// The whole picture a part at a time (DecodeJpegInParts): each band is
+// decoded into the decoder's image and handed over before the next.
+struct PartDecoder : Decoder {
+    using Decoder::Decoder;
+    const std::function<void(const QImage&, QPoint)>* put = nullptr;
+};
+
+// A turned strip becomes a band of columns, and each upright row of it a
+// separate piece of the file the parts go to: strips of this many bytes keep
+// those pieces few and large.
+constexpr qsizetype kTurnedBandBytes = qsizetype(16) << 20;
+
+// The image's first `count` rows, or columns, as a picture of their own,
+// without a copy.
+QImage Band(const Decoder& d, int width, int height)
+{
+    return QImage(d.image.constBits(), width, height, d.image.bytesPerLine(), QImage::Format_RGB32);
+}
+
+// Orientations 1 to 4: bands of rows, flipped and mirrored as DecodeRows
+// puts them.
+void PutRowBands(PartDecoder& d, bool cmyk)
+{
+    jpeg_decompress_struct& info = d.info;
+    const int width = int(info.output_width);
+    const int height = int(info.output_height);
+    const bool flipRows = d.orientation == 3 || d.orientation == 4;
+    const bool mirror = d.orientation == 2 || d.orientation == 3;
+    uchar* const bits = d.image.bits();
+    const qsizetype stride = d.image.bytesPerLine();
+    while (info.output_scanline < info.output_height) {
+        const int first = int(info.output_scanline);
+        const int count = std::min(d.image.height(), height - first);
+        for (int i = 0; i < count; ++i)
+            d.rows[i] = bits + (flipRows ? count - 1 - i : i) * stride;
+        int done = 0;
+        while (done < count)
+            done += int(jpeg_read_scanlines(&info, d.rows.data() + done, JDIMENSION(count - done)));
+        for (int i = 0; i < count; ++i) {
+            if (cmyk)
+                CmykToRgb(d.rows[i], width, info.saw_Adobe_marker);
+            if (mirror) {
+                auto* row = reinterpret_cast<QRgb*>(d.rows[i]);
+                std::reverse(row, row + width);
+            }
+        }
+        (*d.put)(Band(d, width, count), QPoint(0, flipRows ? height - first - count : first));
+    }
+}
+
+// Orientations 5 to 8: strips of rows turned into bands of columns, as
+// DecodeTransposed turns them into the whole picture.
+void PutColumnBands(PartDecoder& d, bool cmyk)
+{
+    jpeg_decompress_struct& info = d.info;
+    const int width = int(info.output_width);   // the stored width: the upright height
+    const int height = int(info.output_height); // the stored height: the upright width
+    const bool reverseX = d.orientation == 6 || d.orientation == 7;
+    const bool reverseY = d.orientation == 7 || d.orientation == 8;
+    const int stripRows = d.image.width();
+    for (int i = 0; i < stripRows; ++i)
+        d.rows[i] = reinterpret_cast<JSAMPROW>(d.strip.data() + qsizetype(i) * width);
+    while (info.output_scanline < info.output_height) {
+        const int first = int(info.output_scanline);
+        const int count = std::min(stripRows, height - first);
+        int done = 0;
+        while (done < count)
+            done += int(jpeg_read_scanlines(&info, d.rows.data() + done, JDIMENSION(count - done)));
+        if (cmyk) {
+            for (int i = 0; i < count; ++i)
+                CmykToRgb(d.rows[i], width, info.saw_Adobe_marker);
+        }
+        TurnStrip(d.strip.data(), width, count, d.image.bits(), d.image.bytesPerLine(), 0, reverseX, reverseY);
+        (*d.put)(Band(d, count, width), QPoint(reverseX ? height - first - count : first, 0));
+    }
+}
+
+void DecodeInParts(Decoder& decoder)
+{
+    auto& d = static_cast<PartDecoder&>(decoder);
+    ReadHeader(d);
+    jpeg_decompress_struct& info = d.info;
+    const bool transposed = d.orientation >= 5;
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : kRgb32Space;
+    info.scale_num = 8;
+    info.scale_denom = 8;
+    jpeg_calc_output_dimensions(&info);
+
+    const JDIMENSION width = info.output_width;
+    const JDIMENSION height = info.output_height;
+    if (transposed) {
+        const int stripRows = int(std::clamp<qsizetype>(kTurnedBandBytes / (qsizetype(width) * 4), kBatchRows,
+                                                         qsizetype(height)));
+        d.image = QImage(stripRows, int(width), QImage::Format_RGB32);
+        d.strip.resize(size_t(stripRows) * width);
+    } else {
+        d.image = QImage(int(width), std::min(kBatchRows, int(height)), QImage::Format_RGB32);
+    }
+    if (d.image.isNull())
+        ThrowNoMemory(width, height);
+    d.rows.resize(size_t(transposed ? d.image.width() : d.image.height()));
+
+    jpeg_start_decompress(&info);
+    if (info.output_width != width || info.output_height != height || info.output_components != 4)
+        ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
+    if (transposed)
+        PutColumnBands(d, cmyk);
+    else
+        PutRowBands(d, cmyk);
+    jpeg_finish_decompress(&info);
+}
+
 // Opens a photo to read, without waiting on a named pipe, and refuses
 // whatever is not a regular file.
 int OpenPhoto(const std::string& path)
@@ -543,6 +657,21 @@ QRectF PictureExtent(const QImage& picture)
     const bool fits = ok[0] && ok[1] && ok[2] && ok[3] && whole.contains(extent)
         && extent.width() > whole.width() - 1 && extent.height() > whole.height() - 1;
     return fits ? extent : whole;
+}
+
+void DecodeJpegInParts(const JpegFile& file, const std::function<void(const QImage& part, QPoint at)>& put,
+                       const std::atomic<bool>* cancel, const JpegLimits& limits)
+{
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        throw DecodeCancelled();
+    PartDecoder decoder(limits, cancel);
+    if (file.bytes) {
+        decoder.bytes = file.bytes->data();
+        decoder.size = file.bytes->size();
+    }
+    decoder.put = &put;
+    if (!Run(decoder, DecodeInParts))
+        ThrowFailure(decoder);
 }
 
 } // namespace morvane

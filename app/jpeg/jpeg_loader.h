@@ -7,6 +7,7 @@
 // decoder of its own, and a JpegFile's bytes are only ever read.
 
 #include <QImage>
+#include <QPoint>
 #include <QRectF>
 #include <QSize>
 
@@ -96,5 +97,15 @@ QImage DecodeJpeg(const JpegFile& file, QSize atLeast = {}, const std::atomic<bo
 // picture, or one whose label does not fit its size (a copy scaled by other
 // means), is whole.
 QRectF PictureExtent(const QImage& picture);
+
+// Decodes the whole picture, upright, and hands it to put a part at a time
+// with where the part lies: bands of rows from the top down, or for a photo
+// stored turned (EXIF 5 to 8) bands of columns. Together the parts hold
+// exactly the pixels of DecodeJpegAtScale(file, 8), and no more than a
+// band's rows are held at once. A part is put's only until it returns.
+// Cancelled and failing as DecodeJpegAtScale; an exception from put stops
+// the decode and comes out as it is.
+void DecodeJpegInParts(const JpegFile& file, const std::function<void(const QImage& part, QPoint at)>& put,
+                       const std::atomic<bool>* cancel = nullptr, const JpegLimits& limits = {});
 
 } // namespace morvane

@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -267,6 +268,43 @@ INSTANTIATE_TEST_SUITE_P(
         CloseFault{"ReadOnly", [](DiskFault& f) { f.Remount(true); },
                    [](DiskFault& f) { f.Remount(false); }, EROFS, false}),
     [](const ::testing::TestParamInfo<CloseFault>& row) { return std::string(row.param.name); });
+
+// The picture of the unfinished puzzle written ahead, then the disk full:
+// the settings that would promise it find no room, so Last.Bmp is not
+// replaced, and the settings written once its room is given back promise
+// no saved puzzle.
+TEST_F(DiskFault, ADiskThatFillsUpAfterThePictureIsWrittenAheadKeepsTheLastSavedPicture)
+{
+    DiskWindow& w = Start(true);
+    const auto freeBytes = [&] {
+        struct statvfs fs {};
+        EXPECT_EQ(::statvfs(iniPath().c_str(), &fs), 0);
+        return uint64_t(fs.f_bavail) * fs.f_frsize;
+    };
+    const uint64_t before = freeBytes();
+    w.Move(0, 29);
+    // Every byte of the picture is on the disk: the write ahead is done.
+    while (before - freeBytes() < ReadAll(bmpPath()).size())
+        std::this_thread::yield();
+    Fill();
+    w.form->FormClose();
+
+    EXPECT_EQ(w.dialogs.errors, std::vector<std::string>{"Could not save the unfinished puzzle\r\n\r\n(" + bmpPath() +
+                                                         " )\r\n\r\nMorvane.ini could not be saved: " +
+                                                         std::strerror(ENOSPC)});
+    ExpectTheLastSave(false);
+    EXPECT_TRUE(ReadAll(iniPath()) == w.game().SettingsFile());
+    EXPECT_FALSE(OnDisk(iniPath()).HaveSaved());
+
+    // Play goes on, and with room again the close saves the puzzle.
+    Unfill();
+    w.Move(1, 28);
+    w.form->FormClose();
+    EXPECT_EQ(w.dialogs.errors.size(), 1u);
+    EXPECT_TRUE(OnDisk(iniPath()).HaveSaved());
+    EXPECT_EQ(LoadBmp(bmpPath()), CoordinateImage(300, 200));
+    EXPECT_TRUE(w.dialogs.reports.empty());
+}
 
 TEST_F(DiskFault, APhotoFolderRemovedWhileTheGameRunsIsReportedAtEachStep)
 {

@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "bmp_save_ahead.h"
+
+#include "file_error.h"
+
+#include <exception>
+#include <utility>
+
+namespace morvane {
+
+struct BmpSaveAhead::Job {
+    std::string path;
+    QSize size;
+    Parts parts;
+    std::atomic<bool> cancel{false};
+    bool started = false;
+    bool done = false;
+    // When done: the saver, finished, or why there is none.
+    std::unique_ptr<BmpSaver> saver;
+    std::optional<std::string> error;
+};
+
+namespace {
+
+// Thrown into the parts when the write is dropped.
+struct Dropped {};
+
+} // namespace
+
+BmpSaveAhead::BmpSaveAhead() = default;
+
+BmpSaveAhead::~BmpSaveAhead()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        DropLocked();
+    }
+    changed_.notify_all();
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void BmpSaveAhead::Start(const std::string& path, QSize size, Parts parts)
+{
+    auto job = std::make_shared<Job>();
+    job->path = path;
+    job->size = size;
+    job->parts = std::move(parts);
+    {
+        std::lock_guard lock(mutex_);
+        DropLocked();
+        job_ = std::move(job);
+        if (!worker_.joinable())
+            worker_ = std::thread([this] { Run(); });
+    }
+    changed_.notify_all();
+}
+
+bool BmpSaveAhead::Holds()
+{
+    std::lock_guard lock(mutex_);
+    return job_ != nullptr;
+}
+
+void BmpSaveAhead::Drop()
+{
+    std::lock_guard lock(mutex_);
+    DropLocked();
+}
+
+void BmpSaveAhead::DropLocked()
+{
+    // A write under way stops at its next part, and its saver goes with it.
+    if (job_)
+        job_->cancel.store(true);
+    job_.reset();
+}
+
+std::optional<std::string> BmpSaveAhead::Wait()
+{
+    std::unique_lock lock(mutex_);
+    if (!job_)
+        return std::string("nothing was written");
+    changed_.wait(lock, [&] { return job_->done; });
+    if (!job_->error)
+        return std::nullopt;
+    return std::exchange(job_, nullptr)->error;
+}
+
+std::optional<std::string> BmpSaveAhead::Commit()
+{
+    if (auto failed = Wait())
+        return failed;
+    std::shared_ptr<Job> job;
+    {
+        std::lock_guard lock(mutex_);
+        job = std::move(job_);
+    }
+    try {
+        job->saver->Commit();
+    } catch (const FileError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+void BmpSaveAhead::Run()
+{
+    for (;;) {
+        std::shared_ptr<Job> job;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || (job_ && !job_->started); });
+            if (stopping_)
+                return;
+            job = job_;
+            job->started = true;
+        }
+        Write(*job);
+        {
+            std::lock_guard lock(mutex_);
+            job->done = true;
+        }
+        changed_.notify_all();
+        // A dropped job's saver, the last reference to it, goes here and
+        // takes its temporary file with it.
+    }
+}
+
+void BmpSaveAhead::Write(Job& job)
+{
+    try {
+        auto saver = std::make_unique<BmpSaver>(job.path, job.size);
+        job.parts(
+            [&](const QImage& part, QPoint at) {
+                if (job.cancel.load())
+                    throw Dropped{};
+                saver->Put(part, at);
+            },
+            job.cancel);
+        if (job.cancel.load())
+            return;
+        saver->Finish();
+        job.saver = std::move(saver);
+    } catch (...) {
+        // A dropped write stops by any exception the parts throw.
+        if (job.cancel.load())
+            return;
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            job.error = e.what();
+        } catch (...) {
+            job.error = "the picture could not be written";
+        }
+    }
+}
+
+} // namespace morvane
