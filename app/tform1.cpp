@@ -8,6 +8,7 @@
 #include "widgets.h"
 #include "fit.h"
 #include "guard.h"
+#include "progress.h"
 #include "settings_codec.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -78,6 +81,15 @@ bool Covers(QSize picture, QSize need)
     return picture.width() >= need.width() && picture.height() >= need.height();
 }
 
+// The size label writes its decimals the way the player's locale does.
+std::optional<char> LocaleDecimalPoint()
+{
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point.at(0).unicode() < 0x80)
+        return static_cast<char>(point.at(0).unicode());
+    return std::nullopt;
+}
+
 } // namespace
 
 TForm1::TForm1(Session& session, Services services)
@@ -88,10 +100,8 @@ TForm1::TForm1(Session& session, Services services)
     setWindowTitle("Morvane");
     ConnectControls();
     game_.SetView({&board_, &panel_, &notices_});
-    // The size label writes its decimals the way the player's locale does.
-    const QString point = QLocale().decimalPoint();
-    if (point.size() == 1 && point.at(0).unicode() < 0x80)
-        game_.SetDecimalPoint(static_cast<char>(point.at(0).unicode()));
+    if (const auto point = LocaleDecimalPoint())
+        game_.SetDecimalPoint(*point);
     qApp->installEventFilter(this);
     FSettings = new TFSettings(session_, services_.dialogs, this);
 
@@ -114,6 +124,7 @@ TForm1::TForm1(Session& session, Services services)
 
 TForm1::~TForm1()
 {
+    SetBusy(false);
     qApp->removeEventFilter(this);
     game_.SetView(nullptr);
 }
@@ -185,19 +196,76 @@ void TForm1::FormCreate()
 void TForm1::FormActivate()
 {
     activated_ = true;
-    // The memo goes whatever happens below, a failure included.
-    struct HideMemo {
-        QWidget* memo;
-        ~HideMemo() { memo->hide(); }
-    } hideMemo{panel_.MDebug};
+    // The window is painted, and the pointer is itself again, whatever
+    // happens below, a failure included.
+    struct Started {
+        TForm1& form;
+        ~Started() { form.EndStart(); }
+    } started{*this};
+    starting_ = true;
+    SetBusy(true);
+    panel_.MDebug->hide();
     panel_.ShowPreviewCaption("Click Here\r\nFor Preview");
     // A photo or folder the program was started with comes first. A saved
     // puzzle that cannot be continued leaves the player the first photo,
     // as a start without one does.
     if (!ShowOutsidePhoto() && !(game_.PuzzleWaiting() && ContinueSavedPuzzle()))
         StartFromPhoto();
+    EndStart();
     for (const std::string& path : std::exchange(handedOver_, {}))
         HandedOver(path);
+}
+
+void TForm1::ShowFirstPhotoPanel(const std::string& path, const Photo& photo)
+{
+    if (!starting_)
+        return;
+    // The panel as the first photo's fit will leave it, from the photo's
+    // size alone, so that the window can be painted finished, its board
+    // still empty, while a large photo takes a second to decode. The fit
+    // itself waits for the picture: a photo that fails leaves the game as
+    // it was.
+    const QSize full = photo.FullSize();
+    if (PixelArea(full.width(), full.height()) <= 100)
+        return;
+    const auto fit = morvane::FitPicture(full.width(), full.height(), Area(), game_.PieceCount(),
+                                         {game_.board().Cols(), game_.board().Rows()}, !game_.DealWaiting());
+    if (!fit)
+        return;
+    panel_.SetSizeTexts(SizeText(fit->pieceCount), SizeText2(fit->grid, full.width(), full.height(), fit->aspect,
+                                                            LocaleDecimalPoint().value_or('.')));
+    panel_.SetScoreText(ScoreText(0, fit->pieceCount));
+    ShowPhotoCaption(path);
+    PaintNow();
+    SetBusy(true);
+}
+
+void TForm1::PaintNow()
+{
+    if (std::exchange(paintHeld_, false))
+        setUpdatesEnabled(true);
+    repaint();
+}
+
+void TForm1::EndStart()
+{
+    starting_ = false;
+    SetBusy(false);
+    // The update that lifting the hold asks for paints the window with its
+    // first picture.
+    if (std::exchange(paintHeld_, false))
+        setUpdatesEnabled(true);
+}
+
+void TForm1::SetBusy(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
 bool TForm1::ContinueSavedPuzzle()
@@ -285,6 +353,11 @@ void TForm1::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
+    // Nothing is painted until the first activation has put the controls in
+    // place: before it the window would show a placeholder score, an empty
+    // size selector and the memo over the Exit button.
+    setUpdatesEnabled(false);
+    paintHeld_ = true;
     // The bitmaps take the screen's device pixels from the first fit on.
     board_.SetDevicePixelRatio(devicePixelRatioF());
     if (QWindow* window = windowHandle())
@@ -319,6 +392,14 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // A box that opens while the start is under way (a saved puzzle that
+    // cannot be read, say) stands over a painted window, under the
+    // ordinary pointer.
+    if (starting_ && event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+        SetBusy(false);
+        PaintNow();
+    }
     // The window sees arrow keys before the control with the focus, and
     // leaves them to that control afterwards.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
@@ -535,12 +616,12 @@ Refusal TForm1::LoadPix()
     // own, to be saved with it.
     if (ExistsAsFile(path)) {
         const std::shared_ptr<const Photo> photo = services_.decoder.Read(path);
+        ShowFirstPhotoPanel(path, *photo);
         Prefetched shown = PictureForScreen(path, *photo);
         if (session_.picture.Take(photo, std::move(shown.picture), FileNamePart(path))) {
             readyPreview_ = std::move(shown.preview);
             game_.RequestDeal(true);
-            panel_.LPixNum->setText(
-                Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.options().photoDir)));
+            ShowPhotoCaption(path);
             return std::nullopt;
         }
     }
@@ -549,6 +630,12 @@ Refusal TForm1::LoadPix()
     if (!ExistsAsFile(path))
         refused += "\r\n\r\n" + NoFileReason(path);
     return refused;
+}
+
+void TForm1::ShowPhotoCaption(const std::string& path)
+{
+    const PhotoLibrary& lib = session_.library;
+    panel_.LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.options().photoDir)));
 }
 
 Prefetched TForm1::PictureForScreen(const std::string& path, const Photo& photo)

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <QTextLayout>
 
 namespace morvane {
 
@@ -129,6 +130,70 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     QLabel::mouseReleaseEvent(event);
+}
+
+namespace {
+
+// Lays the text out in the box's width, each of its lines on lines of their
+// own; the height it takes.
+qreal LayOut(QTextLayout& layout, const QString& text, const QFont& font, const QRect& box, Qt::Alignment alignment)
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(lines);
+    layout.setFont(font);
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(box.left(), box.top() + y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+} // namespace
+
+WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+QFont WrappingLabel::PaintedFont() const
+{
+    QFont shown = font();
+    const QRect box = contentsRect();
+    QTextLayout layout;
+    while (shown.pointSize() > 4 && LayOut(layout, text(), shown, box, alignment()) > box.height())
+        shown.setPointSize(shown.pointSize() - 1);
+    return shown;
+}
+
+std::vector<WrappingLabel::Line> WrappingLabel::Lines() const
+{
+    QTextLayout layout;
+    LayOut(layout, text(), PaintedFont(), contentsRect(), alignment());
+    std::vector<Line> lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString part = layout.text().mid(line.textStart(), line.textLength());
+        part.remove(QChar::LineSeparator);
+        lines.push_back({part, line.naturalTextRect()});
+    }
+    return lines;
+}
+
+void WrappingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    QTextLayout layout;
+    LayOut(layout, text(), PaintedFont(), contentsRect(), alignment());
+    layout.draw(&p, QPointF());
 }
 
 } // namespace morvane
