@@ -240,10 +240,25 @@ void TForm1::ShowFirstPhotoPanel(const std::string& path, const Photo& photo)
     SetBusy(true);
 }
 
+void TForm1::HoldPainting()
+{
+    setUpdatesEnabled(false);
+    paintHeld_ = true;
+    // Until then the window shows its plain colour, not what lay under it.
+    SetUnpaintedColour(*this, palette().color(QPalette::Window));
+}
+
+void TForm1::LiftHold()
+{
+    if (!std::exchange(paintHeld_, false))
+        return;
+    SetUnpaintedColour(*this, QColor());
+    setUpdatesEnabled(true);
+}
+
 void TForm1::PaintNow()
 {
-    if (std::exchange(paintHeld_, false))
-        setUpdatesEnabled(true);
+    LiftHold();
     repaint();
 }
 
@@ -253,8 +268,7 @@ void TForm1::EndStart()
     SetBusy(false);
     // The update that lifting the hold asks for paints the window with its
     // first picture.
-    if (std::exchange(paintHeld_, false))
-        setUpdatesEnabled(true);
+    LiftHold();
 }
 
 void TForm1::SetBusy(bool busy)
@@ -356,8 +370,7 @@ void TForm1::showEvent(QShowEvent* event)
     // Nothing is painted until the first activation has put the controls in
     // place: before it the window would show a placeholder score, an empty
     // size selector and the memo over the Exit button.
-    setUpdatesEnabled(false);
-    paintHeld_ = true;
+    HoldPainting();
     // The bitmaps take the screen's device pixels from the first fit on.
     board_.SetDevicePixelRatio(devicePixelRatioF());
     if (QWindow* window = windowHandle())

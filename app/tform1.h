@@ -213,7 +213,9 @@ private:
     // During the first activation, before the first photo's decode: the
     // panel's texts for that photo and the window painted.
     void ShowFirstPhotoPanel(const std::string& path, const Photo& photo);
-    // The window painted now, its hold lifted.
+    // Painting held from the first show, lifted, and lifted to paint now.
+    void HoldPainting();
+    void LiftHold();
     void PaintNow();
     // The first activation is over: the hold lifted, the pointer back.
     void EndStart();

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
 #include <QTextLayout>
+#include <QtMath>
+
+#include <xcb/xcb.h>
 
 namespace morvane {
 
@@ -135,7 +139,7 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 namespace {
 
 // Lays the text out in the box's width, each of its lines on lines of their
-// own; the height it takes.
+// own, from the box's top; the height it takes.
 qreal LayOut(QTextLayout& layout, const QString& text, const QFont& font, const QRect& box, Qt::Alignment alignment)
 {
     QString lines = text;
@@ -156,11 +160,29 @@ qreal LayOut(QTextLayout& layout, const QString& text, const QFont& font, const 
     return y;
 }
 
+// How far down the box the text of this height starts, as the alignment asks.
+qreal TopOffset(qreal height, const QRect& box, Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignBottom)
+        return box.height() - height;
+    if (alignment & Qt::AlignVCenter)
+        return (box.height() - height) / 2;
+    return 0;
+}
+
 } // namespace
 
 WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins() + QMargins(margin(), margin(), margin(), margin());
+    QTextLayout layout;
+    const QRect box(0, 0, width - margins.left() - margins.right(), 0);
+    return qCeil(LayOut(layout, text(), font(), box, alignment())) + margins.top() + margins.bottom();
 }
 
 QFont WrappingLabel::PaintedFont() const
@@ -176,13 +198,14 @@ QFont WrappingLabel::PaintedFont() const
 std::vector<WrappingLabel::Line> WrappingLabel::Lines() const
 {
     QTextLayout layout;
-    LayOut(layout, text(), PaintedFont(), contentsRect(), alignment());
+    const QRect box = contentsRect();
+    const qreal top = TopOffset(LayOut(layout, text(), PaintedFont(), box, alignment()), box, alignment());
     std::vector<Line> lines;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         QString part = layout.text().mid(line.textStart(), line.textLength());
         part.remove(QChar::LineSeparator);
-        lines.push_back({part, line.naturalTextRect()});
+        lines.push_back({part, line.naturalTextRect().translated(0, top)});
     }
     return lines;
 }
@@ -192,8 +215,28 @@ void WrappingLabel::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setPen(palette().color(foregroundRole()));
     QTextLayout layout;
-    LayOut(layout, text(), PaintedFont(), contentsRect(), alignment());
-    layout.draw(&p, QPointF());
+    const QRect box = contentsRect();
+    const qreal top = TopOffset(LayOut(layout, text(), PaintedFont(), box, alignment()), box, alignment());
+    layout.draw(&p, QPointF(0, top));
+}
+
+void SetUnpaintedColour(QWidget& window, const QColor& colour)
+{
+    // The offscreen platform offers the interface too, without a server.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() ||
+        !window.windowHandle())
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // The pixel of a colour on the true-colour visuals Qt's windows use.
+    const uint32_t pixel = colour.rgb() & 0xFFFFFFu;
+    const uint32_t none = XCB_BACK_PIXMAP_NONE;
+    if (colour.isValid()) {
+        xcb_change_window_attributes(x11->connection(), id, XCB_CW_BACK_PIXEL, &pixel);
+    } else {
+        // Qt's own setting: nothing drawn by the server before Qt repaints.
+        xcb_change_window_attributes(x11->connection(), id, XCB_CW_BACK_PIXMAP, &none);
+    }
 }
 
 } // namespace morvane

@@ -99,7 +99,11 @@ protected:
 class WrappingLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit WrappingLabel(QWidget* parent);
+    explicit WrappingLabel(QWidget* parent = nullptr);
+
+    // The height the text takes wrapped in this width, in the label's font.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
     // One line as painted: its characters and its box in the label.
     struct Line {
@@ -113,5 +117,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// What the window system shows of a window that has not painted yet: this
+// colour rather than whatever lay under it; an invalid colour gives back the
+// window system's own behaviour. Only an X11 server keeps such a colour for
+// a window; elsewhere nothing changes.
+void SetUnpaintedColour(QWidget& window, const QColor& colour);
 
 } // namespace morvane
