@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +38,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace morvane::bench {
@@ -117,6 +119,43 @@ public:
     void ReportError(const std::string& text) override { said.push_back(text); }
 };
 
+// The real decoder, noting when the game's own thread decoded a photo: the
+// first activation paints its finished window just before that decode.
+class TimedDecoder final : public PictureDecoder {
+public:
+    long long decodeStartNs = 0;
+    long long decodeEndNs = 0;
+
+    std::shared_ptr<const Photo> Read(const std::string& path) override
+    {
+        return std::make_shared<TimedPhoto>(real_.Read(path), *this);
+    }
+
+private:
+    class TimedPhoto final : public Photo {
+    public:
+        TimedPhoto(std::shared_ptr<const Photo> photo, TimedDecoder& owner) : photo_(std::move(photo)), owner_(owner) {}
+        QSize FullSize() const override { return photo_->FullSize(); }
+        std::string ContentKey() const override { return photo_->ContentKey(); }
+        QImage Decode(QSize atLeast, const std::atomic<bool>* cancel) const override
+        {
+            const bool first = std::this_thread::get_id() == owner_.game_ && !owner_.decodeStartNs;
+            if (first)
+                owner_.decodeStartNs = NowNs();
+            QImage picture = photo_->Decode(atLeast, cancel);
+            if (first)
+                owner_.decodeEndNs = NowNs();
+            return picture;
+        }
+
+    private:
+        std::shared_ptr<const Photo> photo_;
+        TimedDecoder& owner_;
+    };
+    JpegDecoder real_;
+    const std::thread::id game_ = std::this_thread::get_id();
+};
+
 // Runs the event loop until done says so; false after timeoutMs.
 bool LoopUntil(const std::function<bool()>& done, int timeoutMs = 60000)
 {
@@ -142,7 +181,8 @@ int DecodedScale(QSize full, QSize shown)
 }
 
 // The game started as main() starts it, on a data directory whose settings
-// name the photo's folder. Writes "first-paint-ns first-board-ns scale".
+// name the photo's folder. Writes the moments of the first paint, of the
+// decode's start and end, of the board's first paint, and the scale.
 int StartGame(const std::string& dataDir, const std::string& result)
 {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
@@ -154,7 +194,7 @@ int StartGame(const std::string& dataDir, const std::string& result)
         std::fprintf(stderr, "start: the data directory %s is another game's\n", dataDir.c_str());
         return 1;
     }
-    JpegDecoder decoder;
+    TimedDecoder decoder;
     NoSound sound;
     NoClipboard clipboard;
     NoOpener opener;
@@ -173,8 +213,8 @@ int StartGame(const std::string& dataDir, const std::string& result)
     }
     const Picture& picture = session->picture;
     std::ofstream out(result);
-    out << watch.firstPaintNs << ' ' << watch.firstBoardNs << ' ' << DecodedScale(picture.Full(), picture.Pix.size())
-        << '\n';
+    out << watch.firstPaintNs << ' ' << decoder.decodeStartNs << ' ' << decoder.decodeEndNs << ' ' << watch.firstBoardNs
+        << ' ' << DecodedScale(picture.Full(), picture.Pix.size()) << '\n';
     return out.flush() ? 0 : 1;
 }
 
@@ -274,8 +314,8 @@ int RunStartBench(const Options& options)
     const int runs = options.quick ? 1 : 5;
     std::printf("\nThe start: from the program's start to the first board painted, %d runs each (median, best-worst)\n",
                 runs);
-    std::printf("%-13s %-22s %-22s %-22s %-30s %6s  %s\n", "picture", "game: first board", "game: first frame",
-                "bare window", "reference (bare + djpeg M/8)", "ratio", "after the first frame");
+    std::printf("%-13s %-22s %-22s %-22s %-30s %6s  %s\n", "picture", "game: first board", "game: finished frame",
+                "bare window: painted", "reference (bare + djpeg M/8)", "ratio", "after the finished frame (medians)");
     int rc = 0;
     for (const TestPicture& picture : pictures) {
         try {
@@ -292,7 +332,7 @@ int RunStartBench(const Options& options)
             std::filesystem::copy_file(path, folder + "/photo.jpg");
             const std::string dataDir = options.workDir + "/start/data-" + slug + "/Morvane/";
             const std::string result = options.workDir + "/start/result";
-            Runs board, frame, bare, reference, decode;
+            Runs board, frame, bare, reference, decode, after;
             int scale = 8;
             for (int i = 0; i < runs; ++i) {
                 // Every start finds the settings it wrote before: no box.
@@ -300,12 +340,14 @@ int RunStartBench(const Options& options)
                 WriteSettings(dataDir, folder);
                 long long startNs = 0;
                 const std::vector<long long> game = RunPart({"game", dataDir}, result, startNs);
-                if (game.size() != 3)
-                    throw std::runtime_error("the game's start reported nothing");
-                board.values.push_back(MsBetween(startNs, game[1]));
-                frame.values.push_back(MsBetween(startNs, game[0]));
-                decode.values.push_back(MsBetween(game[0], game[1]));
-                scale = static_cast<int>(game[2]);
+                if (game.size() != 5 || !game[1])
+                    throw std::runtime_error("the game's start reported no decode");
+                // The finished window is painted just before the decode.
+                frame.values.push_back(MsBetween(startNs, game[1]));
+                decode.values.push_back(MsBetween(game[1], game[2]));
+                after.values.push_back(MsBetween(game[2], game[3]));
+                board.values.push_back(MsBetween(startNs, game[3]));
+                scale = static_cast<int>(game[4]);
                 const std::vector<long long> window = RunPart({"bare"}, result, startNs);
                 if (window.size() != 1)
                     throw std::runtime_error("the bare window reported nothing");
@@ -313,12 +355,13 @@ int RunStartBench(const Options& options)
                 bare.values.push_back(bareMs);
                 reference.values.push_back(bareMs + DjpegMs(path, scale));
             }
-            char ref[64], ratio[16];
+            char ref[64], ratio[16], where[96];
             std::snprintf(ref, sizeof ref, "%s at %d/8", reference.Text().c_str(), scale);
             std::snprintf(ratio, sizeof ratio, "%.2f", board.Median() / reference.Median());
+            std::snprintf(where, sizeof where, "decode %.0f ms, then fit, draw, paint %.0f ms", decode.Median(),
+                          after.Median());
             std::printf("%-13s %-22s %-22s %-22s %-30s %6s  %s\n", picture.label.c_str(), board.Text().c_str(),
-                        frame.Text().c_str(), bare.Text().c_str(), ref, ratio,
-                        (decode.Text() + " (read, decode, fit, draw)").c_str());
+                        frame.Text().c_str(), bare.Text().c_str(), ref, ratio, where);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "start, %s: %s\n", picture.label.c_str(), e.what());
             rc = 1;
