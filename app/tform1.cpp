@@ -3,6 +3,7 @@
 
 #include "board_painter.h"
 #include "design.h"
+#include "file_error.h"
 #include "file_io.h"
 #include "tfsettings.h"
 #include "widgets.h"
@@ -57,6 +58,15 @@ int VirtualKey(int qtKey)
     }
 }
 
+// The size label writes its decimals the way the player's locale does.
+std::optional<char> LocaleDecimalPoint()
+{
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point.at(0).unicode() < 0x80)
+        return static_cast<char>(point.at(0).unicode());
+    return std::nullopt;
+}
+
 // The largest puzzle a client area holds for a picture of this whole size,
 // in device pixels; never empty, since an empty size asks for the whole.
 QSize Need(QSize full, const FitArea& area, qreal ratio)
@@ -79,15 +89,6 @@ std::string NoFileReason(const std::string& path)
 bool Covers(QSize picture, QSize need)
 {
     return picture.width() >= need.width() && picture.height() >= need.height();
-}
-
-// The size label writes its decimals the way the player's locale does.
-std::optional<char> LocaleDecimalPoint()
-{
-    const QString point = QLocale().decimalPoint();
-    if (point.size() == 1 && point.at(0).unicode() < 0x80)
-        return static_cast<char>(point.at(0).unicode());
-    return std::nullopt;
 }
 
 } // namespace
@@ -196,8 +197,8 @@ void TForm1::FormCreate()
 void TForm1::FormActivate()
 {
     activated_ = true;
-    // The window is painted, and the pointer is itself again, whatever
-    // happens below, a failure included.
+    // Whatever happens below, a failure included, the window ends up
+    // painted and the pointer ordinary again.
     struct Started {
         TForm1& form;
         ~Started() { form.EndStart(); }
@@ -216,16 +217,24 @@ void TForm1::FormActivate()
         HandedOver(path);
 }
 
-void TForm1::ShowFirstPhotoPanel(const std::string& path, const Photo& photo)
+void TForm1::ShowFirstPhotoPanel()
 {
-    if (!starting_)
+    const PhotoLibrary& lib = session_.library;
+    if (!starting_ || session_.picture.FromClip || !lib.HasPhoto(lib.PixNum))
         return;
     // The panel as the first photo's fit will leave it, from the photo's
-    // size alone, so that the window can be painted finished, its board
-    // still empty, while a large photo takes a second to decode. The fit
-    // itself waits for the picture: a photo that fails leaves the game as
-    // it was.
-    const QSize full = photo.FullSize();
+    // size alone, so that the window is painted finished, its board still
+    // empty, while a large photo takes a second to decode. The photo is
+    // read for its size once more than the load reads it, which then finds
+    // the file in the page cache. The fit itself waits for the picture: a
+    // photo that fails leaves the game as it was, and the load says why.
+    const std::string& path = lib.PhotoList[static_cast<std::size_t>(lib.PixNum)];
+    QSize full;
+    try {
+        full = services_.decoder.Read(path)->FullSize();
+    } catch (const FileError&) {
+        return;
+    }
     if (PixelArea(full.width(), full.height()) <= 100)
         return;
     const auto fit = morvane::FitPicture(full.width(), full.height(), Area(), game_.PieceCount(),
@@ -235,7 +244,7 @@ void TForm1::ShowFirstPhotoPanel(const std::string& path, const Photo& photo)
     panel_.SetSizeTexts(SizeText(fit->pieceCount), SizeText2(fit->grid, full.width(), full.height(), fit->aspect,
                                                             LocaleDecimalPoint().value_or('.')));
     panel_.SetScoreText(ScoreText(0, fit->pieceCount));
-    ShowPhotoCaption(path);
+    panel_.LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.options().photoDir)));
     PaintNow();
     SetBusy(true);
 }
@@ -313,6 +322,7 @@ void TForm1::StartFromPhoto()
 {
     session_.library.PixNum = 0;
     game_.RequestDeal(true);
+    ShowFirstPhotoPanel();
     ShowPix();
     SetMode(true);
     AdjPixSiz();
@@ -629,12 +639,12 @@ Refusal TForm1::LoadPix()
     // own, to be saved with it.
     if (ExistsAsFile(path)) {
         const std::shared_ptr<const Photo> photo = services_.decoder.Read(path);
-        ShowFirstPhotoPanel(path, *photo);
         Prefetched shown = PictureForScreen(path, *photo);
         if (session_.picture.Take(photo, std::move(shown.picture), FileNamePart(path))) {
             readyPreview_ = std::move(shown.preview);
             game_.RequestDeal(true);
-            ShowPhotoCaption(path);
+            panel_.LPixNum->setText(
+                Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.options().photoDir)));
             return std::nullopt;
         }
     }
@@ -643,12 +653,6 @@ Refusal TForm1::LoadPix()
     if (!ExistsAsFile(path))
         refused += "\r\n\r\n" + NoFileReason(path);
     return refused;
-}
-
-void TForm1::ShowPhotoCaption(const std::string& path)
-{
-    const PhotoLibrary& lib = session_.library;
-    panel_.LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.options().photoDir)));
 }
 
 Prefetched TForm1::PictureForScreen(const std::string& path, const Photo& photo)

@@ -210,9 +210,9 @@ private:
     // The first activation's two ways in.
     bool ContinueSavedPuzzle();
     void StartFromPhoto();
-    // During the first activation, before the first photo's decode: the
+    // During the first activation, before the first photo's load: the
     // panel's texts for that photo and the window painted.
-    void ShowFirstPhotoPanel(const std::string& path, const Photo& photo);
+    void ShowFirstPhotoPanel();
     // Painting held from the first show, lifted, and lifted to paint now.
     void HoldPainting();
     void LiftHold();
@@ -221,7 +221,6 @@ private:
     void EndStart();
     // The busy pointer over the game's windows, or the ordinary one.
     void SetBusy(bool busy);
-    void ShowPhotoCaption(const std::string& path);
     // The size a picture of this whole size must have on this screen: the
     // largest puzzle the client area holds for it, in device pixels.
     QSize NeedOnScreen(QSize full) const;
