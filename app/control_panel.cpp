@@ -133,9 +133,11 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     LCount->setAlignment(Qt::AlignCenter);
     SetTextColour(LCount, ToColor(palette::Blue));
 
-    LPixNum = NewLabel(form, "Arial", 0, true);
+    // The caption names the photo's folder and file, which may be long
+    // words without a space.
+    LPixNum = new WrappingLabel(form);
+    LPixNum->setFont(PointFont("Arial", 0, true));
     LPixNum->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    LPixNum->setWordWrap(true);
 
     LShuf = NewLabel(form, "Arial", 0, true);
     LShuf->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -8,21 +8,17 @@
 #include "layout.h"
 #include "progress.h"
 #include "view.h"
+#include "widgets.h"
 
 #include <string>
 #include <vector>
 
 class QFrame;
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
 namespace morvane {
-
-class ClickLabel;
-class ImageControl;
-class ShapeControl;
 
 class ControlPanel final : public StatusLabels {
 public:
@@ -32,7 +28,7 @@ public:
     ControlPanel& operator=(const ControlPanel&) = delete;
 
     QLabel* LCount;
-    QLabel* LPixNum;
+    WrappingLabel* LPixNum;
     QLabel* LShuf;
     QLabel* LProg;
     ClickLabel* STHelp;

@@ -3,6 +3,7 @@
 
 #include "design.h"
 #include "platform.h"
+#include "widgets.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,10 +41,11 @@ TErrBox::TErrBox(const std::string& errMsg, QWidget* owner)
     area_->setFrameShape(QFrame::NoFrame);
     area_->setWidgetResizable(false);
     area_->setBackgroundRole(QPalette::Window);
-    Label1 = new QLabel("Label1");
-    Label1->setTextFormat(Qt::PlainText);
+    // The scroll area places the message itself each time it is laid out.
+    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // A path in the message may be one long word: it wraps inside the box.
+    Label1 = new WrappingLabel;
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
     QFont labelFont("Times New Roman");
     labelFont.setPixelSize(Design(49));
     Label1->setFont(labelFont);

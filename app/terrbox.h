@@ -6,11 +6,12 @@
 
 #include <string>
 
-class QLabel;
 class QPushButton;
 class QScrollArea;
 
 namespace morvane {
+
+class WrappingLabel;
 
 class TErrBox : public QDialog {
     Q_OBJECT
@@ -18,7 +19,7 @@ public:
     TErrBox(const std::string& errMsg, QWidget* owner);
 
     QPushButton* BOK;
-    QLabel* Label1;
+    WrappingLabel* Label1;
 
     void FormActivate();
 

@@ -3,11 +3,13 @@
 
 #include "board_painter.h"
 #include "design.h"
+#include "file_error.h"
 #include "file_io.h"
 #include "tfsettings.h"
 #include "widgets.h"
 #include "fit.h"
 #include "guard.h"
+#include "progress.h"
 #include "settings_codec.h"
 
 #include <QApplication>
@@ -26,6 +28,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -52,6 +56,15 @@ int VirtualKey(int qtKey)
     default:
         return 0;
     }
+}
+
+// The size label writes its decimals the way the player's locale does.
+std::optional<char> LocaleDecimalPoint()
+{
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point.at(0).unicode() < 0x80)
+        return static_cast<char>(point.at(0).unicode());
+    return std::nullopt;
 }
 
 // The largest puzzle a client area holds for a picture of this whole size,
@@ -101,10 +114,8 @@ TForm1::TForm1(Session& session, Services services)
     setWindowTitle("Morvane");
     ConnectControls();
     game_.SetView({&board_, &panel_, &notices_});
-    // The size label writes its decimals the way the player's locale does.
-    const QString point = QLocale().decimalPoint();
-    if (point.size() == 1 && point.at(0).unicode() < 0x80)
-        game_.SetDecimalPoint(static_cast<char>(point.at(0).unicode()));
+    if (const auto point = LocaleDecimalPoint())
+        game_.SetDecimalPoint(*point);
     qApp->installEventFilter(this);
     FSettings = new TFSettings(session_, services_.dialogs, this);
 
@@ -127,6 +138,7 @@ TForm1::TForm1(Session& session, Services services)
 
 TForm1::~TForm1()
 {
+    SetBusy(false);
     qApp->removeEventFilter(this);
     game_.SetView(nullptr);
 }
@@ -198,19 +210,98 @@ void TForm1::FormCreate()
 void TForm1::FormActivate()
 {
     activated_ = true;
-    // The memo goes whatever happens below, a failure included.
-    struct HideMemo {
-        QWidget* memo;
-        ~HideMemo() { memo->hide(); }
-    } hideMemo{panel_.MDebug};
+    // Whatever happens below, a failure included, the window ends up
+    // painted and the pointer ordinary again.
+    struct Started {
+        TForm1& form;
+        ~Started() { form.EndStart(); }
+    } started{*this};
+    starting_ = true;
+    SetBusy(true);
+    panel_.MDebug->hide();
     panel_.ShowPreviewCaption("Click Here\r\nFor Preview");
     // A photo or folder the program was started with comes first. A saved
     // puzzle that cannot be continued leaves the player the first photo,
     // as a start without one does.
     if (!ShowOutsidePhoto() && !(game_.PuzzleWaiting() && ContinueSavedPuzzle()))
         StartFromPhoto();
+    EndStart();
     for (const std::string& path : std::exchange(handedOver_, {}))
         HandedOver(path);
+}
+
+void TForm1::ShowFirstPhotoPanel()
+{
+    const PhotoLibrary& lib = session_.library;
+    if (!starting_ || session_.picture.FromClip || !lib.HasPhoto(lib.PixNum))
+        return;
+    // The panel as the first photo's fit will leave it, from the photo's
+    // size alone, so that the window is painted finished, its board still
+    // empty, while a large photo takes a second to decode. The photo is
+    // read for its size once more than the load reads it, which then finds
+    // the file in the page cache. The fit itself waits for the picture: a
+    // photo that fails leaves the game as it was, and the load says why.
+    const std::string& path = lib.PhotoList[static_cast<std::size_t>(lib.PixNum)];
+    QSize full;
+    try {
+        full = services_.decoder.Read(path)->FullSize();
+    } catch (const FileError&) {
+        return;
+    }
+    if (PixelArea(full.width(), full.height()) <= 100)
+        return;
+    const auto fit = morvane::FitPicture(full.width(), full.height(), Area(), game_.PieceCount(),
+                                         {game_.board().Cols(), game_.board().Rows()}, !game_.DealWaiting());
+    if (!fit)
+        return;
+    panel_.SetSizeTexts(SizeText(fit->pieceCount), SizeText2(fit->grid, full.width(), full.height(), fit->aspect,
+                                                            LocaleDecimalPoint().value_or('.')));
+    panel_.SetScoreText(ScoreText(0, fit->pieceCount));
+    panel_.LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game_.options().photoDir)));
+    PaintNow();
+    SetBusy(true);
+}
+
+void TForm1::HoldPainting()
+{
+    setUpdatesEnabled(false);
+    paintHeld_ = true;
+    // Until then the window shows its plain colour, not what lay under it.
+    SetUnpaintedColour(*this, palette().color(QPalette::Window));
+}
+
+void TForm1::LiftHold()
+{
+    if (!std::exchange(paintHeld_, false))
+        return;
+    SetUnpaintedColour(*this, QColor());
+    setUpdatesEnabled(true);
+}
+
+void TForm1::PaintNow()
+{
+    LiftHold();
+    repaint();
+}
+
+void TForm1::EndStart()
+{
+    starting_ = false;
+    SetBusy(false);
+    // The update that lifting the hold asks for paints the window with its
+    // first picture.
+    LiftHold();
+}
+
+void TForm1::SetBusy(bool busy)
+{
+    if (busy == busy_)
+        return;
+    busy_ = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
 bool TForm1::ContinueSavedPuzzle()
@@ -244,6 +335,7 @@ void TForm1::StartFromPhoto()
 {
     session_.library.PixNum = 0;
     game_.RequestDeal(true);
+    ShowFirstPhotoPanel();
     ShowPix();
     SetMode(true);
     AdjPixSiz();
@@ -298,6 +390,10 @@ void TForm1::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
+    // Nothing is painted until the first activation has put the controls in
+    // place: before it the window would show a placeholder score, an empty
+    // size selector and the memo over the Exit button.
+    HoldPainting();
     // The bitmaps take the screen's device pixels from the first fit on.
     board_.SetDevicePixelRatio(devicePixelRatioF());
     if (QWindow* window = windowHandle())
@@ -332,6 +428,14 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
+    // A box that opens while the start is under way (a saved puzzle that
+    // cannot be read, say) stands over a painted window, under the
+    // ordinary pointer.
+    if (starting_ && event->type() == QEvent::Show && watched != this && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
+        SetBusy(false);
+        PaintNow();
+    }
     // The window sees arrow keys before the control with the focus, and
     // leaves them to that control afterwards.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {

@@ -210,6 +210,17 @@ private:
     // The first activation's two ways in.
     bool ContinueSavedPuzzle();
     void StartFromPhoto();
+    // During the first activation, before the first photo's load: the
+    // panel's texts for that photo and the window painted.
+    void ShowFirstPhotoPanel();
+    // Painting held from the first show, lifted, and lifted to paint now.
+    void HoldPainting();
+    void LiftHold();
+    void PaintNow();
+    // The first activation is over: the hold lifted, the pointer back.
+    void EndStart();
+    // The busy pointer over the game's windows, or the ordinary one.
+    void SetBusy(bool busy);
     // The size a picture of this whole size must have on this screen: the
     // largest puzzle the client area holds for it, in device pixels.
     QSize NeedOnScreen(QSize full) const;
@@ -237,6 +248,12 @@ private:
     bool restoreOld_ = false;
     bool activated_ = false;
     bool shown_ = false;
+    // The first activation is under way.
+    bool starting_ = false;
+    // The window paints nothing from its first show until the first
+    // activation has put its controls in place.
+    bool paintHeld_ = false;
+    bool busy_ = false;
     // The client area the board was last fitted to.
     QSize fittedClient_;
     // The best solves and the saved puzzle's count, read at the start and

@@ -138,6 +138,7 @@ bool TForm1::ShowOutsidePhoto()
     restoreOld_ = false;
     session_.library.PixNum = OutsidePhotoIndex(place);
     game_.RequestDeal(true);
+    ShowFirstPhotoPanel();
     ShowPix();
     SetMode(true);
     AdjPixSiz();

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSvgRenderer>
+#include <QTextLayout>
+#include <QtMath>
+
+#include <xcb/xcb.h>
 
 namespace morvane {
 
@@ -129,6 +134,109 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     QLabel::mouseReleaseEvent(event);
+}
+
+namespace {
+
+// Lays the text out in the box's width, each of its lines on lines of their
+// own, from the box's top; the height it takes.
+qreal LayOut(QTextLayout& layout, const QString& text, const QFont& font, const QRect& box, Qt::Alignment alignment)
+{
+    QString lines = text;
+    lines.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(lines);
+    layout.setFont(font);
+    QTextOption option(alignment & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(box.width());
+        line.setPosition(QPointF(box.left(), box.top() + y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+// How far down the box the text of this height starts, as the alignment asks.
+qreal TopOffset(qreal height, const QRect& box, Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignBottom)
+        return box.height() - height;
+    if (alignment & Qt::AlignVCenter)
+        return (box.height() - height) / 2;
+    return 0;
+}
+
+} // namespace
+
+WrappingLabel::WrappingLabel(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins() + QMargins(margin(), margin(), margin(), margin());
+    QTextLayout layout;
+    const QRect box(0, 0, width - margins.left() - margins.right(), 0);
+    return qCeil(LayOut(layout, text(), font(), box, alignment())) + margins.top() + margins.bottom();
+}
+
+QFont WrappingLabel::PaintedFont() const
+{
+    QFont shown = font();
+    const QRect box = contentsRect();
+    QTextLayout layout;
+    while (shown.pointSize() > 4 && LayOut(layout, text(), shown, box, alignment()) > box.height())
+        shown.setPointSize(shown.pointSize() - 1);
+    return shown;
+}
+
+std::vector<WrappingLabel::Line> WrappingLabel::Lines() const
+{
+    QTextLayout layout;
+    const QRect box = contentsRect();
+    const qreal top = TopOffset(LayOut(layout, text(), PaintedFont(), box, alignment()), box, alignment());
+    std::vector<Line> lines;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QString part = layout.text().mid(line.textStart(), line.textLength());
+        part.remove(QChar::LineSeparator);
+        lines.push_back({part, line.naturalTextRect().translated(0, top)});
+    }
+    return lines;
+}
+
+void WrappingLabel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(palette().color(foregroundRole()));
+    QTextLayout layout;
+    const QRect box = contentsRect();
+    const qreal top = TopOffset(LayOut(layout, text(), PaintedFont(), box, alignment()), box, alignment());
+    layout.draw(&p, QPointF(0, top));
+}
+
+void SetUnpaintedColour(QWidget& window, const QColor& colour)
+{
+    // The offscreen platform offers the interface too, without a server.
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !x11 || !x11->connection() ||
+        !window.windowHandle())
+        return;
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    // The pixel of a colour on the true-colour visuals Qt's windows use.
+    const uint32_t pixel = colour.rgb() & 0xFFFFFFu;
+    const uint32_t none = XCB_BACK_PIXMAP_NONE;
+    if (colour.isValid()) {
+        xcb_change_window_attributes(x11->connection(), id, XCB_CW_BACK_PIXEL, &pixel);
+    } else {
+        // Qt's own setting: nothing drawn by the server before Qt repaints.
+        xcb_change_window_attributes(x11->connection(), id, XCB_CW_BACK_PIXMAP, &none);
+    }
 }
 
 } // namespace morvane

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small controls the windows are built from: an image that shows a
-// bitmap or an icon, a shape (rectangle or triangle), and a label that can
-// be clicked.
+// bitmap or an icon, a shape (rectangle or triangle), a label that can be
+// clicked, and a label that wraps any text into its box.
 
 #include <QColor>
 #include <QImage>
@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QSvgRenderer;
 
@@ -89,5 +90,38 @@ signals:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+// A plain-text label for texts from outside, a photo's name or a folder's
+// path: each line of its text wraps at word boundaries, and anywhere in a
+// word too long for the label's width, and the text is painted in the
+// largest size up to its font's at which it fits the label's height. A
+// name without spaces is never cut off at its ends.
+class WrappingLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit WrappingLabel(QWidget* parent = nullptr);
+
+    // The height the text takes wrapped in this width, in the label's font.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+    // One line as painted: its characters and its box in the label.
+    struct Line {
+        QString text;
+        QRectF box;
+    };
+    // The font the text is painted in, and its lines laid out in the label.
+    QFont PaintedFont() const;
+    std::vector<Line> Lines() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// What the window system shows of a window that has not painted yet: this
+// colour rather than whatever lay under it; an invalid colour gives back the
+// window system's own behaviour. Only an X11 server keeps such a colour for
+// a window; elsewhere nothing changes.
+void SetUnpaintedColour(QWidget& window, const QColor& colour);
 
 } // namespace morvane

@@ -24,6 +24,11 @@ int RunGameBench(const Options& options);
 // started again with --game-part), for a screen scale set in its
 // environment or a peak memory of its own. Prints its rows.
 int RunGamePart(const Options& options, const std::string& part);
+// The start, from the program's start to the first board painted; each run
+// a process of its own, the program started again with --start-part and
+// the part's arguments, which RunStartPart runs.
+int RunStartBench(const Options& options);
+int RunStartPart(const std::vector<std::string>& args);
 // Prepares what bench/real_memory.sh needs in dir: the photo folders and
 // the data directories whose settings point at them.
 int PrepareRealMemory(const Options& options, const std::string& dir);

@@ -2,13 +2,15 @@
 // The benchmark program: times the game's picture loading, photo scanning and
 // Last.Bmp saving next to reference tools on generated inputs.
 //
-//   build/bench/morvane_bench [--quick] [--only jpeg|jpeg-scaled|scan|bmp|game] [--work DIR]
+//   build/bench/morvane_bench [--quick] [--only jpeg|jpeg-scaled|scan|bmp|game|start] [--work DIR]
 //
 // The game section drives the real main window; without a display of its
 // own the program runs on Qt's offscreen platform. Two options are for the
 // program itself and bench/real_memory.sh: --game-part NAME runs a part of
 // the game section in this process, --prepare-real-memory DIR makes the
-// photos and settings the script starts the game with.
+// photos and settings the script starts the game with. --start-part, with
+// the rest of the command line, is one start of the game (or of a bare
+// window) that the start section times.
 
 #include "bench.h"
 
@@ -18,11 +20,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
     morvane::bench::Options options;
     std::string only, part, prepare;
+    std::vector<std::string> startPart;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--quick"))
             options.quick = true;
@@ -34,8 +38,11 @@ int main(int argc, char* argv[])
             part = argv[++i];
         else if (!std::strcmp(argv[i], "--prepare-real-memory") && i + 1 < argc)
             prepare = argv[++i];
-        else {
-            std::fprintf(stderr, "usage: %s [--quick] [--only jpeg|jpeg-scaled|scan|bmp|game] [--work DIR]\n",
+        else if (!std::strcmp(argv[i], "--start-part") && i + 1 < argc) {
+            startPart.assign(argv + i + 1, argv + argc);
+            break;
+        } else {
+            std::fprintf(stderr, "usage: %s [--quick] [--only jpeg|jpeg-scaled|scan|bmp|game|start] [--work DIR]\n",
                          argv[0]);
             return 2;
         }
@@ -51,6 +58,8 @@ int main(int argc, char* argv[])
         return morvane::bench::PrepareRealMemory(options, prepare);
     if (!part.empty())
         return morvane::bench::RunGamePart(options, part);
+    if (!startPart.empty())
+        return morvane::bench::RunStartPart(startPart);
     int rc = 0;
     if (only.empty() || only == "jpeg")
         rc |= morvane::bench::RunJpegBench(options);
@@ -64,5 +73,8 @@ int main(int argc, char* argv[])
     // that must not inherit Qt's pools without their threads.
     if (only.empty() || only == "game")
         rc |= morvane::bench::RunGameBench(options);
+    // Its own processes only, each started afresh.
+    if (only.empty() || only == "game" || only == "start")
+        rc |= morvane::bench::RunStartBench(options);
     return rc;
 }

@@ -166,13 +166,19 @@ void EndToEnd::WriteNearlySolved(bool soundOn) const
     IniRec ini = NewSettings();
     ini.SetSoundOn(soundOn);
     WriteSavedPuzzle(ini, SamplePhoto("Alpine Lake.jpg"), 4, 4, NearlySolved());
+    KeepSavedCount();
+}
+
+void EndToEnd::KeepSavedCount() const
+{
     // What the game keeps of the puzzle's count beside its records when it
     // saves it: 5 moves, par 1, the time not known, the photo by a content
     // key of its own.
     const auto settings = SettingsCodec::Decode(ReadIni().Bytes());
     ASSERT_TRUE(settings);
     Records kept;
-    kept.SetSaved(SavedProgress{PuzzleFingerprint(settings->saved), 5, std::nullopt, 1, "jpeg:e2e", "Alpine Lake.jpg"});
+    kept.SetSaved(SavedProgress{PuzzleFingerprint(settings->saved), 5, std::nullopt, 1, "jpeg:e2e",
+                                settings->saved.pixName});
     QFile file(DataDir() + "Records.txt");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray::fromStdString(kept.Serialize()));

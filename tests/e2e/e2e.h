@@ -59,6 +59,9 @@ protected:
     static constexpr int NearlySolvedA = 5;
     static constexpr int NearlySolvedB = 10;
     void WriteNearlySolved(bool soundOn) const;
+    // The count of the saved puzzle written beside the records, as a save
+    // keeps it, so that its solve makes a record and shows its summary.
+    void KeepSavedCount() const;
     // The opening of the solving tests: the nearly solved puzzle written,
     // the program started on it, a screenshot ("restored") and the board
     // found on it. Fails fatally when there is no board: call it under

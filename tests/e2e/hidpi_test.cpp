@@ -1,16 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The board on a HiDPI screen: the program scaled by a whole factor on a
+// The game on a HiDPI screen: the program scaled by a whole factor on a
 // screen of as many more pixels shows the photo's own pixels on the board,
-// not each logical pixel stretched over a block of screen pixels.
+// not each logical pixel stretched over a block of screen pixels; its
+// boxes, a selected group and a solve's summary keep the screenshots of
+// each for a person to look at.
 
 #include "e2e.h"
 
+#include "design.h"
 #include "fit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QRandomGenerator>
+
+#include <algorithm>
+#include <numeric>
 
 using namespace morvane;
 using namespace morvane::e2e;
@@ -70,18 +76,24 @@ QColor Mean(const QImage& screen, const QRect& patch)
     return QColor(static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n));
 }
 
+// The factor the scenario runs at; 0 when it is to be skipped.
+int ScaleFactor()
+{
+    return qEnvironmentVariableIntValue("MORVANE_E2E_SCALE");
+}
+
 } // namespace
 
 TEST_F(EndToEnd, TheBoardShowsThePhotosOwnPixelsOnAScaledScreen)
 {
-    const int factor = qEnvironmentVariableIntValue("MORVANE_E2E_SCALE");
+    const int factor = ScaleFactor();
     if (factor < 2)
         GTEST_SKIP() << "needs a scaled screen: MORVANE_E2E_SCALE names the factor (ctest's e2e_hidpi runs 2 on 3840 x 2160)";
 
     const QString photos = appData_.path() + "/photos";
     QDir().mkpath(photos);
     const QSize picture(3000, 2000);
-    ASSERT_TRUE(NoisyGradient(picture.width(), picture.height()).save(photos + "/Noise.jpg", "JPG", 95));
+    ASSERT_TRUE(NoisyGradient(picture.width(), picture.height()).save(photos + "/plasma__Noise_3000x2000_without_any_spaces.jpg", "JPG", 95));
     IniRec ini = NewSettings();
     ini.SetPhotoDir(QFile::encodeName(photos).toStdString());
     ini.SetSoundOn(false);
@@ -176,6 +188,98 @@ TEST_F(EndToEnd, TheBoardShowsThePhotosOwnPixelsOnAScaledScreen)
 
     // Exit in the bottom right corner, where it sizes itself to its caption.
     const QPoint exit((logical.width() - v.Margin - 8) * factor, (logical.height() - v.Margin - 8) * factor);
+    player->Click(exit.x(), exit.y());
+    EXPECT_TRUE(player->WaitForExit());
+}
+
+TEST_F(EndToEnd, AnErrorBoxAGroupAndASolveOnAScaledScreen)
+{
+    const int factor = ScaleFactor();
+    if (factor < 2)
+        GTEST_SKIP() << "needs a scaled screen: MORVANE_E2E_SCALE names the factor (ctest's e2e_hidpi runs 2 on 3840 x 2160)";
+
+    // A saved 4 x 4 puzzle, every piece home but the first three: pieces 1
+    // and 2, a group, lie one cell left of home and piece 0 after them.
+    constexpr int cols = 4;
+    constexpr int rows = 4;
+    std::vector<int> order(cols * rows);
+    std::iota(order.begin(), order.end(), 0);
+    std::rotate(order.begin(), order.begin() + 1, order.begin() + 3);
+    IniRec ini = NewSettings();
+    ini.SetSoundOn(false);
+    ASSERT_NO_FATAL_FAILURE(WriteSavedPuzzle(ini, SamplePhoto("Alpine Lake.jpg"), cols, rows, order));
+    ASSERT_NO_FATAL_FAILURE(KeepSavedCount());
+    ini = ReadIni();
+
+    // Started with a photo that is not there: the error box comes first,
+    // before the main window, and names the long path it could not open.
+    auto player = NewPlayer("scaled");
+    player->SetEnv("QT_SCALE_FACTOR", QString::number(factor));
+    player->SetArguments({appData_.path() + "/photos/a_photo_name_far_too_long_for_one_line_of_any_box.jpg"});
+    player->Start();
+    const QString box = player->WaitWindow("Error Message");
+    ASSERT_FALSE(box.isEmpty()) << player->Output().toStdString();
+    ASSERT_TRUE(Player::WaitUntil([&] { return player->WindowGeometry(box).width() > 0; }, 5000));
+    player->SettledScreen();
+    player->Shot("error-box");
+    EXPECT_NEAR(player->WindowGeometry(box).width(), Design(1110) * factor, factor) << "the box in logical pixels, scaled";
+    player->Key("Return", box);
+    ASSERT_TRUE(player->WindowGone("Error Message"));
+
+    const QString window = player->WaitWindow("Found");
+    ASSERT_FALSE(window.isEmpty()) << player->Output().toStdString();
+    player->FollowWindow(window);
+    const QSize logical = player->Client().size() / factor;
+    const Layout L = ComputeLayout(logical.width(), logical.height(), MeasuredTexts{});
+    Layout onScreen = L;
+    onScreen.values.PanelW *= factor;
+    onScreen.values.Margin *= factor;
+    ASSERT_TRUE(Player::WaitUntil([&] { return FindBoard(player->Screen(), onScreen).width() > 100; }, 15000))
+        << player->Output().toStdString();
+    const QImage restored = player->SettledScreen();
+    player->Shot("restored");
+    const QRect board = FindBoard(restored, onScreen);
+    const auto fitted = FitPicture(ini.SavedPixW(), ini.SavedPixH(),
+                                   {logical.width(), logical.height(), L.values.Margin, L.values.PanelW}, cols * rows,
+                                   {cols, rows}, true);
+    ASSERT_TRUE(fitted);
+    EXPECT_EQ(board, QRect(fitted->puzLeft * factor, fitted->puzTop * factor, fitted->puzW * factor,
+                           fitted->puzH * factor));
+
+    // The group selected: the marker on its first piece, the link to the
+    // second across their border.
+    Simulation sim(ini, order, cols, rows, fitted->cellW, fitted->cellH);
+    const int cw = board.width() / cols;
+    const int ch = board.height() / rows;
+    sim.Click(0);
+    ASSERT_TRUE(sim.game.move().InGroup[0] && sim.game.move().InGroup[1]);
+    const QPoint first = CellCentre(board, cols, rows, 0);
+    player->Click(first.x(), first.y());
+    const QImage group = player->ScreenChangedFrom(restored);
+    player->Shot("play-group");
+    EXPECT_TRUE(Is(group.pixel(board.left() + cw / 4 + factor, board.top() + ch / 2), Lime)) << "the marker's left side";
+    EXPECT_GT(CountPixels(group, QRect(board.left() + cw - 2 * factor, board.top() + ch / 2 - 4 * factor, 4 * factor,
+                                       8 * factor),
+                          [](QRgb c) { return Is(c, Fuchsia); }),
+              0)
+        << "the link between the group's two pieces";
+
+    // Shifted home, the group leaves piece 0 the first cell: solved, with
+    // the summary beside "Solved!".
+    sim.Click(1);
+    std::vector<int> home(cols * rows);
+    std::iota(home.begin(), home.end(), 0);
+    ASSERT_EQ(sim.Order(), home);
+    const QPoint second = CellCentre(board, cols, rows, 1);
+    player->Click(second.x(), second.y());
+    const QImage solved = player->ScreenChangedFrom(group);
+    player->Shot("solved");
+    const QRect summary(L.LRecord.left * factor, L.LRecord.top * factor, L.LRecord.width * factor,
+                        L.LRecord.height * factor);
+    EXPECT_GT(CountPixels(solved, summary, [](QRgb c) { return Is(c, 0x006030); }), 20 * factor * factor)
+        << "the summary beside \"Solved!\"";
+
+    const QPoint exit((logical.width() - L.values.Margin - 8) * factor, (logical.height() - L.values.Margin - 8) * factor);
     player->Click(exit.x(), exit.y());
     EXPECT_TRUE(player->WaitForExit());
 }

@@ -1,0 +1,375 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The start: from the program's start to the first board painted. Each run
+// starts a process of its own (this program again, with --start-part) that
+// builds the game as main() does (the application's style and fonts, the
+// data directory's lock, the real JpegDecoder, TForm1 with FormCreate, the
+// window shown) and reports when the board was first painted. The
+// reference is what no start can avoid: a process that shows a bare Qt
+// window of the same size, to its first paint, plus djpeg of the photo at
+// the scale the game decoded it. Both windows are on the platform the
+// benchmark runs on (offscreen unless QT_QPA_PLATFORM says otherwise), at
+// 1920 x 1080.
+
+#include "bench.h"
+
+#include "application.h"
+#include "data_paths.h"
+#include "jpeg_loader.h"
+#include "platform_qt.h"
+#include "session.h"
+#include "settings_block.h"
+#include "single_instance.h"
+#include "tform1.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace morvane::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+// The steady clock is the system's monotonic clock, the same in every
+// process: a child reports its moments as nanoseconds of it.
+long long NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+double MsBetween(long long fromNs, long long toNs)
+{
+    return double(toNs - fromNs) / 1e6;
+}
+
+// Notes the first paint of anything in a window, and the first paint of its
+// board once the board has a picture.
+class PaintWatch final : public QObject {
+public:
+    PaintWatch(QWidget& window, ImageControl* board) : window_(window), board_(board)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    long long firstPaintNs = 0;
+    long long firstBoardNs = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->window() != &window_)
+            return false;
+        const long long now = NowNs();
+        if (!firstPaintNs)
+            firstPaintNs = now;
+        const QImage* picture = board_ ? board_->Image() : nullptr;
+        if (!firstBoardNs && watched == board_ && picture && !picture->isNull())
+            firstBoardNs = now;
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    ImageControl* board_;
+};
+
+class NoSound final : public SoundPlayer {
+public:
+    void Play(const std::string&) override {}
+};
+
+class NoClipboard final : public Clipboard {
+public:
+    bool HasBitmap() override { return false; }
+    QImage Bitmap() override { return {}; }
+};
+
+class NoOpener final : public DocumentOpener {
+public:
+    bool Open(const std::string&) override { return false; }
+};
+
+// Any box the start would open ends the run: a benchmark start shows none.
+class NoBoxes final : public Dialogs {
+public:
+    std::vector<std::string> said;
+    void ShowErr(const std::string& text) override { said.push_back(text); }
+    void Message(const std::string& text, const std::string&) override { said.push_back(text); }
+    std::optional<std::string> ChooseDirectory(const std::string&) override { return std::nullopt; }
+    void ReportError(const std::string& text) override { said.push_back(text); }
+};
+
+// The real decoder, noting when the game's own thread decoded a photo: the
+// first activation paints its finished window just before that decode.
+class TimedDecoder final : public PictureDecoder {
+public:
+    long long decodeStartNs = 0;
+    long long decodeEndNs = 0;
+
+    std::shared_ptr<const Photo> Read(const std::string& path) override
+    {
+        return std::make_shared<TimedPhoto>(real_.Read(path), *this);
+    }
+
+private:
+    class TimedPhoto final : public Photo {
+    public:
+        TimedPhoto(std::shared_ptr<const Photo> photo, TimedDecoder& owner) : photo_(std::move(photo)), owner_(owner) {}
+        QSize FullSize() const override { return photo_->FullSize(); }
+        std::string ContentKey() const override { return photo_->ContentKey(); }
+        QImage Decode(QSize atLeast, const std::atomic<bool>* cancel) const override
+        {
+            const bool first = std::this_thread::get_id() == owner_.game_ && !owner_.decodeStartNs;
+            if (first)
+                owner_.decodeStartNs = NowNs();
+            QImage picture = photo_->Decode(atLeast, cancel);
+            if (first)
+                owner_.decodeEndNs = NowNs();
+            return picture;
+        }
+
+    private:
+        std::shared_ptr<const Photo> photo_;
+        TimedDecoder& owner_;
+    };
+    JpegDecoder real_;
+    const std::thread::id game_ = std::this_thread::get_id();
+};
+
+// Runs the event loop until done says so; false after timeoutMs.
+bool LoopUntil(const std::function<bool()>& done, int timeoutMs = 60000)
+{
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (Clock::now() > until)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+// The DCT scale M (for M/8) the picture shown was decoded at: the smallest
+// whose decode covers it.
+int DecodedScale(QSize full, QSize shown)
+{
+    for (int scale = 1; scale < 8; ++scale) {
+        const QSize decoded = JpegScaledSize(full, scale);
+        if (decoded.width() >= shown.width() && decoded.height() >= shown.height())
+            return scale;
+    }
+    return 8;
+}
+
+// The game started as main() starts it, on a data directory whose settings
+// name the photo's folder. Writes the moments of the first paint, of the
+// decode's start and end, of the board's first paint, and the scale.
+int StartGame(const std::string& dataDir, const std::string& result)
+{
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    InstallFontFallbacks();
+    auto session = std::make_unique<Session>();
+    session->paths = MakePaths(QCoreApplication::applicationFilePath().toStdString(), dataDir);
+    StartDecision start = DecideStart(session->paths.DataDir, std::string());
+    if (start.role != StartDecision::Role::Running) {
+        std::fprintf(stderr, "start: the data directory %s is another game's\n", dataDir.c_str());
+        return 1;
+    }
+    TimedDecoder decoder;
+    NoSound sound;
+    NoClipboard clipboard;
+    NoOpener opener;
+    NoBoxes boxes;
+    TForm1 form(*session, Services{decoder, sound, clipboard, opener, boxes});
+    form.ListenForStarts(std::move(start.server));
+    PaintWatch watch(form, form.Panel().IPreview);
+    form.Guarded([&] { form.FormCreate(); });
+    form.setGeometry(0, 0, kWidth, kHeight);
+    form.show();
+    const bool painted = LoopUntil([&] { return watch.firstBoardNs != 0 || !boxes.said.empty(); });
+    if (!painted || !boxes.said.empty()) {
+        std::fprintf(stderr, "start: no board%s%s\n", boxes.said.empty() ? "" : ": ",
+                     boxes.said.empty() ? "" : boxes.said.front().c_str());
+        return 1;
+    }
+    const Picture& picture = session->picture;
+    std::ofstream out(result);
+    out << watch.firstPaintNs << ' ' << decoder.decodeStartNs << ' ' << decoder.decodeEndNs << ' ' << watch.firstBoardNs
+        << ' ' << DecodedScale(picture.Full(), picture.Pix.size()) << '\n';
+    return out.flush() ? 0 : 1;
+}
+
+// A bare window of the same size, shown, to its first paint.
+int StartBare(const std::string& result)
+{
+    QWidget window;
+    PaintWatch watch(window, nullptr);
+    window.setGeometry(0, 0, kWidth, kHeight);
+    window.show();
+    if (!LoopUntil([&] { return watch.firstPaintNs != 0; }))
+        return 1;
+    std::ofstream out(result);
+    out << watch.firstPaintNs << '\n';
+    return out.flush() ? 0 : 1;
+}
+
+void WriteSettings(const std::string& dataDir, const std::string& photoDir)
+{
+    std::filesystem::create_directories(dataDir);
+    IniRec r = IniRec::NewBlock(photoDir + "/");
+    r.SetSoundOn(false);
+    r.Seal();
+    std::ofstream out(dataDir + "Morvane.ini", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(r.Bytes().data()), static_cast<std::streamsize>(r.Bytes().size()));
+    if (!out.flush())
+        throw std::runtime_error("cannot write the settings in " + dataDir);
+}
+
+// Starts this program again with the part's arguments; the numbers the part
+// wrote, and the moment just before the start.
+std::vector<long long> RunPart(const std::vector<std::string>& args, const std::string& result, long long& startNs)
+{
+    std::filesystem::remove(result);
+    std::vector<std::string> command{QCoreApplication::applicationFilePath().toStdString(), "--start-part"};
+    command.insert(command.end(), args.begin(), args.end());
+    command.push_back(result);
+    startNs = NowNs();
+    if (RunProgram(command) != 0)
+        throw std::runtime_error("the start part " + args.front() + " failed");
+    std::ifstream in(result);
+    std::vector<long long> numbers;
+    for (long long n = 0; in >> n;)
+        numbers.push_back(n);
+    return numbers;
+}
+
+double DjpegMs(const std::string& path, int scale)
+{
+    const Clock::time_point start = Clock::now();
+    if (RunProgram({"djpeg", "-scale", std::to_string(scale) + "/8", "-outfile", "/dev/null", path}) != 0)
+        throw std::runtime_error("djpeg failed on " + path);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Runs {
+    std::vector<double> values;
+    double Median() const
+    {
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+    double Best() const { return *std::min_element(values.begin(), values.end()); }
+    double Worst() const { return *std::max_element(values.begin(), values.end()); }
+    // "median (best-worst)"
+    std::string Text() const
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f ms (%.0f-%.0f)", Median(), Best(), Worst());
+        return text;
+    }
+};
+
+} // namespace
+
+int RunStartPart(const std::vector<std::string>& args)
+{
+    try {
+        if (args.size() == 3 && args[0] == "game")
+            return StartGame(args[1], args[2]);
+        if (args.size() == 2 && args[0] == "bare")
+            return StartBare(args[1]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "start: %s\n", e.what());
+        return 1;
+    }
+    std::fprintf(stderr, "start: unknown part\n");
+    return 2;
+}
+
+int RunStartBench(const Options& options)
+{
+    const std::vector<TestPicture> pictures =
+        options.quick ? std::vector<TestPicture>{{"1 MP", 1152, 864}}
+                      : std::vector<TestPicture>{{"12 MP", 4000, 3000}, {"48 MP progr.", 8000, 6000, 1, true}};
+    const int runs = options.quick ? 1 : 5;
+    std::printf("\nThe start: from the program's start to the first board painted, %d runs each (median, best-worst)\n",
+                runs);
+    std::printf("%-13s %-22s %-22s %-22s %-30s %6s  %s\n", "picture", "game: first board", "game: finished frame",
+                "bare window: painted", "reference (bare + djpeg M/8)", "ratio", "after the finished frame (medians)");
+    int rc = 0;
+    for (const TestPicture& picture : pictures) {
+        try {
+            std::string path;
+            if (!MakePicture(picture, options.workDir, path))
+                throw std::runtime_error("cannot make " + picture.label);
+            // A folder of the photo alone, as the game's photo directory.
+            std::string slug;
+            for (const char c : picture.label)
+                slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+            const std::string folder = options.workDir + "/start/photos-" + slug;
+            std::filesystem::remove_all(folder);
+            std::filesystem::create_directories(folder);
+            std::filesystem::copy_file(path, folder + "/photo.jpg");
+            const std::string dataDir = options.workDir + "/start/data-" + slug + "/Morvane/";
+            const std::string result = options.workDir + "/start/result";
+            Runs board, frame, bare, reference, decode, after;
+            int scale = 8;
+            for (int i = 0; i < runs; ++i) {
+                // Every start finds the settings it wrote before: no box.
+                std::filesystem::remove_all(dataDir);
+                WriteSettings(dataDir, folder);
+                long long startNs = 0;
+                const std::vector<long long> game = RunPart({"game", dataDir}, result, startNs);
+                if (game.size() != 5 || !game[1])
+                    throw std::runtime_error("the game's start reported no decode");
+                // The finished window is painted just before the decode.
+                frame.values.push_back(MsBetween(startNs, game[1]));
+                decode.values.push_back(MsBetween(game[1], game[2]));
+                after.values.push_back(MsBetween(game[2], game[3]));
+                board.values.push_back(MsBetween(startNs, game[3]));
+                scale = static_cast<int>(game[4]);
+                const std::vector<long long> window = RunPart({"bare"}, result, startNs);
+                if (window.size() != 1)
+                    throw std::runtime_error("the bare window reported nothing");
+                const double bareMs = MsBetween(startNs, window[0]);
+                bare.values.push_back(bareMs);
+                reference.values.push_back(bareMs + DjpegMs(path, scale));
+            }
+            char ref[64], ratio[16], where[96];
+            std::snprintf(ref, sizeof ref, "%s at %d/8", reference.Text().c_str(), scale);
+            std::snprintf(ratio, sizeof ratio, "%.2f", board.Median() / reference.Median());
+            std::snprintf(where, sizeof where, "decode %.0f ms, then fit, draw, paint %.0f ms", decode.Median(),
+                          after.Median());
+            std::printf("%-13s %-22s %-22s %-22s %-30s %6s  %s\n", picture.label.c_str(), board.Text().c_str(),
+                        frame.Text().c_str(), bare.Text().c_str(), ref, ratio, where);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "start, %s: %s\n", picture.label.c_str(), e.what());
+            rc = 1;
+        }
+    }
+    std::printf("The game's first frame comes after the first activation's wait for the window's final size\n"
+                "(150 ms after the last resize), which the bare window does not have.\n");
+    return rc;
+}
+
+} // namespace morvane::bench
