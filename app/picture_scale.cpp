@@ -334,6 +334,11 @@ PictureAndPreview DecodeWithPreview(QSize target, const std::function<QImage(con
     struct Shared {
         std::mutex mutex;
         std::condition_variable changed;
+        // A second reference to the picture being decoded: a decode that
+        // fails or is cancelled drops its own while the scaler may still be
+        // reading rows. The decoder writes through its own pointer, so the
+        // reference never makes it copy the picture.
+        QImage picture;
         const uchar* bits = nullptr;
         qsizetype stride = 0;
         QSize size;
@@ -345,7 +350,8 @@ PictureAndPreview DecodeWithPreview(QSize target, const std::function<QImage(con
     const auto told = [&shared](const QImage& picture, int rows) {
         std::lock_guard lock(shared.mutex);
         if (!shared.bits) {
-            shared.bits = picture.constBits();
+            shared.picture = picture;
+            shared.bits = shared.picture.constBits();
             shared.stride = picture.bytesPerLine();
             shared.size = picture.size();
             shared.extent = PictureExtent(picture);

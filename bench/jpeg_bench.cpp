@@ -565,12 +565,6 @@ double Psnr(const QImage& a, const QImage& b)
     return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // The rule JpegScaleFor replaced, for the resampling time before: 1/8 or
 // 2/8 when the picture is 2.25 times the preview, 4/8 at 1.6 times, only
 // where the scale divides both sides; else the whole picture.
