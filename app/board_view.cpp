@@ -75,7 +75,13 @@ void BoardView::RepaintPuzzle()
 void BoardView::PlaceBoardImages(const Rect& r)
 {
     const QSize size = DeviceSize(r.width, r.height);
-    puzzle_ = BlankBitmap(size.width(), size.height());
+    // A board of the same size (the next photo of the same shape) is
+    // blanked where it is: fresh memory of a screen's size costs more in
+    // page faults than the fill itself.
+    if (puzzle_.size() == size && puzzle_.format() == QImage::Format_RGB32)
+        puzzle_.fill(Qt::black);
+    else
+        puzzle_ = BlankBitmap(size.width(), size.height());
     puzzle_.setDevicePixelRatio(ratio_);
     drawn_ = QRegion();
     puzzleImage_->setGeometry(r.left, r.top, r.width, r.height);
@@ -92,15 +98,19 @@ void BoardView::DrawPreview(const QImage& picture, int w, int h)
         NewPreview(ScalePicture(picture, size.width(), size.height()));
 }
 
-void BoardView::SetPreviewBitmap(const QImage& image)
+void BoardView::SetPreviewBitmap(QImage image)
 {
-    NewPreview(image);
+    NewPreview(std::move(image));
 }
 
 void BoardView::NewPreview(QImage image)
 {
-    preview_ = image.convertToFormat(QImage::Format_RGB32);
-    preview_.setDevicePixelRatio(ratio_);
+    // Taken over, not shared: a shared picture would be copied whole to
+    // change its device pixel ratio.
+    if (image.format() != QImage::Format_RGB32)
+        image = image.convertToFormat(QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio_);
+    preview_ = std::move(image);
     previewImage_->update();
     small_->SetPicture(preview_);
 }

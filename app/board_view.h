@@ -48,7 +48,7 @@ public:
     // of w x h logical pixels (blank without a picture).
     void DrawPreview(const QImage& picture, int w, int h);
     // A preview as if a load had drawn it, given in device pixels.
-    void SetPreviewBitmap(const QImage& image);
+    void SetPreviewBitmap(QImage image);
     // Whether the preview was drawn for a board of w x h at the present ratio.
     bool PreviewFits(int w, int h) const;
     // A board of w x h logical pixels in device pixels at the present ratio.

@@ -714,7 +714,7 @@ void TForm1::DrawPreview()
     // when it has the board's size, dropped either way.
     QImage ready = std::exchange(readyPreview_, QImage());
     if (!ready.isNull() && ready.size() == board_.DeviceSize(g.PuzW, g.PuzH))
-        board_.SetPreviewBitmap(ready);
+        board_.SetPreviewBitmap(std::move(ready));
     else
         board_.DrawPreview(session_.picture.Pix, g.PuzW, g.PuzH);
 }

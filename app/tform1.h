@@ -117,7 +117,7 @@ public:
     const QImage& PuzzleBitmap() const { return board_.PuzzleBitmap(); }
     const QImage& PreviewBitmap() const { return board_.PreviewBitmap(); }
     // Puts a picture into the preview as if a load had drawn it.
-    void SetPreviewBitmap(const QImage& image) { board_.SetPreviewBitmap(image); }
+    void SetPreviewBitmap(QImage image) { board_.SetPreviewBitmap(std::move(image)); }
 
     // The error box, the one way a message reaches the player.
     void ShowErr(const std::string& text);
