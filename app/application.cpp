@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <malloc.h>
 
 namespace morvane {
 
@@ -18,6 +19,12 @@ bool MorvaneApplication::notify(QObject* receiver, QEvent* event)
     bool handled = false;
     Guarded(*ReportTo, [&] { handled = QApplication::notify(receiver, event); });
     return handled;
+}
+
+void GivePicturesMappingsOfTheirOwn()
+{
+    mallopt(M_MMAP_THRESHOLD, 8 << 20);
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
 }
 
 void InstallFontFallbacks()

@@ -18,6 +18,13 @@ public:
     Dialogs* ReportTo = nullptr;
 };
 
+// Pictures of a few megabytes come and go with every step, on the decoding
+// threads as well: each gets a mapping of its own, returned to the system
+// when it is freed. Left to itself, glibc raises its threshold to 32 MB at
+// the first large free and then keeps such pictures in heaps it seldom
+// gives back. Called first thing by the program (and its benchmark).
+void GivePicturesMappingsOfTheirOwn();
+
 // Where a font the windows name is missing, a face of the same metrics.
 void InstallFontFallbacks();
 

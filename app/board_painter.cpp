@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_painter.h"
 
+#include "huge_pages.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -60,6 +62,8 @@ QColor ToColor(Rgb rgb)
 QImage BlankBitmap(int width, int height)
 {
     QImage image(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    if (!image.isNull())
+        PreferHugePages(image);
     image.fill(Qt::black);
     return image;
 }

@@ -15,7 +15,6 @@
 #include <QStyleFactory>
 
 #include <cstdlib>
-#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -33,12 +32,7 @@ std::optional<std::string> Environment(const char* name)
 int main(int argc, char* argv[])
 {
     using namespace morvane;
-    // Pictures of a few megabytes come and go with every step, on the
-    // decoding threads as well: each gets a mapping of its own, returned to
-    // the system when it is freed. Left to itself, glibc raises this
-    // threshold to 32 MB at the first large free and then keeps such
-    // pictures in heaps it seldom gives back.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    GivePicturesMappingsOfTheirOwn();
     // The picture state exists before any window.
     auto session = std::make_unique<Session>();
 

@@ -838,6 +838,8 @@ int RunGamePart(const Options& options, const std::string& part)
             rows = StepRows(options, StepCases(options));
         else if (part == "memory")
             rows = MemoryRows(options);
+        else if (part == "window")
+            rows = WindowRows(options);
         else
             throw std::runtime_error("no part " + part);
         for (const Row& row : rows)

@@ -12,6 +12,7 @@
 // the rest of the command line, is one start of the game (or of a bare
 // window) that the start section times.
 
+#include "application.h"
 #include "bench.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@
 
 int main(int argc, char* argv[])
 {
+    // The allocator as the game sets it: the figures are the program's.
+    morvane::GivePicturesMappingsOfTheirOwn();
     morvane::bench::Options options;
     std::string only, part, prepare;
     std::vector<std::string> startPart;
