@@ -127,19 +127,22 @@ PipelineTimes RunLoadPipeline(const std::string& path)
     const Clock::time_point start = Clock::now();
     const JpegFile file = ReadJpegFile(path);
     const QSize need = NeedInWindow(file.fullSize);
-    const QImage picture = DecodeJpeg(file, need);
-    times.readDecodeMs = MsSince(start);
-    times.fullSize = file.fullSize;
-    times.scale = JpegScaleFor(file.fullSize, need);
-    if (picture.size() != JpegScaledSize(file.fullSize, times.scale))
-        throw std::runtime_error("the picture was decoded at another size");
-
-    const Clock::time_point rest = Clock::now();
+    // As the window does: the fit needs only the photo's size, and the
+    // preview is made on the second core while the photo decodes.
     FittingGame fitting;
     Game& game = fitting.game;
     BoardPainting& view = fitting.view;
     const Geometry& g = fitting.Fit(file.fullSize);
-    view.preview = ScalePicture(picture, g.PuzW, g.PuzH).convertToFormat(QImage::Format_RGB32);
+    PictureAndPreview shown = DecodeWithPreview(
+        QSize(g.PuzW, g.PuzH), [&](const RowsDecoded& rows) { return DecodeJpeg(file, need, nullptr, {}, rows); });
+    times.readDecodeMs = MsSince(start);
+    times.fullSize = file.fullSize;
+    times.scale = JpegScaleFor(file.fullSize, need);
+    if (shown.picture.size() != JpegScaledSize(file.fullSize, times.scale))
+        throw std::runtime_error("the picture was decoded at another size");
+
+    const Clock::time_point rest = Clock::now();
+    view.preview = std::move(shown.preview);
     game.EnterPlay();
     game.DrawBoard();
     times.scaleMs = MsSince(rest);
@@ -461,7 +464,8 @@ int RunJpegBench(const Options& options)
     const auto previousSigpipe = std::signal(SIGPIPE, SIG_IGN);
     int rc = 0;
     std::printf("JPEG loading: djpeg -outfile /dev/null against the game's whole load (read, decode at the size "
-                "the window asks for, fit, deal, preview, board drawn) in a %d x %d window; best of %d run(s)\n",
+                "the window asks for with the preview made while it decodes, fit, deal, board drawn) in a %d x %d "
+                "window; median of %d run(s)\n",
                 kClientWidth, kClientHeight, runs);
     std::vector<std::string> rows;
     for (const TestPicture& picture : pictures) {
@@ -471,7 +475,7 @@ int RunJpegBench(const Options& options)
             continue;
         }
         // djpeg and the load take turns, so that a busy spell of the machine
-        // hits both alike; the best run is the one least disturbed.
+        // hits both alike; the verdict is on the medians.
         std::vector<double> djpegMs, loadMs, scaleMs;
         double peakMb = 0;
         int scale = 8;
@@ -510,10 +514,10 @@ int RunJpegBench(const Options& options)
         const double pixels = double(picture.width) * double(picture.height);
         const double fileMb = double(std::filesystem::file_size(path)) / (1 << 20);
         const double limitMb = 1.25 * 4 * pixels / (1 << 20) + 100;
-        const double djpeg = Best(djpegMs), load = Best(loadMs);
+        const double djpeg = Median(djpegMs), load = Median(loadMs);
         char row[256];
         std::snprintf(row, sizeof row, "%-13s %6.1f %8.1f %3d/8 %9.1f %8.1f %9.1f %8.2f %8.1f %9.1f  %-5s %s",
-                      picture.label.c_str(), pixels / 1e6, fileMb, scale, djpeg, load, Best(scaleMs), load / djpeg,
+                      picture.label.c_str(), pixels / 1e6, fileMb, scale, djpeg, load, Median(scaleMs), load / djpeg,
                       peakMb, limitMb, load <= 1.5 * djpeg ? "ok" : "MISS", peakMb <= limitMb ? "ok" : "MISS");
         rows.push_back(row);
     }
