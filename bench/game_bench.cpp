@@ -9,6 +9,7 @@
 // started again with --game-part and the screen scale in its environment.
 
 #include "bench.h"
+#include "quiet_platform.h"
 
 #include "data_paths.h"
 #include "settings_block.h"
@@ -150,32 +151,6 @@ private:
     const std::thread::id gameThread_ = std::this_thread::get_id();
     std::atomic<int> backgroundStarted_{0};
     std::atomic<int> backgroundEnded_{0};
-};
-
-class NoSound final : public SoundPlayer {
-public:
-    void Play(const std::string&) override {}
-};
-
-class NoClipboard final : public Clipboard {
-public:
-    bool HasBitmap() override { return false; }
-    QImage Bitmap() override { return {}; }
-};
-
-class NoOpener final : public DocumentOpener {
-public:
-    bool Open(const std::string&) override { return false; }
-};
-
-// Every box the game would open, kept as text: a benchmark run shows none.
-class KeptDialogs final : public Dialogs {
-public:
-    std::vector<std::string> said;
-    void ShowErr(const std::string& text) override { said.push_back(text); }
-    void Message(const std::string& text, const std::string&) override { said.push_back(text); }
-    std::optional<std::string> ChooseDirectory(const std::string&) override { return std::nullopt; }
-    void ReportError(const std::string& text) override { said.push_back(text); }
 };
 
 void WriteSettings(const std::string& dataDir, const std::string& photoDir)

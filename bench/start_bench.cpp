@@ -11,6 +11,7 @@
 // 1920 x 1080.
 
 #include "bench.h"
+#include "quiet_platform.h"
 
 #include "application.h"
 #include "data_paths.h"
@@ -93,32 +94,6 @@ private:
     ImageControl* board_;
 };
 
-class NoSound final : public SoundPlayer {
-public:
-    void Play(const std::string&) override {}
-};
-
-class NoClipboard final : public Clipboard {
-public:
-    bool HasBitmap() override { return false; }
-    QImage Bitmap() override { return {}; }
-};
-
-class NoOpener final : public DocumentOpener {
-public:
-    bool Open(const std::string&) override { return false; }
-};
-
-// Any box the start would open ends the run: a benchmark start shows none.
-class NoBoxes final : public Dialogs {
-public:
-    std::vector<std::string> said;
-    void ShowErr(const std::string& text) override { said.push_back(text); }
-    void Message(const std::string& text, const std::string&) override { said.push_back(text); }
-    std::optional<std::string> ChooseDirectory(const std::string&) override { return std::nullopt; }
-    void ReportError(const std::string& text) override { said.push_back(text); }
-};
-
 // The real decoder, noting when the game's own thread decoded a photo: the
 // first activation paints its finished window just before that decode.
 class TimedDecoder final : public PictureDecoder {
@@ -198,7 +173,7 @@ int StartGame(const std::string& dataDir, const std::string& result)
     NoSound sound;
     NoClipboard clipboard;
     NoOpener opener;
-    NoBoxes boxes;
+    KeptDialogs boxes;
     TForm1 form(*session, Services{decoder, sound, clipboard, opener, boxes});
     form.ListenForStarts(std::move(start.server));
     PaintWatch watch(form, form.Panel().IPreview);

@@ -247,6 +247,20 @@ void TurnStrip(const QRgb* strip, int width, int count, uchar* bits, qsizetype s
     }
 }
 
+// The next `count` stored rows into the strip that d.rows points into, as
+// RGB.
+void ReadStrip(Decoder& d, int count, bool cmyk)
+{
+    jpeg_decompress_struct& info = d.info;
+    int done = 0;
+    while (done < count)
+        done += int(jpeg_read_scanlines(&info, d.rows.data() + done, JDIMENSION(count - done)));
+    if (cmyk) {
+        for (int i = 0; i < count; ++i)
+            CmykToRgb(d.rows[i], int(info.output_width), info.saw_Adobe_marker);
+    }
+}
+
 // Orientations 5 to 8 turn rows into columns: a strip of rows is decoded,
 // then written into its columns of the picture, so no second full-size
 // buffer is needed.
@@ -262,13 +276,7 @@ void DecodeTransposed(Decoder& d, int orientation, bool cmyk)
     while (info.output_scanline < info.output_height) {
         const int first = int(info.output_scanline);
         const int count = std::min(kBatchRows, height - first);
-        int done = 0;
-        while (done < count)
-            done += int(jpeg_read_scanlines(&info, d.rows.data() + done, JDIMENSION(count - done)));
-        if (cmyk) {
-            for (int i = 0; i < count; ++i)
-                CmykToRgb(d.rows[i], width, info.saw_Adobe_marker);
-        }
+        ReadStrip(d, count, cmyk);
         TurnStrip(d.strip.data(), width, count, d.image.bits(), d.image.bytesPerLine(),
                   reverseX ? height - first - count : first, reverseX, reverseY);
     }
@@ -457,13 +465,7 @@ void PutColumnBands(PartDecoder& d, bool cmyk)
     while (info.output_scanline < info.output_height) {
         const int first = int(info.output_scanline);
         const int count = std::min(stripRows, height - first);
-        int done = 0;
-        while (done < count)
-            done += int(jpeg_read_scanlines(&info, d.rows.data() + done, JDIMENSION(count - done)));
-        if (cmyk) {
-            for (int i = 0; i < count; ++i)
-                CmykToRgb(d.rows[i], width, info.saw_Adobe_marker);
-        }
+        ReadStrip(d, count, cmyk);
         TurnStrip(d.strip.data(), width, count, d.image.bits(), d.image.bytesPerLine(), 0, reverseX, reverseY);
         (*d.put)(Band(d, count, width), QPoint(reverseX ? height - first - count : first, 0));
     }
