@@ -147,6 +147,12 @@ void PaintMarker(QImage& puzzle, const Marker& marker)
     PaintOutline(puzzle, marker.thin);
 }
 
+void PaintCursor(QImage& puzzle, const CursorFrame& cursor)
+{
+    PaintOutline(puzzle, cursor.outer);
+    PaintOutline(puzzle, cursor.inner);
+}
+
 void PaintGroupLinks(QImage& puzzle, const GroupLinks& links)
 {
     const qreal ratio = puzzle.devicePixelRatio();
@@ -193,6 +199,11 @@ QRect OutlineArea(const Outline& o)
 QRect MarkerArea(const Marker& marker)
 {
     return OutlineArea(marker.bold) | OutlineArea(marker.thin);
+}
+
+QRect CursorArea(const CursorFrame& cursor)
+{
+    return OutlineArea(cursor.outer) | OutlineArea(cursor.inner);
 }
 
 QRegion LinksArea(const GroupLinks& links)

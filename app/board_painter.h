@@ -38,12 +38,14 @@ void PaintOutline(QImage& dst, const Outline& outline);
 void PaintCell(QImage& puzzle, const QImage& preview, const CellDrawing& cell, const QFont& numberFont);
 void PaintMarker(QImage& puzzle, const Marker& marker);
 void PaintGroupLinks(QImage& puzzle, const GroupLinks& links);
+void PaintCursor(QImage& puzzle, const CursorFrame& cursor);
 
 // The logical area each drawing can change, for the repaint.
 QRect CellArea(const CellDrawing& cell, const QFont& numberFont);
 QRect OutlineArea(const Outline& outline);
 QRect MarkerArea(const Marker& marker);
 QRegion LinksArea(const GroupLinks& links);
+QRect CursorArea(const CursorFrame& cursor);
 
 // A colour of the game's own (0xRRGGBB) as Qt takes it.
 QColor ToColor(Rgb rgb);

@@ -64,6 +64,12 @@ void BoardView::DrawGroupLinks(const GroupLinks& links)
     RepaintPuzzle();
 }
 
+void BoardView::DrawCursor(const CursorFrame& cursor)
+{
+    PaintCursor(puzzle_, cursor);
+    drawn_ += CursorArea(cursor);
+}
+
 void BoardView::RepaintPuzzle()
 {
     // One paint for all the drawing a handler does, of what it changed.

@@ -39,6 +39,7 @@ public:
     void DrawBoard(const BoardDrawing& board) override;
     void MarkSel(const Marker& marker) override;
     void DrawGroupLinks(const GroupLinks& links) override;
+    void DrawCursor(const CursorFrame& cursor) override;
     // Shows what was drawn since the last repaint, and only that.
     void RepaintPuzzle() override;
     // A new, blank puzzle bitmap of the board's size, and both images placed.

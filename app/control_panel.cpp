@@ -257,6 +257,16 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     LRecord->setWordWrap(true);
     SetTextColour(LRecord, QColor(0x00, 0x60, 0x30));
     LRecord->hide();
+
+    // The keyboard reaches the controls in reading order, the board last.
+    // Tab gives the focus, a click does not: the mouse plays as it always did.
+    const std::vector<QWidget*> order{BSelect, BClip,      SDown,    SUp,       SDownS, SUpS,  STHelp,
+                                      SBSettings, ISndOn, ISndOff, BShowGood, BExit,  IPuzzle};
+    for (QWidget* w : order)
+        if (w->focusPolicy() == Qt::NoFocus)
+            w->setFocusPolicy(Qt::TabFocus);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 LayoutValues ControlPanel::ApplyLayout(int cw, int ch)

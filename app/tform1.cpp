@@ -12,6 +12,7 @@
 #include "progress.h"
 #include "settings_codec.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -37,14 +38,22 @@ namespace morvane {
 
 namespace {
 
+// The keys as the game's handler knows them: the virtual-key codes.
+constexpr int KeyReturn = 13;
+constexpr int KeySpace = 32;
+constexpr int KeyPageUp = 33;
+constexpr int KeyPageDown = 34;
 constexpr int KeyLeft = 37;
 constexpr int KeyUp = 38;
 constexpr int KeyRight = 39;
 constexpr int KeyDown = 40;
+constexpr int KeyV = 86;
 
-int VirtualKey(int qtKey)
+int VirtualKey(const QKeyEvent& event)
 {
-    switch (qtKey) {
+    // V alone: with Ctrl or Alt it is no key of the game.
+    const bool plain = !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    switch (event.key()) {
     case Qt::Key_Left:
         return KeyLeft;
     case Qt::Key_Up:
@@ -53,6 +62,17 @@ int VirtualKey(int qtKey)
         return KeyRight;
     case Qt::Key_Down:
         return KeyDown;
+    case Qt::Key_Space:
+        return plain ? KeySpace : 0;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return plain ? KeyReturn : 0;
+    case Qt::Key_PageUp:
+        return KeyPageUp;
+    case Qt::Key_PageDown:
+        return KeyPageDown;
+    case Qt::Key_V:
+        return plain ? KeyV : 0;
     default:
         return 0;
     }
@@ -443,7 +463,16 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         QWidget* focus = QApplication::focusWidget();
         const bool firstReceiver = focus ? target == focus : target == this;
         if (firstReceiver && target->window() == this) {
-            const int key = VirtualKey(static_cast<QKeyEvent*>(event)->key());
+            const auto& press = *static_cast<QKeyEvent*>(event);
+            // A push button takes Space itself; Return presses it too, as
+            // it does the panel's other controls.
+            if (auto* button = qobject_cast<QAbstractButton*>(target);
+                button && (press.key() == Qt::Key_Return || press.key() == Qt::Key_Enter) &&
+                ActivatesControl(press)) {
+                Guarded([&] { button->click(); });
+                return true;
+            }
+            const int key = VirtualKey(press);
             Guarded([&] { FormKeyDown(key); });
         }
     }
@@ -503,6 +532,7 @@ void TForm1::BSelectClick()
     panel_.ShowGoodBorder(game_.options().goodOn);
     PrefetchNeighbours();
     FollowUnfinishedPuzzle(game_, session_.picture, files_);
+    FollowCursor();
 }
 
 void TForm1::BShowGoodClick()
@@ -569,6 +599,9 @@ void TForm1::BSettingsClick()
 
 void TForm1::IPuzzleMouseDown(Qt::MouseButton button, int x, int y)
 {
+    // The mouse plays: the keyboard's cursor goes until the next arrow key.
+    game_.HideCursor();
+    FollowCursor();
     if (button == Qt::LeftButton)
         game_.ClickCell(x, y);
     else if (button == Qt::RightButton)
@@ -601,10 +634,58 @@ void TForm1::EditRedo()
 
 void TForm1::FormKeyDown(int key)
 {
+    const bool play = !game_.SetupMode();
     if (key == KeyLeft || key == KeyDown)
         StepPix(false);
     else if (key == KeyUp || key == KeyRight)
         StepPix(true);
+    if (play) {
+        switch (key) {
+        case KeyLeft:
+            game_.MoveCursor(-1, 0);
+            break;
+        case KeyRight:
+            game_.MoveCursor(1, 0);
+            break;
+        case KeyUp:
+            game_.MoveCursor(0, -1);
+            break;
+        case KeyDown:
+            game_.MoveCursor(0, 1);
+            break;
+        case KeySpace:
+        case KeyReturn:
+            if (BoardTakesKeys() && game_.PressAtCursor())
+                FollowUnfinishedPuzzle(game_, session_.picture, files_);
+            break;
+        case KeyV:
+            game_.ToggleView();
+            FollowUnfinishedPuzzle(game_, session_.picture, files_);
+            break;
+        default:
+            break;
+        }
+        FollowCursor();
+    } else if (key == KeyPageUp) {
+        SDownSMouseDown(panel_.SUpS);
+    } else if (key == KeyPageDown) {
+        SDownSMouseDown(panel_.SDownS);
+    }
+}
+
+bool TForm1::BoardTakesKeys() const
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return !focus || focus == this || focus == panel_.IPuzzle;
+}
+
+void TForm1::FollowCursor()
+{
+    const int cell = game_.CursorCell().value_or(-1);
+    if (cell == toldCursor_)
+        return;
+    toldCursor_ = cell;
+    emit cursorMoved(cell);
 }
 
 // ---------------------------------------------------------------------------

@@ -103,6 +103,14 @@ public:
     void EditUndo();
     void EditRedo();
 
+signals:
+    // The keyboard's cursor stands on a new cell of the board (the game's
+    // CursorCell()), or is gone (-1): after an arrow key, a click on the
+    // board and a change of mode. Whatever follows the cursor, such as a
+    // screen reader's focus, connects here.
+    void cursorMoved(int cell);
+
+public:
     // Settings file and the saved puzzle: the game decides what is kept;
     // these read and write its files.
     void LoadIni();
@@ -202,6 +210,11 @@ private:
     };
 
     void ConnectControls();
+    // Tells cursorMoved when the game's cursor is not where it was last told.
+    void FollowCursor();
+    // Keys of the board (Space, Return) go to the game unless a control of
+    // the panel has the focus and takes them itself.
+    bool BoardTakesKeys() const;
     // A solve's record kept and its summary shown.
     void RecordSolve(const SolveReport& report);
     void ShowFoundMsg();
@@ -254,6 +267,8 @@ private:
     // activation has put its controls in place.
     bool paintHeld_ = false;
     bool busy_ = false;
+    // The cursor's cell as cursorMoved last told it.
+    int toldCursor_ = -1;
     // The client area the board was last fitted to.
     QSize fittedClient_;
     // The best solves and the saved puzzle's count, read at the start and

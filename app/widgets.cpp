@@ -2,6 +2,7 @@
 #include "widgets.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -41,6 +42,21 @@ void ImageControl::SetSvg(const QString& resource)
 void ImageControl::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    PaintContent(p, event);
+    if (hasFocus())
+        PaintFocusFrame(p, rect());
+}
+
+void ImageControl::keyPressEvent(QKeyEvent* event)
+{
+    if (ActivatesControl(*event))
+        emit clicked();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void ImageControl::PaintContent(QPainter& p, QPaintEvent* event)
+{
     if (svg_) {
         svg_->render(&p, QRectF(rect()));
         return;
@@ -107,6 +123,8 @@ void ShapeControl::paintEvent(QPaintEvent*)
     p.setBrush(QBrush(brush_, brushStyle_));
     if (kind_ == Kind::Rectangle) {
         p.drawRect(box);
+        if (hasFocus())
+            PaintFocusFrame(p, rect());
         return;
     }
     p.setRenderHint(QPainter::Antialiasing);
@@ -116,6 +134,16 @@ void ShapeControl::paintEvent(QPaintEvent*)
     else
         triangle << box.topLeft() << QPointF(box.right(), box.center().y()) << box.bottomLeft();
     p.drawPolygon(triangle);
+    if (hasFocus())
+        PaintFocusFrame(p, rect());
+}
+
+void ShapeControl::keyPressEvent(QKeyEvent* event)
+{
+    if (ActivatesControl(*event))
+        emit mouseDown(Qt::LeftButton, width() / 2, height() / 2);
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void ShapeControl::mousePressEvent(QMouseEvent* event)
@@ -134,6 +162,45 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit clicked();
     QLabel::mouseReleaseEvent(event);
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (hasFocus()) {
+        QPainter p(this);
+        PaintFocusFrame(p, rect());
+    }
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (ActivatesControl(*event))
+        emit clicked();
+    else
+        QLabel::keyPressEvent(event);
+}
+
+bool ActivatesControl(const QKeyEvent& event)
+{
+    const int key = event.key();
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && !event.isAutoRepeat() &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+void PaintFocusFrame(QPainter& painter, const QRect& box)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    const QRect outer = box.adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(outer);
+    painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
+    painter.drawRect(outer);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(outer.adjusted(1, 1, -1, -1));
+    painter.restore();
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QKeyEvent;
+class QPainter;
 class QSvgRenderer;
 
 namespace morvane {
@@ -42,8 +44,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Space or Return on the focused control is a click (never a mouseDown:
+    // the board takes its keys from the window).
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void PaintContent(QPainter& p, QPaintEvent* event);
+
     Fit fit_;
     const QImage* image_ = nullptr;
     QImage own_;
@@ -69,6 +76,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Space or Return on the focused control presses it at its centre.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Kind kind_;
@@ -89,6 +98,9 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    // Space or Return on the focused label is a click.
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // A plain-text label for texts from outside, a photo's name or a folder's
@@ -117,6 +129,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// The key that activates a focused control as a click does: Space, Return
+// or Enter, without modifiers beyond the keypad's.
+bool ActivatesControl(const QKeyEvent& event);
+// The frame a control draws around itself while it has the keyboard focus:
+// black dashes on white and a black line inside, seen on any background.
+void PaintFocusFrame(QPainter& painter, const QRect& box);
 
 // What the window system shows of a window that has not painted yet: this
 // colour rather than whatever lay under it; an invalid colour gives back the

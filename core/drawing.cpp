@@ -68,4 +68,16 @@ Marker DescribeMarker(const Geometry& g, int32_t cell, uint8_t colourIndex)
     return m;
 }
 
+CursorFrame DescribeCursor(const Geometry& g, int32_t cell)
+{
+    const CellPos at = g.CellXY[cell];
+    const int32_t x = at.col * g.CellW;
+    const int32_t y = at.row * g.CellH;
+    CursorFrame c;
+    c.cell = cell;
+    c.outer = {x, y, x + g.CellW - 1, y + g.CellH - 1, 2, CursorOuterColour};
+    c.inner = {x + 2, y + 2, x + g.CellW - 3, y + g.CellH - 3, 1, CursorInnerColour};
+    return c;
+}
+
 } // namespace morvane

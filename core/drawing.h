@@ -72,6 +72,18 @@ struct Marker {
 };
 Marker DescribeMarker(const Geometry& geometry, int32_t cell, uint8_t colourIndex);
 
+// The keyboard's cursor: a white ring on the cell's edge with a black one
+// inside it, so that it shows on any photo and lies clear of the selection
+// marker (from 3 pixels in) and the cell frames (from 4 pixels in).
+struct CursorFrame {
+    int32_t cell = 0;
+    Outline outer;
+    Outline inner;
+};
+inline constexpr Rgb CursorOuterColour = 0xFFFFFF;
+inline constexpr Rgb CursorInnerColour = 0x000000;
+CursorFrame DescribeCursor(const Geometry& geometry, int32_t cell);
+
 struct GroupDot {
     int32_t cx = 0, cy = 0;
     uint8_t bits = 0; // 1 left, 2 up, 4 right, 8 down

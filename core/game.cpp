@@ -106,6 +106,7 @@ bool Game::SetPhotoDir(const std::string& dir)
 
 void Game::SetMode(bool setup)
 {
+    cursor_ = -1;
     play_.SetMode(setup);
 }
 
@@ -159,6 +160,7 @@ bool Game::StepPhoto(PhotoLibrary& library, bool forward)
 
 void Game::StartDeal(const BoardState& board)
 {
+    cursor_ = -1;
     play_.DropSelection();
     play_.SetMoves(0);
     play_.StartDeal(board);
@@ -175,6 +177,7 @@ void Game::Deal()
 void Game::DealArranged(int32_t cols, int32_t rows, std::span<const int16_t> order)
 {
     options_.pieceCount = std::clamp(cols * rows, 0, MaxCells);
+    cursor_ = -1;
     play_.StartDeal(BoardState(cols, rows, order, options_.lockOn));
 }
 
@@ -182,6 +185,7 @@ void Game::ContinuePuzzle(int32_t cols, int32_t rows, std::span<const int16_t> o
                           std::optional<DealProgress> before)
 {
     options_.pieceCount = std::clamp(cols * rows, 0, MaxCells);
+    cursor_ = -1;
     play_.ContinueDeal(BoardState(cols, rows, order, options_.lockOn), before);
 }
 
@@ -192,9 +196,13 @@ void Game::ClickCell(int32_t x, int32_t y)
 {
     if (play_.SetupMode())
         return;
+    PressCell(geometry_.CellAt(board(), x, y));
+}
+
+void Game::PressCell(int32_t pos)
+{
     const BoardState& now = board();
     const int32_t n = now.Cells();
-    const int32_t pos = geometry_.CellAt(now, x, y);
     if (pos < 0 || pos >= n)
         return;
     if (now.Locked()[static_cast<std::size_t>(pos)])
@@ -232,8 +240,83 @@ void Game::ClickCell(int32_t x, int32_t y)
         }
         play_.DropSelection();
     }
+    // The cells the move drew again may have covered the cursor.
+    DrawCursor();
     canvas_->RepaintPuzzle();
     ShowScore();
+}
+
+std::optional<int32_t> Game::CursorCell() const
+{
+    if (cursor_ < 0 || cursor_ >= board().Cells() || play_.SetupMode())
+        return std::nullopt;
+    return cursor_;
+}
+
+bool Game::MoveCursor(int32_t dx, int32_t dy)
+{
+    if (play_.SetupMode() || board().Cells() == 0)
+        return false;
+    int32_t to = 0;
+    if (const auto at = CursorCell()) {
+        const CellPos p = board().CellToXY(*at);
+        const int32_t col = std::clamp(p.col + dx, 0, board().Cols() - 1);
+        const int32_t row = std::clamp(p.row + dy, 0, board().Rows() - 1);
+        to = row * board().Cols() + col;
+        if (to == *at)
+            return false;
+        EraseCursor();
+    } else {
+        const int32_t sel = play_.Move().SelCell;
+        to = sel >= 0 && sel < board().Cells() ? sel : 0;
+    }
+    cursor_ = to;
+    DrawCursor();
+    canvas_->RepaintPuzzle();
+    return true;
+}
+
+void Game::HideCursor()
+{
+    if (!CursorCell())
+        return;
+    EraseCursor();
+    cursor_ = -1;
+    canvas_->RepaintPuzzle();
+}
+
+bool Game::PressAtCursor()
+{
+    const auto at = CursorCell();
+    if (!at)
+        return false;
+    PressCell(*at);
+    return true;
+}
+
+void Game::DrawCursor()
+{
+    if (const auto at = CursorCell())
+        canvas_->DrawCursor(DescribeCursor(geometry_, *at));
+}
+
+void Game::EraseCursor()
+{
+    const auto at = CursorCell();
+    if (!at)
+        return;
+    // The whole picture shows no frames or numbers.
+    CellDrawing cell = DescribeCell(board(), geometry_, options_, play_.ShowMixed(), *at);
+    if (!play_.ShowMixed()) {
+        cell.frame.reset();
+        cell.number.reset();
+    }
+    canvas_->DrawCell(cell);
+    const int32_t sel = play_.Move().SelCell;
+    if (sel >= 0 && sel < board().Cells() && (sel == *at || play_.Move().InGroup[static_cast<std::size_t>(*at)])) {
+        canvas_->MarkSel(DescribeMarker(geometry_, sel, 1));
+        canvas_->DrawGroupLinks(DescribeGroupLinks());
+    }
 }
 
 void Game::ToggleView()
@@ -311,6 +394,10 @@ void Game::DrawBoard()
         d.whole = Rect{0, 0, geometry_.PuzW, geometry_.PuzH};
     }
     canvas_->DrawBoard(d);
+    if (CursorCell()) {
+        DrawCursor();
+        canvas_->RepaintPuzzle();
+    }
 }
 
 void Game::RedrawBoard()
@@ -385,6 +472,7 @@ void Game::ApplyFit(const FitResult& fit, int32_t picW, int32_t picH)
     } else if (fit.grid != Grid{board().Cols(), board().Rows()}) {
         // A grid chosen without a deal (no board was there to keep): the
         // pieces stay where they lay, and the count is not known.
+        cursor_ = -1;
         play_.ContinueDeal(BoardState(fit.grid.cols, fit.grid.rows, board().Order(), options_.lockOn), std::nullopt);
     }
     labels_->SetSizeTexts(SizeText(fit.pieceCount), SizeText2(fit.grid, picW, picH, fit.aspect, decimalPoint_));

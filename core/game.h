@@ -129,6 +129,21 @@ public:
     // The right button: the pieces as they lie, or the whole picture.
     void ToggleView();
 
+    // The keyboard's cursor, in play: the cell it stands on, or nothing while
+    // it is hidden. Whatever follows the cursor (a screen reader's focus)
+    // reads it after each of the verbs below.
+    std::optional<int32_t> CursorCell() const;
+    // An arrow key in play: the first shows the cursor on the selected cell,
+    // or else on the top-left one, without moving it; later ones move it
+    // dx columns and dy rows, stopping at the edges. True when the cursor
+    // was shown or moved.
+    bool MoveCursor(int32_t dx, int32_t dy);
+    // The mouse on the board: the cursor goes until the next arrow key.
+    void HideCursor();
+    // Space or Return: the left button on the cursor's cell, a move's first
+    // or second click. False, and nothing done, while no cursor shows.
+    bool PressAtCursor();
+
     // The moves of this deal taken back and made again, in play only (see
     // PlaySession). A step back to a board that is solved shows it solved
     // and keeps no steps.
@@ -183,6 +198,12 @@ private:
     enum class Waiting { None, Waits, Restored, Dropped, Kept };
 
     void SetMode(bool setup);
+    // A click on a cell of the grid, whichever way it came.
+    void PressCell(int32_t pos);
+    // The cursor's frame over its cell, or the cell drawn again without it
+    // (with the selection marker and links when the cell is in the move).
+    void DrawCursor();
+    void EraseCursor();
     void StartDeal(const BoardState& board);
     // The count label after a move; true when it says the puzzle is solved.
     // Only a move plays the chime.
@@ -209,6 +230,9 @@ private:
     bool doShuffle_ = true;
     char decimalPoint_ = '.';
     Waiting waiting_ = Waiting::None;
+    // The cell under the keyboard's cursor; -1 while it is hidden. It goes
+    // with every new board and every change of mode.
+    int32_t cursor_ = -1;
 };
 
 } // namespace morvane

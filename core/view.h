@@ -24,6 +24,9 @@ public:
     virtual void MarkSel(const Marker& marker) = 0;
     virtual void DrawGroupLinks(const GroupLinks& links) = 0;
     virtual void RepaintPuzzle() = 0;
+    // The keyboard's cursor over a cell; it does not repaint. The game takes
+    // it away by drawing the cell again.
+    virtual void DrawCursor(const CursorFrame& /*frame*/) {}
     // The fit gives the puzzle bitmap a new, blank size and places both board
     // images on the same rectangle.
     virtual void PlaceBoardImages(const Rect& bounds) = 0;

@@ -99,6 +99,7 @@ struct ViewedBoard : NullView {
     void DrawBoard(const BoardDrawing& drawing) override { board.DrawBoard(drawing); }
     void MarkSel(const Marker& marker) override { board.MarkSel(marker); }
     void DrawGroupLinks(const GroupLinks& links) override { board.DrawGroupLinks(links); }
+    void DrawCursor(const CursorFrame& cursor) override { board.DrawCursor(cursor); }
     void RepaintPuzzle() override { board.RepaintPuzzle(); }
     void PlaceBoardImages(const Rect& bounds) override { board.PlaceBoardImages(bounds); }
 };
@@ -216,6 +217,35 @@ TEST(BoardView, FramesAndTheMarkerLieWhereTheRatioPutsThemWithScaledWidths)
             << (c.marker ? "marker" : "frame") << " at ratio " << c.ratio;
         EXPECT_EQ(RunsAlong(b.Puzzle(), {c.column, 0}, {0, 1}, height, colour), c.down)
             << (c.marker ? "marker" : "frame") << " at ratio " << c.ratio;
+    }
+}
+
+TEST(BoardView, TheCursorIsACrispTwoToneRingOnTheCellsEdgeAndLeavesNoTrace)
+{
+    // Cells of 30 x 20; a row across cells 0 and 1 at the middle of their
+    // height. The white ring is 2 logical pixels wide on the cell's edge,
+    // the black one 1 wide inside it, both whole device pixels.
+    struct Case { qreal ratio; Runs white; Runs black; Runs whiteMoved; };
+    const Case cases[] = {
+        {1, {{0, 1}, {28, 29}}, {{2, 2}, {27, 27}}, {{30, 31}, {58, 59}}},
+        {2, {{0, 3}, {56, 59}}, {{4, 5}, {54, 55}}, {{60, 63}, {116, 119}}},
+    };
+    for (const Case& c : cases) {
+        ViewedBoard b(c.ratio, 4, 4, 30, 20);
+        b.Arrange(4, 4, [](int cell) { return cell < 2 ? 1 - cell : cell; });
+        b.game.SetOption(Option::Lock, true); // the blue frames of the movable cells as well
+        b.game.DrawBoard();
+        const QImage before = b.Puzzle().copy();
+        const int row = Device(10, c.ratio);
+        const int width = Device(60, c.ratio);
+        b.game.MoveCursor(1, 0);
+        EXPECT_EQ(RunsAlong(b.Puzzle(), {0, row}, {1, 0}, width, White), c.white) << c.ratio;
+        EXPECT_EQ(RunsAlong(b.Puzzle(), {0, row}, {1, 0}, width, Black), c.black) << c.ratio;
+        EXPECT_EQ(RunsAlong(b.Puzzle(), {0, row}, {1, 0}, width, Blue).size(), 4u) << "the frames stay, " << c.ratio;
+        b.game.MoveCursor(1, 0);
+        EXPECT_EQ(RunsAlong(b.Puzzle(), {0, row}, {1, 0}, width, White), c.whiteMoved) << c.ratio;
+        b.game.HideCursor();
+        EXPECT_EQ(b.Puzzle(), before) << "ratio " << c.ratio;
     }
 }
 

@@ -12,7 +12,8 @@ constexpr QRgb Coral = 0xFFFF7755;        // the frame of a piece in place
 constexpr QRgb Lime = 0xFF00FF00;         // the selection marker
 constexpr QRgb Fuchsia = 0xFFFF00FF;      // group links, the score
 constexpr QRgb Yellow = 0xFFFFFF00;       // group dots, the solved label, the good-pieces border
-constexpr QRgb White = 0xFFFFFFFF;        // the box of a piece number
+constexpr QRgb White = 0xFFFFFFFF;        // the box of a piece number; the cursor's outer ring
+constexpr QRgb Black = 0xFF000000;        // the cursor's inner ring
 constexpr QRgb Teal = 0xFF008080;         // the view label
 constexpr QRgb TriangleFill = 0xFF3CCF21; // the arrows of the two selector panels
 

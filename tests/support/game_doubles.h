@@ -30,6 +30,7 @@ public:
     BoardDrawing board;
     std::vector<Marker> markers;
     GroupLinks links;
+    std::vector<CursorFrame> cursors;
 
     void DrawCell(const CellDrawing& cell) override
     {
@@ -50,6 +51,11 @@ public:
     {
         links = l;
         calls.push_back("DrawGroupLinks");
+    }
+    void DrawCursor(const CursorFrame& c) override
+    {
+        cursors.push_back(c);
+        calls.push_back("DrawCursor " + std::to_string(c.cell));
     }
     void RepaintPuzzle() override { calls.push_back("Repaint"); }
     void PlaceBoardImages(const Rect& r) override

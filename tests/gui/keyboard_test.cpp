@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Playing with the keyboard alone: the cursor on the board, the keys of
+// play and setup, and the focus through the panel's controls.
+
+#include "fakes.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace morvane;
+using namespace morvane::test;
+
+namespace {
+
+// A window on a 4 x 4 board in play, continued as a saved puzzle is, with
+// cells 5 and 10 exchanged: one move from solved.
+struct KeyboardWindow : Window {
+    KeyboardWindow()
+    {
+        PlayBoard(400, 300, 4, 4);
+        game().SetOption(Option::Group, false);
+        std::vector<int16_t> order(16);
+        for (int i = 0; i < 16; ++i)
+            order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
+        std::swap(order[5], order[10]);
+        game().ContinuePuzzle(4, 4, order);
+        game().DrawBoard();
+        QObject::connect(form.get(), &TForm1::cursorMoved, form.get(), [this](int cell) { told.push_back(cell); });
+    }
+    // A key pressed and let go, sent where the keyboard's events go.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        const QString text = key == Qt::Key_Space ? " " : key == Qt::Key_V ? "v" : "";
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+        QApplication::sendEvent(to, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+        QApplication::sendEvent(to, &release);
+    }
+    // The cells cursorMoved told, in order.
+    std::vector<int> told;
+};
+
+} // namespace
+
+TEST(Keyboard, ARestoredPuzzleOneExchangeFromSolvedIsSolvedWithKeysAlone)
+{
+    KeyboardWindow w;
+    TForm1& f = *w.form;
+
+    w.Key(Qt::Key_Right); // shows the cursor on the top-left cell
+    EXPECT_EQ(w.game().CursorCell(), 0);
+    w.Key(Qt::Key_Right);
+    w.Key(Qt::Key_Down); // cell 5
+    EXPECT_EQ(w.game().CursorCell(), 5);
+    w.Key(Qt::Key_Space);
+    EXPECT_EQ(w.game().move().SelCell, 5);
+    w.Key(Qt::Key_Down);
+    w.Key(Qt::Key_Right); // cell 10
+    w.Key(Qt::Key_Space);
+
+    EXPECT_EQ(w.game().board().CountWrong(), 0);
+    EXPECT_EQ(f.Panel().LCount->text(), "Solved!");
+    EXPECT_EQ(f.Panel().LScore->text(), "1 Moves\n3 %  15");
+    EXPECT_EQ(w.sound.played, std::vector<std::string>{"Vibraphone.wav"});
+    EXPECT_EQ(w.told, (std::vector<int>{0, 1, 5, 9, 10}));
+}
+
+TEST(Keyboard, ReturnPressesVShowsThePictureAndAClickHidesTheCursor)
+{
+    KeyboardWindow w;
+    TForm1& f = *w.form;
+    w.Key(Qt::Key_Down);
+    w.Key(Qt::Key_Return);
+    EXPECT_EQ(w.game().move().SelCell, 0);
+
+    w.Key(Qt::Key_V);
+    EXPECT_EQ(f.Panel().LShuf->text(), "Ordered");
+    w.Key(Qt::Key_V);
+    EXPECT_EQ(f.Panel().LShuf->text(), "Mixed");
+    w.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.Panel().LShuf->text(), "Mixed") << "Ctrl+V is no key of the game";
+
+    w.Click(3);
+    EXPECT_EQ(w.game().CursorCell(), std::nullopt);
+    EXPECT_EQ(w.told, (std::vector<int>{0, -1}));
+    // The picture view dropped the selection: the click selected cell 3, and
+    // the next arrow shows the cursor there.
+    ASSERT_EQ(w.game().move().SelCell, 3);
+    w.Key(Qt::Key_Left);
+    EXPECT_EQ(w.game().CursorCell(), 3);
+}
+
+TEST(Keyboard, PageUpAndPageDownWorkTheSizeSelectorInSetupOnly)
+{
+    KeyboardWindow w;
+    const int pieces = w.game().PieceCount();
+    w.Key(Qt::Key_PageUp);
+    EXPECT_EQ(w.game().PieceCount(), pieces) << "in play";
+    w.form->SetMode(true);
+    w.Key(Qt::Key_PageUp);
+    const int more = w.game().PieceCount();
+    EXPECT_GT(more, pieces);
+    w.Key(Qt::Key_PageDown);
+    EXPECT_LT(w.game().PieceCount(), more);
+    EXPECT_EQ(w.game().CursorCell(), std::nullopt);
+}
+
+TEST(Keyboard, TabVisitsTheControlsInReadingOrderAndSpaceOrReturnClicks)
+{
+    KeyboardWindow w;
+    TForm1& f = *w.form;
+    ControlPanel& p = f.Panel();
+    w.clipboard.image = CoordinateImage(20, 20);
+    f.SetMode(true);
+    f.ShowSndIcon();
+    p.MDebug->hide();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+
+    struct Case {
+        bool setup;
+        std::vector<QWidget*> order;
+    };
+    const Case cases[] = {
+        {true, {p.BSelect, p.BClip, p.SDown, p.SUp, p.SDownS, p.SUpS, p.STHelp, p.SBSettings, p.ISndOn, p.BShowGood,
+                p.BExit}},
+        {false, {p.BSelect, p.STHelp, p.SBSettings, p.ISndOn, p.BShowGood, p.BExit, p.IPuzzle}},
+    };
+    for (const Case& c : cases) {
+        f.SetMode(c.setup);
+        p.IPuzzle->setVisible(!c.setup);
+        c.order.front()->setFocus(Qt::TabFocusReason);
+        for (std::size_t i = 1; i <= c.order.size(); ++i) {
+            w.Key(Qt::Key_Tab);
+            // After the last, round to the first again.
+            EXPECT_EQ(QApplication::focusWidget(), c.order[i % c.order.size()])
+                << (c.setup ? "setup" : "play") << ", Tab " << i;
+        }
+    }
+
+    // Space and Return on a focused control act as its click.
+    f.SetMode(true);
+    const int pieces = w.game().PieceCount();
+    p.SUpS->setFocus(Qt::TabFocusReason);
+    w.Key(Qt::Key_Space);
+    EXPECT_GT(w.game().PieceCount(), pieces);
+    p.STHelp->setFocus(Qt::TabFocusReason);
+    w.Key(Qt::Key_Return);
+    EXPECT_EQ(w.opener.opened.size(), 1u);
+    p.BSelect->setFocus(Qt::TabFocusReason);
+    w.Key(Qt::Key_Return);
+    EXPECT_FALSE(w.game().SetupMode());
+    // A focused control leaves the arrows to the board.
+    w.Key(Qt::Key_Right);
+    EXPECT_EQ(w.game().CursorCell(), 0);
+    f.hide();
+}
+
+TEST(Keyboard, AFocusedControlShowsItsFocus)
+{
+    KeyboardWindow w;
+    TForm1& f = *w.form;
+    ControlPanel& p = f.Panel();
+    f.SetMode(true);
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    for (QWidget* control : std::vector<QWidget*>{p.BSelect, p.SUpS, p.SBSettings}) {
+        control->clearFocus();
+        const QImage plain = control->grab().toImage();
+        control->setFocus(Qt::TabFocusReason);
+        const QImage focused = control->grab().toImage();
+        EXPECT_NE(plain, focused) << control->metaObject()->className();
+        // The frame's inner line, one pixel in.
+        EXPECT_EQ(focused.pixel(1, focused.height() / 2) | 0xFF000000u, 0xFF000000u)
+            << control->metaObject()->className();
+    }
+    f.hide();
+}
