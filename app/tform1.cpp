@@ -665,6 +665,10 @@ void TForm1::FormKeyDown(int key)
         default:
             break;
         }
+        // The cursor takes the keyboard to the board, so that Space and
+        // Return then press at the cursor rather than work a control.
+        if (key >= KeyLeft && key <= KeyDown && game_.CursorCell() && panel_.IPuzzle->isVisible())
+            panel_.IPuzzle->setFocus(Qt::OtherFocusReason);
         FollowCursor();
     } else if (key == KeyPageUp) {
         SDownSMouseDown(panel_.SUpS);

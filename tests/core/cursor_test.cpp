@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,11 @@ struct CursorCase {
     std::vector<std::pair<int, int>> arrows;
     int expected;
 };
+
+void PrintTo(const CursorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CursorMoves : public testing::TestWithParam<CursorCase> {};
 

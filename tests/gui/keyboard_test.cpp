@@ -161,9 +161,15 @@ TEST(Keyboard, TabVisitsTheControlsInReadingOrderAndSpaceOrReturnClicks)
     p.BSelect->setFocus(Qt::TabFocusReason);
     w.Key(Qt::Key_Return);
     EXPECT_FALSE(w.game().SetupMode());
-    // A focused control leaves the arrows to the board.
+    // A focused control leaves the arrows to the board, which takes the
+    // focus, so that Space then presses at the cursor.
+    p.IPuzzle->show();
     w.Key(Qt::Key_Right);
     EXPECT_EQ(w.game().CursorCell(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), p.IPuzzle);
+    w.Key(Qt::Key_Space);
+    EXPECT_EQ(w.game().move().SelCell, 0);
+    EXPECT_FALSE(w.game().SetupMode());
     f.hide();
 }
 
