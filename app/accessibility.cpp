@@ -157,9 +157,11 @@ public:
             return QStringLiteral("Puzzle board");
         return QAccessibleWidget::text(t);
     }
+    // The table is there in setup too, with no cells: a screen reader keeps
+    // what an object offers from the first time it meets it.
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TableInterface && Playing())
+        if (type == QAccessible::TableInterface)
             return static_cast<QAccessibleTableInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }

@@ -206,7 +206,9 @@ TEST(Accessibility, TheBoardInSetupIsAnImage)
     ASSERT_TRUE(w.game().SetupMode());
     QAccessibleInterface* board = Accessible(w.form->Panel().IPuzzle);
     EXPECT_EQ(board->role(), QAccessible::Graphic);
-    EXPECT_EQ(board->tableInterface(), nullptr);
+    ASSERT_NE(board->tableInterface(), nullptr);
+    EXPECT_EQ(board->tableInterface()->rowCount(), 0);
+    EXPECT_EQ(board->tableInterface()->cellAt(0, 0), nullptr);
     EXPECT_EQ(board->childCount(), 0);
     EXPECT_FALSE(board->text(QAccessible::Name).isEmpty());
 }
