@@ -5,9 +5,14 @@
 
 #include "accessibility.h"
 #include "fakes.h"
+#include "terrbox.h"
+#include "tfsettings.h"
 #include "widgets.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -211,4 +216,38 @@ TEST(Accessibility, TheBoardInSetupIsAnImage)
     EXPECT_EQ(board->tableInterface()->cellAt(0, 0), nullptr);
     EXPECT_EQ(board->childCount(), 0);
     EXPECT_FALSE(board->text(QAccessible::Name).isEmpty());
+}
+
+// The dialogs' every control is reached by Tab, named, and Return closes them.
+TEST(Accessibility, TheDialogsAreReadAndWorkedFromTheKeyboard)
+{
+    Window w;
+    TFSettings& settings = *w.form->FSettings;
+    settings.show();
+    settings.activateWindow();
+    settings.BDone->setFocus();
+    std::vector<QWidget*> reached;
+    for (int i = 0; i < 6; ++i) {
+        QWidget* focus = settings.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        reached.push_back(focus);
+        EXPECT_FALSE(Accessible(focus)->text(QAccessible::Name).isEmpty()) << i;
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(focus, &tab);
+    }
+    const std::vector<QWidget*> order{settings.BDone,   settings.BDirSel,  settings.CBLock,
+                                      settings.CBRandom, settings.CBMovGrp, settings.CBDeep};
+    EXPECT_EQ(reached, order);
+    EXPECT_TRUE(settings.BDone->isDefault());
+    EXPECT_EQ(Accessible(&settings)->text(QAccessible::Name), "Puzzle Settings");
+    settings.CBLock->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(settings.CBLock, &enter);
+    EXPECT_FALSE(settings.isVisible());
+
+    TErrBox box("No JPEG Files in /p", nullptr);
+    box.FormActivate();
+    EXPECT_TRUE(box.BOK->isDefault());
+    EXPECT_EQ(Accessible(box.BOK)->text(QAccessible::Name), "OK");
+    EXPECT_EQ(Accessible(&box)->text(QAccessible::Description), "No JPEG Files in /p");
 }
