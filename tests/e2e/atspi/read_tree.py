@@ -9,10 +9,12 @@ leaves through the Exit button's action. Prints what it finds; the exit
 status is 1 on the first check that fails."""
 
 import re
+import subprocess
 import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 CONTROLS = {
     "Select": pyatspi.ROLE_PUSH_BUTTON,
@@ -97,6 +99,53 @@ def game_app(pid):
     return None
 
 
+def click(cell):
+    box = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                    "click", "1"], check=True)
+
+
+def move_is_heard(table, cols):
+    """Two clicks on cells the table places exchange their pieces; the reader
+    hears the new names of both cells and of the count label."""
+    a, b = table.getAccessibleAt(0, 0), table.getAccessibleAt(0, 1)
+    piece = lambda cell: int(CELL.match(cell.name).group(3))
+    expected = {
+        "Row 1, column 1: piece %d" % piece(b),
+        "Row 1, column 2: piece %d" % piece(a),
+    }
+    heard = []
+    loop = GLib.MainLoop()
+
+    def on_name(event):
+        heard.append((event.source.getRole(), event.source.name))
+        cells = {name.split(",", 2)[0] + "," + name.split(",", 2)[1] for role, name in heard
+                 if role == pyatspi.ROLE_TABLE_CELL}
+        if expected <= cells and any(role == pyatspi.ROLE_LABEL for role, _ in heard):
+            loop.quit()
+
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    # The window manager may take the first click on the window to raise it.
+    for _ in range(3):
+        click(a)
+        try:
+            wait_for(lambda: a.name.endswith(", selected"), "the first cell selected", seconds=3)
+            break
+        except Failed:
+            pass
+    click(b)
+    GLib.timeout_add_seconds(15, loop.quit)
+    loop.run()
+    pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
+    print("--- heard after the move")
+    for role, name in heard:
+        print("  %s %r" % (role, name))
+    names = [name for role, name in heard if role == pyatspi.ROLE_TABLE_CELL]
+    for want in expected:
+        check(any(name.startswith(want + ",") for name in names), "never heard %r" % want)
+    check(any(role == pyatspi.ROLE_LABEL for role, _ in heard), "the count label said nothing")
+
+
 def list_tree(root):
     for node, depth in walk(root):
         states = sorted(pyatspi.stateToString(s) for s in node.getState().getStates()
@@ -160,6 +209,8 @@ def main(pid):
     check(sorted(pieces) == list(range(1, rows * cols + 1)), "the pieces are not one of each")
     check(any(CELL.match(table.getAccessibleAt(r, c).name).group(4) == "out of place"
               for r in range(rows) for c in range(cols)), "a fresh deal with every piece in place")
+
+    move_is_heard(table, cols)
 
     press(find(window, "Exit", pyatspi.ROLE_PUSH_BUTTON))
     print("--- every check passed")
