@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -452,6 +453,9 @@ void DescribeWindow(ControlPanel& panel, const Game& game)
     DescribeControl(panel.BExit, {Role::Button, {}, {}});
     DescribeControl(panel.ISmall, {Role::Button, QStringLiteral("Small preview"), {}});
     DescribeControl(panel.IPreview, {Role::Graphic, QStringLiteral("Photo"), {}});
+    // The panels that hold the selectors are read as their groups.
+    panel.PPSel->setAccessibleName(QStringLiteral("Photo selector"));
+    panel.PSSel->setAccessibleName(QStringLiteral("Puzzle size selector"));
     new BoardDescription(panel.IPuzzle, game);
     ForgetAccessible(panel.IPuzzle);
 }
