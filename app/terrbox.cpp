@@ -64,6 +64,8 @@ void TErrBox::showEvent(QShowEvent* event)
 void TErrBox::FormActivate()
 {
     Label1->setText(Caption(errMsg_));
+    // A screen reader reads the message as the box opens, with its title.
+    setAccessibleDescription(Label1->text());
     const int top = Design(88);
     const int okHeight = Design(108);
     const int wrapWidth = width() - 2 * Design(84);

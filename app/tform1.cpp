@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform1.h"
 
+#include "accessibility.h"
 #include "board_painter.h"
 #include "design.h"
 #include "file_error.h"
@@ -133,6 +134,7 @@ TForm1::TForm1(Session& session, Services services)
 {
     setWindowTitle("Morvane");
     ConnectControls();
+    DescribeWindow(panel_, game_);
     game_.SetView({&board_, &panel_, &notices_});
     if (const auto point = LocaleDecimalPoint())
         game_.SetDecimalPoint(*point);

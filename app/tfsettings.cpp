@@ -47,7 +47,9 @@ TFSettings::TFSettings(Session& session, Dialogs& dialogs, QWidget* parent)
     BDirSel = new QPushButton("Select Directory", this);
     BDirSel->setToolTip("Use to select a new directory for photos");
     BDirSel->setFont(PixelFont("Arial", 39, true));
-    BDirSel->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, as every control of the dialog is, so that the
+    // keyboard alone can choose a folder; a click leaves the focus alone.
+    BDirSel->setFocusPolicy(Qt::TabFocus);
     BDirSel->setGeometry(Design(88), Design(107), Design(350), Design(66));
 
     auto checkBox = [this](const char* caption, int left, int top, int w) {
@@ -71,6 +73,10 @@ TFSettings::TFSettings(Session& session, Dialogs& dialogs, QWidget* parent)
     BDone = new QPushButton("Done", this);
     BDone->setGeometry(0, height() - Design(70), width(), Design(70));
     connect(BDone, &QPushButton::clicked, this, &QDialog::accept);
+    // Return closes the dialog from any of its check boxes.
+    BDone->setDefault(true);
+    // A screen reader names the dialog by its heading rather than its title.
+    setAccessibleName(StaticText1->text());
 
     setTabOrder(BDirSel, CBLock);
     setTabOrder(CBLock, CBRandom);

@@ -15,6 +15,7 @@ packages=(
   pulseaudio pulseaudio-utils
   clang libclang-rt-14-dev
   dpkg-dev file lintian appstream desktop-file-utils
+  dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the window's controls and board are to a screen reader: each control
+// an accessible object with a role, a name and a press action that runs the
+// handler a click runs; the board in play a table of its cells, whose names
+// say where each cell is and what lies there. The controls themselves are
+// left as they are; the descriptions are attached to them.
+
+#include <QAccessible>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QWidget;
+
+namespace morvane {
+
+class ControlPanel;
+class Game;
+class ImageControl;
+
+struct AccessibleControl {
+    QAccessible::Role role = QAccessible::Button;
+    // Empty: the control's own caption, which may change with the mode.
+    QString name;
+    // Set for a toggle: whether it is on.
+    std::function<bool()> checked;
+};
+
+// The control is described so; before anything queries its accessible
+// object (the window describes its controls as it builds them).
+void DescribeControl(QWidget* control, AccessibleControl description);
+
+// Every control of the panel and the board, as the window shows them.
+void DescribeWindow(ControlPanel& panel, const Game& game);
+
+// The board's table follows a drawing: its changed cells are announced.
+// Cheap when nothing has asked for the board's accessible object.
+void BoardRedrawn(QWidget* puzzle);
+
+// The cell the board's table reports as focused, or none.
+std::optional<int> FocusedCell(const Game& game);
+
+// The name of a cell as a screen reader reads it, e.g.
+// "Row 2, column 3: piece 7, out of place".
+QString CellName(const Game& game, int cell);
+
+} // namespace morvane

@@ -1,0 +1,224 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads the running game on the accessibility bus as a screen reader does.
+
+Lists the game's tree, then checks that every control of the panel is named,
+has its role, can take the focus and can be pressed; presses the mode button
+through its action and reads the board in play as a table of named cells;
+leaves through the Exit button's action. Prints what it finds; the exit
+status is 1 on the first check that fails."""
+
+import re
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+CONTROLS = {
+    "Select": pyatspi.ROLE_PUSH_BUTTON,
+    "Use Clipboard": pyatspi.ROLE_PUSH_BUTTON,
+    "Previous photo": pyatspi.ROLE_PUSH_BUTTON,
+    "Next photo": pyatspi.ROLE_PUSH_BUTTON,
+    "Fewer pieces": pyatspi.ROLE_PUSH_BUTTON,
+    "More pieces": pyatspi.ROLE_PUSH_BUTTON,
+    "Click For Help Page": pyatspi.ROLE_PUSH_BUTTON,
+    "Settings": pyatspi.ROLE_PUSH_BUTTON,
+    "Sound": pyatspi.ROLE_CHECK_BOX,
+    "Good frames": pyatspi.ROLE_CHECK_BOX,
+    "Exit": pyatspi.ROLE_PUSH_BUTTON,
+}
+CELL = re.compile(r"^Row (\d+), column (\d+): piece (\d+), (in place|out of place)(, locked)?(, selected)?$")
+
+
+class Failed(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failed(what)
+
+
+def wait_for(find, what, seconds=30):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            found = find()
+        except Exception:  # the tree changes under the reader while the game starts
+            found = None
+        if found:
+            return found
+        time.sleep(0.2)
+    raise Failed("never found: " + what)
+
+
+def walk(node, depth=0):
+    if node is None:
+        return
+    yield node, depth
+    for i in range(node.childCount):
+        yield from walk(node.getChildAtIndex(i), depth + 1)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find(root, name, role=None, shown=True):
+    for node, _ in walk(root):
+        if node.name == name and (role is None or node.getRole() == role) and (not shown or showing(node)):
+            return node
+    return None
+
+
+def action_names(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def press(node):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i).lower() in ("press", "click"):
+            check(action.doAction(i), "the press action of %r failed" % node.name)
+            return
+    raise Failed("%r has no press action: %s" % (node.name, action_names(node)))
+
+
+def game_app(pid):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.get_process_id() == pid:
+            return app
+    return None
+
+
+def click(cell):
+    box = cell.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2), str(box.y + box.height // 2),
+                    "click", "1"], check=True)
+
+
+def move_is_heard(table, cols):
+    """Two clicks on cells the table places exchange their pieces; the reader
+    hears the new names of both cells and of the count label."""
+    a, b = table.getAccessibleAt(0, 0), table.getAccessibleAt(0, 1)
+    piece = lambda cell: int(CELL.match(cell.name).group(3))
+    expected = {
+        "Row 1, column 1: piece %d" % piece(b),
+        "Row 1, column 2: piece %d" % piece(a),
+    }
+    heard = []
+    loop = GLib.MainLoop()
+
+    def on_name(event):
+        heard.append((event.source.getRole(), event.source.name))
+        cells = {name.split(",", 2)[0] + "," + name.split(",", 2)[1] for role, name in heard
+                 if role == pyatspi.ROLE_TABLE_CELL}
+        if expected <= cells and any(role == pyatspi.ROLE_LABEL for role, _ in heard):
+            loop.quit()
+
+    pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
+    # The window manager may take the first click on the window to raise it.
+    for _ in range(3):
+        click(a)
+        try:
+            wait_for(lambda: a.name.endswith(", selected"), "the first cell selected", seconds=3)
+            break
+        except Failed:
+            pass
+    click(b)
+    GLib.timeout_add_seconds(15, loop.quit)
+    loop.run()
+    pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
+    print("--- heard after the move")
+    for role, name in heard:
+        print("  %s %r" % (role, name))
+    names = [name for role, name in heard if role == pyatspi.ROLE_TABLE_CELL]
+    for want in expected:
+        check(any(name.startswith(want + ",") for name in names), "never heard %r" % want)
+    check(any(role == pyatspi.ROLE_LABEL for role, _ in heard), "the count label said nothing")
+
+
+def list_tree(root):
+    for node, depth in walk(root):
+        states = sorted(pyatspi.stateToString(s) for s in node.getState().getStates()
+                        if s in (pyatspi.STATE_CHECKED, pyatspi.STATE_FOCUSABLE, pyatspi.STATE_SHOWING))
+        print("%s%s %r actions=%s %s" % ("  " * depth, node.getRoleName(), node.name, action_names(node),
+                                         " ".join(states)))
+
+
+def main(pid):
+    app = wait_for(lambda: game_app(pid), "the game on the accessibility bus")
+    # A first start asks about the new settings file; its OK is pressed as a
+    # screen reader's user would press it.
+    ok = wait_for(lambda: find(app, "OK", pyatspi.ROLE_PUSH_BUTTON) or find(app, "Exit", pyatspi.ROLE_PUSH_BUTTON),
+                  "the first start's box or the main window")
+    if ok.name == "OK":
+        press(ok)
+    window = wait_for(lambda: find(app, "Select", pyatspi.ROLE_PUSH_BUTTON) and app, "the main window in setup")
+    print("--- the game's tree in setup")
+    list_tree(window)
+
+    for name, role in CONTROLS.items():
+        node = find(window, name)
+        check(node is not None, "no control named %r on show" % name)
+        check(node.getRole() == role, "%r is a %s" % (name, node.getRoleName()))
+        check(node.getState().contains(pyatspi.STATE_FOCUSABLE), "%r cannot take the focus" % name)
+        check(any(a.lower() in ("press", "click") for a in action_names(node)),
+              "%r has no press action: %s" % (name, action_names(node)))
+    for node, _ in walk(window):
+        if showing(node) and node.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX):
+            check(node.name, "an unnamed %s" % node.getRoleName())
+
+    # A toggle's state follows its press: the sound switched and back.
+    for _ in range(2):
+        sound = find(window, "Sound", pyatspi.ROLE_CHECK_BOX)
+        on = sound.getState().contains(pyatspi.STATE_CHECKED)
+        press(sound)
+        wait_for(lambda: find(window, "Sound", pyatspi.ROLE_CHECK_BOX).getState().contains(pyatspi.STATE_CHECKED)
+                 != on, "the sound check box switched by its press")
+
+    press(find(window, "Select", pyatspi.ROLE_PUSH_BUTTON))
+    wait_for(lambda: find(window, "New Puzzle", pyatspi.ROLE_PUSH_BUTTON), "the mode button's caption in play")
+    board = wait_for(lambda: find(window, "Puzzle board", pyatspi.ROLE_TABLE), "the board as a table in play")
+    table = board.queryTable()
+    rows, cols = table.nRows, table.nColumns
+    print("--- the board: %d rows x %d columns" % (rows, cols))
+    check(rows >= 4 and cols >= 4, "a board of %d x %d" % (rows, cols))
+    check(board.childCount == rows * cols, "%d cells on a board of %d x %d" % (board.childCount, rows, cols))
+    pieces = []
+    for r in range(rows):
+        for c in range(cols):
+            cell = table.getAccessibleAt(r, c)
+            check(cell is not None, "no cell at %d, %d" % (r, c))
+            print("  " + cell.name)
+            check(cell.getRole() == pyatspi.ROLE_TABLE_CELL, "cell %d, %d is a %s" % (r, c, cell.getRoleName()))
+            m = CELL.match(cell.name)
+            check(m is not None, "cell %d, %d is named %r" % (r, c, cell.name))
+            check((int(m.group(1)), int(m.group(2))) == (r + 1, c + 1), "cell %d, %d says %r" % (r, c, cell.name))
+            piece = int(m.group(3))
+            check((m.group(4) == "in place") == (piece == r * cols + c + 1), "%r" % cell.name)
+            pieces.append(piece)
+    check(sorted(pieces) == list(range(1, rows * cols + 1)), "the pieces are not one of each")
+    check(any(CELL.match(table.getAccessibleAt(r, c).name).group(4) == "out of place"
+              for r in range(rows) for c in range(cols)), "a fresh deal with every piece in place")
+
+    move_is_heard(table, cols)
+
+    press(find(window, "Exit", pyatspi.ROLE_PUSH_BUTTON))
+    print("--- every check passed")
+
+
+if __name__ == "__main__":
+    try:
+        main(int(sys.argv[1]))
+    except Failed as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        sys.exit(1)
