@@ -73,7 +73,7 @@ struct Picture {
         Source = std::move(photo);
         Measure();
         Name = std::move(name);
-        Path = photo ? std::move(path) : std::string();
+        Path = Source ? std::move(path) : std::string();
         key_.reset();
         ++taken_;
         return true;

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QApplication>
 
@@ -244,4 +245,39 @@ TEST(RecordsView, AClickOnASolvesSummaryListsTheSolveWithItsPar)
     ASSERT_TRUE(view);
     EXPECT_TRUE(view->isVisible());
     EXPECT_EQ(Shown(*view), (std::vector<std::vector<std::string>>{{"Beach.jpg", "4 \u00d7 4", "1", "0:00", "1"}}));
+}
+
+TEST(RecordsView, ASolvedPhotoKeepsItsPathAndShowsItsThumbnail)
+{
+    DataDir d;
+    d.Store(IniRec::NewBlock("/p/"));
+    QTemporaryDir photos;
+    Window w(d.dir());
+    w.form->FormCreate();
+    w.Resize(1920, 1017);
+    w.game().SetPhotoDir(QFile::encodeName(photos.path()).toStdString());
+    const std::string path = w.game().options().photoDir + "/Beach.jpg";
+    WriteAll(path, {0});
+    w.decoder.pictures[path] = CoordinateImage(400, 300);
+    w.session.library.PhotoList = {path};
+    w.session.library.PixNum = 0;
+    w.form->SetMode(true);
+    w.form->ShowPix();
+    ASSERT_EQ(w.session.picture.Name, "Beach.jpg");
+    w.HomeBoard(4, 4);
+    w.Swap(0, 1);
+    w.form->SetMode(false);
+    w.Click(0);
+    w.Click(1);
+    ASSERT_EQ(w.form->Panel().LCount->text(), "Solved!");
+    const auto best = RecordsOnDisk(d.dir() + "Records.txt")->Find({w.session.picture.ContentKey(), 4, 4});
+    ASSERT_TRUE(best);
+    EXPECT_EQ(best->path, path);
+
+    w.form->ShowRecords();
+    RecordsView* view = w.form->RecordsWindow();
+    ASSERT_TRUE(view);
+    QSignalSpy done(view, &RecordsView::ThumbnailDone);
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_EQ(done.front().at(1).toBool(), true);
 }
