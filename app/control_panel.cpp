@@ -252,7 +252,10 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     MDebug->setPalette(memo);
     MDebug->setReadOnly(true);
 
-    LRecord = NewLabel(form, "Arial", 0, true);
+    // A click on the summary opens the records window.
+    LRecord = new ClickLabel(form);
+    LRecord->setFont(PointFont("Arial", 0, true));
+    LRecord->setCursor(Qt::PointingHandCursor);
     LRecord->setAlignment(Qt::AlignCenter);
     LRecord->setWordWrap(true);
     SetTextColour(LRecord, QColor(0x00, 0x60, 0x30));

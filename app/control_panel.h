@@ -59,7 +59,7 @@ public:
     QLabel* LScore;
     QPlainTextEdit* MDebug;
     // The summary of a solved puzzle: moves, time, par and the best so far.
-    QLabel* LRecord;
+    ClickLabel* LRecord;
 
     // Places, sizes and fonts every control for a client area of cw x ch;
     // the layout values that the rest of the window reads.

@@ -133,7 +133,7 @@ std::optional<std::string> GameFiles::TakeIniRoom()
     return std::nullopt;
 }
 
-Records GameFiles::ReadRecords() const
+Records GameFiles::ReadRecords(bool* unread) const
 {
     const std::string path = RecordsPath();
     // Far more than any player's records: a larger file is no records file.
@@ -147,6 +147,8 @@ Records GameFiles::ReadRecords() const
     } catch (const FileError&) {
         // Set aside below, as a file that is no records file.
     }
+    if (unread)
+        *unread = true;
     // Another game's file stays as it is.
     if (!Writable())
         return {};

@@ -71,8 +71,8 @@ public:
 
     // The best solves. No file yet gives none; a file that cannot be read
     // as records is set aside beside it (a message says where), and the
-    // game goes on with none.
-    Records ReadRecords() const;
+    // game goes on with none; `unread`, when given, then says so.
+    Records ReadRecords(bool* unread = nullptr) const;
     // Replaces the file; a failure is reported in the error box.
     void WriteRecords(const Records& records) const;
     std::string RecordsPath() const { return paths_.DataDir + "Records.txt"; }

@@ -48,6 +48,9 @@ struct Picture {
     // ClipboardName for a clipboard picture, or the name a restored puzzle
     // was saved with.
     std::string Name;
+    // The photo's file, for the records' thumbnail; empty for a picture
+    // held whole.
+    std::string Path;
 
     QSize Full() const { return Source ? Source->FullSize() : Pix.size(); }
     int32_t Area() const { return PixelArea(Full().width(), Full().height()); }
@@ -59,8 +62,9 @@ struct Picture {
     // saved under, when it can be played; a smaller one is refused and
     // changes nothing.
     bool Take(QImage picture, std::string name) { return Take(nullptr, std::move(picture), std::move(name)); }
-    // The same for a photo and its picture decoded for the screen.
-    bool Take(std::shared_ptr<const Photo> photo, QImage shown, std::string name)
+    // The same for a photo and its picture decoded for the screen, with
+    // the file it was read from.
+    bool Take(std::shared_ptr<const Photo> photo, QImage shown, std::string name, std::string path = {})
     {
         const QSize full = photo ? photo->FullSize() : shown.size();
         if (PixelArea(full.width(), full.height()) <= 100)
@@ -69,6 +73,7 @@ struct Picture {
         Source = std::move(photo);
         Measure();
         Name = std::move(name);
+        Path = Source ? std::move(path) : std::string();
         key_.reset();
         ++taken_;
         return true;

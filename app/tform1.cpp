@@ -11,6 +11,7 @@
 #include "fit.h"
 #include "guard.h"
 #include "progress.h"
+#include "records_view.h"
 #include "settings_codec.h"
 
 #include <QAbstractButton>
@@ -177,6 +178,8 @@ void TForm1::ConnectControls()
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &TForm1::EditUndo);
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &TForm1::EditRedo);
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TForm1::EditRedo);
+    shortcut(QKeySequence(Qt::Key_R), &TForm1::ShowRecords);
+    connect(panel_.LRecord, &ClickLabel::clicked, this, [this] { Guarded([&] { ShowRecords(); }); });
     connect(panel_.IPuzzle, &ImageControl::mouseDown, this,
             [this](Qt::MouseButton b, int x, int y) { Guarded([&] { IPuzzleMouseDown(b, x, y); }); });
     connect(panel_.ISmall, &ImageControl::clicked, this, [this] { Guarded([&] { ISmallClick(); }); });
@@ -219,7 +222,7 @@ void TForm1::FormCreate()
     session_.library.PixNum = 0;
     InitPuzCanvas();
     LoadIni();
-    records_ = files_.ReadRecords();
+    records_ = files_.ReadRecords(&recordsUnread_);
     TakeOutsidePath();
     if (const auto error = session_.library.Scan(game_.options(), session_.random, session_.clock))
         ShowErr(*error);
@@ -744,7 +747,7 @@ Refusal TForm1::LoadPix()
     // own, to be saved with it.
     if (ExistsAsFile(path)) {
         Prefetched shown = PictureForScreen(path);
-        if (session_.picture.Take(shown.photo, std::move(shown.picture), FileNamePart(path))) {
+        if (session_.picture.Take(shown.photo, std::move(shown.picture), FileNamePart(path), path)) {
             readyPreview_ = std::move(shown.preview);
             game_.RequestDeal(true);
             panel_.LPixNum->setText(
@@ -842,6 +845,17 @@ void TForm1::InitPuzCanvas()
     board_.InitPuzCanvas();
 }
 
+void TForm1::ShowRecords()
+{
+    if (!recordsView_)
+        recordsView_ = new RecordsView(services_.decoder, this);
+    recordsView_->ShowRecords(records_,
+                              recordsUnread_ ? RecordsView::FileState::Damaged : RecordsView::FileState::Read);
+    recordsView_->show();
+    recordsView_->raise();
+    recordsView_->activateWindow();
+}
+
 void TForm1::ShowErr(const std::string& text)
 {
     services_.dialogs.ShowErr(text);
@@ -861,9 +875,12 @@ void TForm1::RecordSolve(const SolveReport& report)
     if (pic.Name != ClipboardName)
         legacy = LegacyKey(pic.Name, pic.Full().width(), pic.Full().height());
     const UpdateResult update =
-        records_.Update({key, report.cols, report.rows}, report.moves, report.playMs, report.timeKnown, pic.Name, legacy);
+        records_.Update({key, report.cols, report.rows}, report.moves, report.playMs, report.timeKnown, pic.Name, legacy,
+                        report.par, pic.Path);
     files_.WriteRecords(records_);
     panel_.ShowRecord(SolveSummary(report, update));
+    if (recordsView_ && recordsView_->isVisible())
+        ShowRecords();
 }
 
 // ---------------------------------------------------------------------------

@@ -41,6 +41,8 @@ struct Services {
     Dialogs& dialogs;
 };
 
+class RecordsView;
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -74,6 +76,10 @@ public:
     void SDownMouseDown();
     void SUpMouseDown();
     void BSettingsClick();
+    // The records window, opened (or brought to the front) with the records
+    // as they are now.
+    void ShowRecords();
+    RecordsView* RecordsWindow() const { return recordsView_; }
 
     // Modes and toggles.
     void SetMode(bool setup);
@@ -274,6 +280,9 @@ private:
     // The best solves and the saved puzzle's count, read at the start and
     // written at each solve and at closing.
     Records records_;
+    // The records file could not be read at the start.
+    bool recordsUnread_ = false;
+    RecordsView* recordsView_ = nullptr;
     // The preview the background made of the picture just taken, for the
     // next DrawPreview when the board's size is the one it was made for.
     QImage readyPreview_;

@@ -10,14 +10,16 @@
 namespace morvane {
 
 // The file, line by line after the header, one key a line:
-//   <cols>x<rows> TAB <moves> TAB <ms, or - when no time is known> TAB <key> TAB <name>
-// where an old entry's key is "-" and its name its old key; then at most one
-// line of the saved puzzle's count:
+//   <cols>x<rows> TAB <moves> TAB <ms, or - when no time is known> TAB <par or -> TAB <key> TAB <name> TAB <path>
+// where an old entry's key is "-" and its name its old key, and the path is
+// empty when none is known; then at most one line of the saved puzzle's
+// count:
 //   saved TAB <fingerprint> TAB <moves> TAB <ms or -> TAB <par or -> TAB <key> TAB <name>
-// Keys and names are written with their backslashes, tabs, line feeds and
-// carriage returns as \\, \t, \n and \r, so that any of them keeps to its
-// line. A first-version file has lines of the first kind with only the old
-// key after the time, and no saved line.
+// Keys, names and paths are written with their backslashes, tabs, line feeds
+// and carriage returns as \\, \t, \n and \r, so that any of them keeps to
+// its line. A second-version file has no par and no path in its record
+// lines; a first-version file has only the old key after the time, and no
+// saved line.
 
 namespace {
 
@@ -197,7 +199,8 @@ std::optional<Records> Records::Parse(std::string_view text)
     const std::size_t eoh = text.find('\n');
     const std::string_view header = text.substr(0, eoh);
     const bool first = header == HeaderV1;
-    if (!first && header != Header)
+    const bool second = header == HeaderV2;
+    if (!first && !second && header != Header)
         return std::nullopt;
     text = eoh == std::string_view::npos ? std::string_view() : text.substr(eoh + 1);
     bool more = eoh != std::string_view::npos;
@@ -218,10 +221,23 @@ std::optional<Records> Records::Parse(std::string_view text)
             continue;
         }
         std::vector<std::string_view> rest;
-        auto record = ReadRecord(line, first ? 4 : 5, rest);
+        auto record = ReadRecord(line, first ? 4 : second ? 5 : 7, rest);
         if (!record)
             return std::nullopt;
         auto& [key, best] = *record;
+        if (!first && !second) {
+            // The par and the path, between the time and the key and after
+            // the name: the rest then reads as a second-version line's.
+            std::optional<int64_t> par = -1;
+            if (rest[0] != "-")
+                par = ReadNumber(rest[0], MaxCells);
+            auto path = Unescape(rest[3]);
+            if (!par || !path)
+                return std::nullopt;
+            best.par = static_cast<int32_t>(*par);
+            best.path = std::move(*path);
+            rest = {rest[1], rest[2]};
+        }
         std::map<RecordKey, Best>* into = &records.legacy_;
         if (first) {
             auto photo = Unescape(rest[0]);
@@ -256,7 +272,8 @@ std::string Records::Serialize() const
     text += '\n';
     const auto line = [&text](const RecordKey& key, const Best& best, const std::string& photo) {
         text += std::to_string(key.cols) + "x" + std::to_string(key.rows) + "\t" + std::to_string(best.moves) + "\t" +
-                TimeText(best.ms) + "\t" + photo + "\t" + Escape(best.name) + "\n";
+                TimeText(best.ms) + "\t" + (best.par >= 0 ? std::to_string(best.par) : "-") + "\t" + photo + "\t" +
+                Escape(best.name) + "\t" + Escape(best.path) + "\n";
     };
     for (const auto& [key, best] : best_)
         line(key, best, Escape(key.photo));
@@ -276,7 +293,7 @@ std::string Records::Serialize() const
 }
 
 UpdateResult Records::Update(const RecordKey& key, int32_t moves, int64_t ms, bool timeKnown, const std::string& name,
-                             const std::optional<std::string>& legacy)
+                             const std::optional<std::string>& legacy, int32_t par, const std::string& path)
 {
     if (legacy && !best_.contains(key)) {
         const auto old = legacy_.find({*legacy, key.cols, key.rows});
@@ -295,13 +312,16 @@ UpdateResult Records::Update(const RecordKey& key, int32_t moves, int64_t ms, bo
         return result;
     const bool timed = timeKnown && ms >= 0;
     if (found == best_.end()) {
-        best_.emplace(key, Best{moves, timed ? std::optional<int64_t>(ms) : std::nullopt, name});
+        best_.emplace(key, Best{moves, timed ? std::optional<int64_t>(ms) : std::nullopt, name, par, path});
         return result;
     }
     Best& best = found->second;
     best.name = name;
+    if (!path.empty())
+        best.path = path;
     if (moves < best.moves) {
         best.moves = moves;
+        best.par = par;
         result.newBest = true;
     }
     if (timed && (!best.ms || ms < *best.ms)) {
@@ -318,6 +338,17 @@ std::optional<Best> Records::Find(const RecordKey& key) const
     if (found == best_.end())
         return std::nullopt;
     return found->second;
+}
+
+std::vector<Records::Entry> Records::Entries() const
+{
+    std::vector<Entry> entries;
+    entries.reserve(Size());
+    for (const auto& [key, best] : best_)
+        entries.push_back({key, best, false});
+    for (const auto& [key, best] : legacy_)
+        entries.push_back({key, best, true});
+    return entries;
 }
 
 std::optional<Best> Records::FindLegacy(const RecordKey& key) const

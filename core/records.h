@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace morvane {
 
@@ -41,6 +42,12 @@ struct Best {
     std::optional<int64_t> ms; // none while no solve of the key had a known time
     // The photo's name, to show; an old entry's is its old key.
     std::string name{};
+    // The par of the deal the best moves were made on; -1 when not known
+    // (every entry of a file before the third version).
+    int32_t par = -1;
+    // Where the photo was last read, for a thumbnail; empty for a clipboard
+    // picture, a restored one and entries of files before the third version.
+    std::string path{};
     bool operator==(const Best&) const = default;
 };
 
@@ -70,8 +77,9 @@ struct UpdateResult {
 class Records {
 public:
     // The first line of the file, which names its version; files of the
-    // version before are read too.
-    static constexpr std::string_view Header = "Morvane records 2";
+    // versions before are read too.
+    static constexpr std::string_view Header = "Morvane records 3";
+    static constexpr std::string_view HeaderV2 = "Morvane records 2";
     static constexpr std::string_view HeaderV1 = "Morvane records 1";
     // The move counter's largest value.
     static constexpr int32_t MaxMoves = 32767;
@@ -87,14 +95,24 @@ public:
     // found there is taken over by the key, as a first solve. Values the
     // file cannot hold (a grid outside 16..400 cells, a move count outside
     // 0..MaxMoves) change nothing; a solve of unknown time can only better
-    // the moves.
+    // the moves. The deal's par is kept with the best moves; a path, when
+    // given, replaces the one kept.
     UpdateResult Update(const RecordKey& key, int32_t moves, int64_t ms, bool timeKnown, const std::string& name = {},
-                        const std::optional<std::string>& legacy = std::nullopt);
+                        const std::optional<std::string>& legacy = std::nullopt, int32_t par = -1,
+                        const std::string& path = {});
     std::optional<Best> Find(const RecordKey& key) const;
     // An entry of an older file, by its old key.
     std::optional<Best> FindLegacy(const RecordKey& key) const;
     // Entries, old ones included.
     std::size_t Size() const { return best_.size() + legacy_.size(); }
+    // Every entry, to list: those by content in key order, then the old ones.
+    struct Entry {
+        RecordKey key;
+        Best best;
+        bool legacy = false;
+        bool operator==(const Entry&) const = default;
+    };
+    std::vector<Entry> Entries() const;
 
     // The count of the saved puzzle, if any.
     const std::optional<SavedProgress>& Saved() const { return saved_; }

@@ -98,15 +98,77 @@ TEST(Records, TheFileIsAHeaderAndOneLinePerKeyInKeyOrderThenTheSavedPuzzlesCount
     records.Update({"z10", 4, 4}, 12, 61000, true, "z.jpg");
     records.Update({"a99", 20, 20}, 700, 0, false, "a.jpg");
     records.Update({"a99", 5, 4}, 21, 3723000, true, "a.jpg");
+    records.Update({"a99", 5, 4}, 22, 3800000, true, "a.jpg", std::nullopt, 17, "/photos/a.jpg");
     records.SetSaved(SavedProgress{"0123abcd", 9, 5000, 14, "a99", "a.jpg"});
     EXPECT_EQ(records.Serialize(),
-              Text({"Morvane records 2", "5x4\t21\t3723000\ta99\ta.jpg", "20x20\t700\t-\ta99\ta.jpg",
-                    "4x4\t12\t61000\tz10\tz.jpg", "4x4\t30\t-\t-\told.jpg 640x480",
-                    "saved\t0123abcd\t9\t5000\t14\ta99\ta.jpg"}));
+              Text({"Morvane records 3", "5x4\t21\t3723000\t-\ta99\ta.jpg\t/photos/a.jpg",
+                    "20x20\t700\t-\t-\ta99\ta.jpg\t", "4x4\t12\t61000\t-\tz10\tz.jpg\t",
+                    "4x4\t30\t-\t-\t-\told.jpg 640x480\t", "saved\t0123abcd\t9\t5000\t14\ta99\ta.jpg"}));
     EXPECT_EQ(Records::Parse(records.Serialize()), records);
     records.SetSaved(SavedProgress{"ff", 3, std::nullopt, -1, "k", "n"});
     EXPECT_NE(records.Serialize().find("saved\tff\t3\t-\t-\tk\tn\n"), std::string::npos);
     EXPECT_EQ(Records::Parse(records.Serialize()), records);
+}
+
+TEST(Records, TheParGoesWithTheBestMovesAndTheLastPathGivenIsKept)
+{
+    struct Step {
+        const char* what;
+        int32_t moves;
+        int32_t par;
+        std::string path;
+        int32_t parAfter;
+        std::string pathAfter;
+    };
+    const std::vector<Step> steps{
+        {"the first solve", 30, 18, "/a/beach.jpg", 18, "/a/beach.jpg"},
+        {"more moves on an easier deal", 31, 10, "/b/beach.jpg", 18, "/b/beach.jpg"},
+        {"fewer moves, from the clipboard's no path", 25, 12, "", 12, "/b/beach.jpg"},
+        {"a par not known", 24, -1, "/c/beach.jpg", -1, "/c/beach.jpg"},
+    };
+    Records records;
+    for (const Step& s : steps) {
+        records.Update(Beach, s.moves, 1000, true, "beach.jpg", std::nullopt, s.par, s.path);
+        ASSERT_TRUE(records.Find(Beach)) << s.what;
+        EXPECT_EQ(records.Find(Beach)->par, s.parAfter) << s.what;
+        EXPECT_EQ(records.Find(Beach)->path, s.pathAfter) << s.what;
+        EXPECT_EQ(Records::Parse(records.Serialize()), records) << s.what;
+    }
+    // The old entry taken over gets the path of the solve that took it.
+    Records old = *Records::Parse(Text({"Morvane records 1", "5x4\t21\t90000\tBeach.jpg 640x480"}));
+    old.Update({"sha", 5, 4}, 25, 80000, true, "Beach.jpg", "Beach.jpg 640x480", 9, "/p/Beach.jpg");
+    EXPECT_EQ(old.Find({"sha", 5, 4}), (Best{21, 80000, "Beach.jpg", -1, "/p/Beach.jpg"}));
+}
+
+TEST(Records, FilesOfEveryVersionReadAsBeforeAndKeepEveryEntryWrittenAgain)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Records::Entry> entries;
+    };
+    const std::vector<Case> cases{
+        {"first version", Text({"Morvane records 1", "5x4\t21\t90000\tBeach.jpg 640x480", "4x4\t9\t-\tclipboard"}),
+         {{{"Beach.jpg 640x480", 5, 4}, {21, 90000, "Beach.jpg 640x480"}, true},
+          {{"clipboard", 4, 4}, {9, std::nullopt, "clipboard"}, true}}},
+        {"second version",
+         Text({"Morvane records 2", "5x4\t21\t3723000\ta99\ta.jpg", "4x4\t30\t-\t-\told.jpg 640x480",
+               "saved\tab\t3\t-\t-\tk\tn"}),
+         {{{"a99", 5, 4}, {21, 3723000, "a.jpg"}, false}, {{"old.jpg 640x480", 4, 4}, {30, std::nullopt, "old.jpg 640x480"}, true}}},
+        {"third version",
+         Text({"Morvane records 3", "5x4\t21\t3723000\t17\ta99\ta.jpg\t/p/a\\tb.jpg", "4x4\t30\t-\t-\t-\told 1x1\t"}),
+         {{{"a99", 5, 4}, {21, 3723000, "a.jpg", 17, "/p/a\tb.jpg"}, false},
+          {{"old 1x1", 4, 4}, {30, std::nullopt, "old 1x1"}, true}}},
+    };
+    for (const Case& c : cases) {
+        const auto read = Records::Parse(c.text);
+        ASSERT_TRUE(read) << c.what;
+        EXPECT_EQ(read->Entries(), c.entries) << c.what;
+        const auto again = Records::Parse(read->Serialize());
+        ASSERT_TRUE(again) << c.what;
+        EXPECT_EQ(*again, *read) << c.what;
+        EXPECT_EQ(again->Entries(), c.entries) << c.what;
+    }
 }
 
 TEST(Records, AnOldEntryIsShownByNameUntilItsPhotoIsSolvedAgain)
@@ -186,7 +248,12 @@ TEST(Records, EveryKindOfDamageGivesNoRecords)
     ASSERT_TRUE(Records::Parse(Text({head, good})));
     struct Case { const char* what; std::string text; };
     const std::vector<Case> cases{
-        {"another version", Text({"Morvane records 3", good})},
+        {"another version", Text({"Morvane records 4", good})},
+        {"a second-version line in a third-version file", Text({"Morvane records 3", good + "\ta.jpg"})},
+        {"a third-version line without its path", Text({"Morvane records 3", "5x4\t21\t-\t3\tk\tn"})},
+        {"a third-version par past the board", Text({"Morvane records 3", "5x4\t21\t-\t401\tk\tn\t"})},
+        {"a third-version par not a number", Text({"Morvane records 3", "5x4\t21\t-\t-1\tk\tn\t"})},
+        {"a raw tab in a path", Text({"Morvane records 3", "5x4\t21\t-\t3\tk\tn\t/a\tb"})},
         {"a second-version line in a first-version file", Text({head, good + "\ta.jpg"})},
         {"a first-version line in a second-version file", Text({"Morvane records 2", good})},
         {"a saved line in a first-version file", Text({head, "saved\tab\t3\t-\t-\tk\tn"})},
