@@ -469,7 +469,9 @@ void BoardRedrawn(QWidget* puzzle)
 
 std::optional<int> FocusedCell(const Game& game)
 {
-    // The selected cell until the board has a cursor of its own.
+    // The keyboard's cursor while it shows, else the selected cell.
+    if (const std::optional<int32_t> cursor = game.CursorCell())
+        return *cursor;
     const int selected = game.move().SelCell;
     if (selected >= 0 && selected < game.board().Cells())
         return selected;

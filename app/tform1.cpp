@@ -694,6 +694,8 @@ void TForm1::FollowCursor()
     if (cell == toldCursor_)
         return;
     toldCursor_ = cell;
+    // The board's table reports the cursor's cell as focused.
+    BoardRedrawn(panel_.IPuzzle);
     emit cursorMoved(cell);
 }
 

@@ -5,6 +5,7 @@
 #include "fakes.h"
 #include "widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -193,4 +194,18 @@ TEST(Keyboard, AFocusedControlShowsItsFocus)
             << control->metaObject()->className();
     }
     f.hide();
+}
+
+TEST(Keyboard, TheBoardsTableReportsTheCursorsCellAsFocused)
+{
+    KeyboardWindow w;
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w.form->Panel().IPuzzle);
+    ASSERT_NE(board, nullptr);
+    w.Key(Qt::Key_Right);
+    w.Key(Qt::Key_Right);
+    w.Key(Qt::Key_Down); // cell 5, which holds the piece of cell 10
+    QAccessibleInterface* focused = board->focusChild();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(board->indexOfChild(focused), 5);
+    EXPECT_EQ(focused->text(QAccessible::Name), "Row 2, column 2: piece 11, out of place");
 }
