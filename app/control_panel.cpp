@@ -261,10 +261,12 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     SetTextColour(LRecord, QColor(0x00, 0x60, 0x30));
     LRecord->hide();
 
-    // The keyboard reaches the controls in reading order, the board last.
-    // Tab gives the focus, a click does not: the mouse plays as it always did.
-    const std::vector<QWidget*> order{BSelect, BClip,      SDown,    SUp,       SDownS, SUpS,  STHelp,
-                                      SBSettings, ISndOn, ISndOff, BShowGood, BExit,  IPuzzle};
+    // The keyboard reaches the controls in reading order, the board last:
+    // the preview's link (or the small preview) at the top in play, the
+    // icon row from left to right. Tab gives the focus, a click does not:
+    // the mouse plays as it always did.
+    const std::vector<QWidget*> order{LPrev,  ISmall,     BSelect, BClip,   SDown, SUp,       SDownS, SUpS, STHelp,
+                                      SBSettings, ISndOn, ISndOff, INum, INOff, BShowGood, BExit, IPuzzle};
     for (QWidget* w : order)
         if (w->focusPolicy() == Qt::NoFocus)
             w->setFocusPolicy(Qt::TabFocus);

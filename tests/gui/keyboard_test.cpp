@@ -129,18 +129,23 @@ TEST(Keyboard, TabVisitsTheControlsInReadingOrderAndSpaceOrReturnClicks)
     QApplication::setActiveWindow(&f);
     QApplication::processEvents();
 
+    // Each pair of icons (sound, piece numbers; the preview's link and the
+    // small preview) shows one at a time: Tab meets the one on show.
     struct Case {
         bool setup;
         std::vector<QWidget*> order;
     };
     const Case cases[] = {
-        {true, {p.BSelect, p.BClip, p.SDown, p.SUp, p.SDownS, p.SUpS, p.STHelp, p.SBSettings, p.ISndOn, p.BShowGood,
-                p.BExit}},
-        {false, {p.BSelect, p.STHelp, p.SBSettings, p.ISndOn, p.BShowGood, p.BExit, p.IPuzzle}},
+        {true, {p.LPrev, p.ISmall, p.BSelect, p.BClip, p.SDown, p.SUp, p.SDownS, p.SUpS, p.STHelp, p.SBSettings,
+                p.ISndOn, p.ISndOff, p.INum, p.INOff, p.BShowGood, p.BExit}},
+        {false, {p.LPrev, p.ISmall, p.BSelect, p.STHelp, p.SBSettings, p.ISndOn, p.ISndOff, p.INum, p.INOff,
+                 p.BShowGood, p.BExit, p.IPuzzle}},
     };
-    for (const Case& c : cases) {
+    for (Case c : cases) {
         f.SetMode(c.setup);
         p.IPuzzle->setVisible(!c.setup);
+        std::erase_if(c.order, [](const QWidget* control) { return !control->isVisible(); });
+        ASSERT_GE(c.order.size(), c.setup ? 12u : 8u) << "the controls on show";
         c.order.front()->setFocus(Qt::TabFocusReason);
         for (std::size_t i = 1; i <= c.order.size(); ++i) {
             w.Key(Qt::Key_Tab);
