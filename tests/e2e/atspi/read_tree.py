@@ -105,14 +105,37 @@ def click(cell):
                     "click", "1"], check=True)
 
 
-def move_is_heard(table, cols):
+def movable_pair(table, rows, cols):
+    """Two cells whose pieces a click and a click exchange, and nothing more:
+    out of place (so not locked) and in no group, that is, no neighbour holds
+    the piece that fits beside it."""
+    piece = [[int(CELL.match(table.getAccessibleAt(r, c).name).group(3)) for c in range(cols)]
+             for r in range(rows)]
+
+    def alone(r, c):
+        home = divmod(piece[r][c] - 1, cols)
+        if home == (r, c):
+            return False
+        for dr, dc in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            if 0 <= r + dr < rows and 0 <= c + dc < cols:
+                if divmod(piece[r + dr][c + dc] - 1, cols) == (home[0] + dr, home[1] + dc):
+                    return False
+        return True
+
+    cells = [(r, c) for r in range(rows) for c in range(cols) if alone(r, c)]
+    check(len(cells) >= 2, "no two cells of the deal move alone")
+    return cells[0], cells[1]
+
+
+def move_is_heard(table, rows, cols):
     """Two clicks on cells the table places exchange their pieces; the reader
     hears the new names of both cells and of the count label."""
-    a, b = table.getAccessibleAt(0, 0), table.getAccessibleAt(0, 1)
+    (ar, ac), (br, bc) = movable_pair(table, rows, cols)
+    a, b = table.getAccessibleAt(ar, ac), table.getAccessibleAt(br, bc)
     piece = lambda cell: int(CELL.match(cell.name).group(3))
     expected = {
-        "Row 1, column 1: piece %d" % piece(b),
-        "Row 1, column 2: piece %d" % piece(a),
+        "Row %d, column %d: piece %d" % (ar + 1, ac + 1, piece(b)),
+        "Row %d, column %d: piece %d" % (br + 1, bc + 1, piece(a)),
     }
     heard = []
     loop = GLib.MainLoop()
@@ -210,7 +233,7 @@ def main(pid):
     check(any(CELL.match(table.getAccessibleAt(r, c).name).group(4) == "out of place"
               for r in range(rows) for c in range(cols)), "a fresh deal with every piece in place")
 
-    move_is_heard(table, cols)
+    move_is_heard(table, rows, cols)
 
     press(find(window, "Exit", pyatspi.ROLE_PUSH_BUTTON))
     print("--- every check passed")
