@@ -3,6 +3,8 @@
 // window (which creates the hidden settings dialog), and the message loop.
 
 #include "application.h"
+#include "dialogs.h"
+#include "jpeg_photo.h"
 #include "platform_qt.h"
 #include "session.h"
 #include "single_instance.h"

@@ -13,6 +13,7 @@
 
 #include "data_paths.h"
 #include "settings_block.h"
+#include "jpeg_photo.h"
 #include "platform_qt.h"
 #include "session.h"
 #include "tform1.h"

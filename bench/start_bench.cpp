@@ -16,6 +16,7 @@
 #include "application.h"
 #include "data_paths.h"
 #include "jpeg_loader.h"
+#include "jpeg_photo.h"
 #include "platform_qt.h"
 #include "session.h"
 #include "settings_block.h"

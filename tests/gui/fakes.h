@@ -3,6 +3,7 @@
 // Doubles of the platform pieces, and a main window built on them.
 
 #include "platform.h"
+#include "jpeg_photo.h"
 #include "platform_qt.h"
 #include "records.h"
 #include "settings_block.h"

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessibility.h"
 
-#include "control_panel.h"
 #include "game.h"
-#include "widgets.h"
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
@@ -60,16 +58,12 @@ bool IsPressable(QAccessible::Role role)
 }
 
 // Runs what a left click on the control runs.
-void Press(QWidget* control)
+void Press(QWidget* control, const AccessibleControl& description)
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(control))
+    if (description.press)
+        description.press();
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
         button->click();
-    else if (auto* label = qobject_cast<ClickLabel*>(control))
-        emit label->clicked();
-    else if (auto* image = qobject_cast<ImageControl*>(control))
-        emit image->clicked();
-    else if (auto* shape = qobject_cast<ShapeControl*>(control))
-        emit shape->mouseDown(Qt::LeftButton, shape->width() / 2, shape->height() / 2);
 }
 
 class ControlAccessible final : public QAccessibleWidget {
@@ -118,7 +112,7 @@ public:
     {
         if ((action == pressAction() || action == toggleAction()) && actionNames().contains(action)) {
             if (widget()->isEnabled())
-                Press(widget());
+                Press(widget(), description_->Get());
         }
         else
             QAccessibleWidget::doAction(action);
@@ -430,34 +424,11 @@ void DescribeControl(QWidget* control, AccessibleControl description)
         control->setFocusPolicy(Qt::TabFocus);
 }
 
-void DescribeWindow(ControlPanel& panel, const Game& game)
+void DescribeBoard(QWidget* puzzle, const Game& game)
 {
-    using Role = QAccessible::Role;
-    // The mode, clipboard, help and preview labels are named by their captions.
-    for (QWidget* label : {panel.BSelect, panel.BClip, panel.STHelp, panel.LPrev})
-        DescribeControl(label, {Role::Button, {}, {}});
-    DescribeControl(panel.SDown, {Role::Button, QStringLiteral("Previous photo"), {}});
-    DescribeControl(panel.SUp, {Role::Button, QStringLiteral("Next photo"), {}});
-    DescribeControl(panel.SDownS, {Role::Button, QStringLiteral("Fewer pieces"), {}});
-    DescribeControl(panel.SUpS, {Role::Button, QStringLiteral("More pieces"), {}});
-    DescribeControl(panel.SBSettings, {Role::Button, QStringLiteral("Settings"), {}});
-    // Each toggle is two icons, one shown at a time; both say the same.
-    const auto soundOn = [&game] { return game.options().soundOn; };
-    DescribeControl(panel.ISndOn, {Role::CheckBox, QStringLiteral("Sound"), soundOn});
-    DescribeControl(panel.ISndOff, {Role::CheckBox, QStringLiteral("Sound"), soundOn});
-    const auto numsOn = [&game] { return game.options().numsOn; };
-    DescribeControl(panel.INum, {Role::CheckBox, QStringLiteral("Piece numbers"), numsOn});
-    DescribeControl(panel.INOff, {Role::CheckBox, QStringLiteral("Piece numbers"), numsOn});
-    DescribeControl(panel.BShowGood,
-                    {Role::CheckBox, QStringLiteral("Good frames"), [&game] { return game.options().goodOn; }});
-    DescribeControl(panel.BExit, {Role::Button, {}, {}});
-    DescribeControl(panel.ISmall, {Role::Button, QStringLiteral("Small preview"), {}});
-    DescribeControl(panel.IPreview, {Role::Graphic, QStringLiteral("Photo"), {}});
-    // The panels that hold the selectors are read as their groups.
-    panel.PPSel->setAccessibleName(QStringLiteral("Photo selector"));
-    panel.PSSel->setAccessibleName(QStringLiteral("Puzzle size selector"));
-    new BoardDescription(panel.IPuzzle, game);
-    ForgetAccessible(panel.IPuzzle);
+    InstallFactory();
+    new BoardDescription(puzzle, game);
+    ForgetAccessible(puzzle);
 }
 
 void BoardRedrawn(QWidget* puzzle)

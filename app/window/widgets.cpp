@@ -181,6 +181,21 @@ void ClickLabel::keyPressEvent(QKeyEvent* event)
         QLabel::keyPressEvent(event);
 }
 
+std::function<void()> PressOf(ClickLabel* label)
+{
+    return [label] { emit label->clicked(); };
+}
+
+std::function<void()> PressOf(ImageControl* image)
+{
+    return [image] { emit image->clicked(); };
+}
+
+std::function<void()> PressOf(ShapeControl* shape)
+{
+    return [shape] { emit shape->mouseDown(Qt::LeftButton, shape->width() / 2, shape->height() / 2); };
+}
+
 bool ActivatesControl(const QKeyEvent& event)
 {
     const int key = event.key();

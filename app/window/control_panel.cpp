@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control_panel.h"
 
+#include "accessibility.h"
 #include "board_painter.h"
 #include "design.h"
+#include "game.h"
 #include "platform.h"
 #include "widgets.h"
 
@@ -534,6 +536,35 @@ void ControlPanel::SetSizeTexts(const std::string& size, const std::string& size
     LSize->setText(Caption(size));
     LSize2->setText(Caption(size2));
     PlaceSizeTexts();
+}
+
+void DescribeWindow(ControlPanel& panel, const Game& game)
+{
+    using Role = QAccessible::Role;
+    // The mode, clipboard, help and preview labels are named by their captions.
+    for (ClickLabel* label : {panel.BSelect, panel.BClip, panel.STHelp, panel.LPrev})
+        DescribeControl(label, {Role::Button, {}, {}, PressOf(label)});
+    DescribeControl(panel.SDown, {Role::Button, QStringLiteral("Previous photo"), {}, PressOf(panel.SDown)});
+    DescribeControl(panel.SUp, {Role::Button, QStringLiteral("Next photo"), {}, PressOf(panel.SUp)});
+    DescribeControl(panel.SDownS, {Role::Button, QStringLiteral("Fewer pieces"), {}, PressOf(panel.SDownS)});
+    DescribeControl(panel.SUpS, {Role::Button, QStringLiteral("More pieces"), {}, PressOf(panel.SUpS)});
+    DescribeControl(panel.SBSettings, {Role::Button, QStringLiteral("Settings"), {}, PressOf(panel.SBSettings)});
+    // Each toggle is two icons, one shown at a time; both say the same.
+    const auto soundOn = [&game] { return game.options().soundOn; };
+    DescribeControl(panel.ISndOn, {Role::CheckBox, QStringLiteral("Sound"), soundOn, PressOf(panel.ISndOn)});
+    DescribeControl(panel.ISndOff, {Role::CheckBox, QStringLiteral("Sound"), soundOn, PressOf(panel.ISndOff)});
+    const auto numsOn = [&game] { return game.options().numsOn; };
+    DescribeControl(panel.INum, {Role::CheckBox, QStringLiteral("Piece numbers"), numsOn, PressOf(panel.INum)});
+    DescribeControl(panel.INOff, {Role::CheckBox, QStringLiteral("Piece numbers"), numsOn, PressOf(panel.INOff)});
+    const auto goodOn = [&game] { return game.options().goodOn; };
+    DescribeControl(panel.BShowGood, {Role::CheckBox, QStringLiteral("Good frames"), goodOn, {}});
+    DescribeControl(panel.BExit, {Role::Button, {}, {}, {}});
+    DescribeControl(panel.ISmall, {Role::Button, QStringLiteral("Small preview"), {}, PressOf(panel.ISmall)});
+    DescribeControl(panel.IPreview, {Role::Graphic, QStringLiteral("Photo"), {}, {}});
+    // The panels that hold the selectors are read as their groups.
+    panel.PPSel->setAccessibleName(QStringLiteral("Photo selector"));
+    panel.PSSel->setAccessibleName(QStringLiteral("Puzzle size selector"));
+    DescribeBoard(panel.IPuzzle, game);
 }
 
 } // namespace morvane

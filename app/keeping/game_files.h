@@ -12,7 +12,7 @@
 #include "bmp_save_ahead.h"
 #include "records.h"
 #include "data_paths.h"
-#include "session.h"
+#include "picture.h"
 
 #include <QImage>
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// What a left click on the control runs: a click label's or an image's
+// click, a shape's press at its centre.
+std::function<void()> PressOf(ClickLabel* label);
+std::function<void()> PressOf(ImageControl* image);
+std::function<void()> PressOf(ShapeControl* shape);
 
 // The key that activates a focused control as a click does: Space, Return
 // or Enter, without modifiers beyond the keypad's.

@@ -20,6 +20,8 @@ class QWidget;
 
 namespace morvane {
 
+class Game;
+
 class ControlPanel final : public StatusLabels {
 public:
     // Builds the controls on the main window, in the design's stacking order.
@@ -98,5 +100,9 @@ private:
     // The score label has shown a score; the layout keeps it from then on.
     bool scoreShown_ = false;
 };
+
+// Every control of the panel and the board, as a screen reader reads them:
+// each with its role and name, and a press that runs what a click runs.
+void DescribeWindow(ControlPanel& panel, const Game& game);
 
 } // namespace morvane

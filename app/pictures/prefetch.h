@@ -6,7 +6,7 @@
 // held or under way; the game's own thread never waits for a neighbour it
 // has not stepped to.
 
-#include "platform.h"
+#include "photo.h"
 
 #include <QImage>
 #include <QSize>

@@ -17,9 +17,7 @@ class QWidget;
 
 namespace morvane {
 
-class ControlPanel;
 class Game;
-class ImageControl;
 
 struct AccessibleControl {
     QAccessible::Role role = QAccessible::Button;
@@ -27,14 +25,17 @@ struct AccessibleControl {
     QString name;
     // Set for a toggle: whether it is on.
     std::function<bool()> checked;
+    // What a left click on the control runs; a push button's own click
+    // when none is given.
+    std::function<void()> press;
 };
 
 // The control is described so; before anything queries its accessible
 // object (the window describes its controls as it builds them).
 void DescribeControl(QWidget* control, AccessibleControl description);
 
-// Every control of the panel and the board, as the window shows them.
-void DescribeWindow(ControlPanel& panel, const Game& game);
+// The board: an image in setup, a table of the game's cells in play.
+void DescribeBoard(QWidget* puzzle, const Game& game);
 
 // The board's table follows a drawing: its changed cells are announced.
 // Cheap when nothing has asked for the board's accessible object.

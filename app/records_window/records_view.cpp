@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "records_view.h"
 
+#include "platform.h"
+
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>

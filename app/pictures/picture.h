@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The state of one run of the game, owned by the application: the rules
-// with their settings block and board, the picture, the photo library and
-// the paths. The windows work on it; nothing lives in globals.
+// The picture the game plays on, and where it came from.
 
 #include "bmp_io.h"
 #include "fit.h"
-#include "game.h"
-#include "library.h"
-#include "data_paths.h"
-#include "platform.h"
-#include "random.h"
+#include "photo.h"
 
 #include <QImage>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -23,15 +16,6 @@
 #include <utility>
 
 namespace morvane {
-
-class SteadyClock final : public TickClock {
-public:
-    uint64_t TickCount() const override
-    {
-        using namespace std::chrono;
-        return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-    }
-};
 
 // The current picture and where it came from. A photo is shown from a
 // decode at about the screen's size; its whole size, which the game's rules
@@ -131,14 +115,5 @@ private:
 // A clipboard picture is saved under this name; no photo has it, since
 // every photo's name ends in ".jpg".
 inline const std::string ClipboardName = "Clipboard";
-
-struct Session {
-    Xoshiro256 random;
-    SteadyClock clock;
-    Game game{random, clock};
-    Picture picture;
-    PhotoLibrary library;
-    Paths paths;
-};
 
 } // namespace morvane

@@ -6,7 +6,7 @@
 // thumbnails are decoded on a thread of the window's own, so the window
 // never waits for a photo.
 
-#include "platform.h"
+#include "photo.h"
 #include "records.h"
 
 #include <QDialog>

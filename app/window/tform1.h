@@ -9,6 +9,7 @@
 #include "board_view.h"
 #include "control_panel.h"
 #include "game_files.h"
+#include "photo.h"
 #include "platform.h"
 #include "prefetch.h"
 #include "session.h"
