@@ -5,6 +5,7 @@
 #include "application.h"
 #include "dialogs.h"
 #include "jpeg_photo.h"
+#include "outlet.h"
 #include "platform_qt.h"
 #include "session.h"
 #include "single_instance.h"
@@ -63,18 +64,19 @@ int main(int argc, char* argv[])
     QtClipboard clipboard;
     DesktopOpener opener;
     QtDialogs dialogs;
-    app.ReportTo = &dialogs;
+    Outlet outlet(dialogs);
+    app.ReportTo = &outlet;
 
-    TForm1 form(*session, Services{decoder, sound, clipboard, opener, dialogs});
+    TForm1 form(*session, Services{decoder, sound, clipboard, opener, dialogs, outlet});
     dialogs.SetMainWindow(&form);
     if (start.role == StartDecision::Role::ReadOnly)
-        form.PlayWithoutSaving(start.why);
-    form.ListenForStarts(std::move(start.server));
+        form.Keeper().RefuseWrites(start.why);
+    form.Outside().ListenForStarts(std::move(start.server));
     // A photo or a folder to open, as a file manager's "Open with" passes
     // it; QApplication has taken its own options out of argv already.
     if (argc > 1)
-        form.SetOutsidePath(argv[1]);
-    form.Guarded([&] { form.FormCreate(); });
+        form.Outside().SetOutsidePath(argv[1]);
+    outlet.Guarded([&] { form.FormCreate(); });
 
     // Without a window manager nothing maximizes the window: it takes the
     // screen's free area itself.

@@ -14,6 +14,7 @@
 #include "data_paths.h"
 #include "settings_block.h"
 #include "jpeg_photo.h"
+#include "outlet.h"
 #include "platform_qt.h"
 #include "session.h"
 #include "tform1.h"
@@ -207,6 +208,7 @@ struct GameWindow {
     NoClipboard clipboard;
     NoOpener opener;
     KeptDialogs dialogs;
+    Outlet outlet{dialogs};
     std::unique_ptr<TForm1> form;
 
     GameWindow(const std::string& folder, const std::vector<std::string>& photos)
@@ -214,14 +216,14 @@ struct GameWindow {
         const std::string dataDir = folder + "-data/Morvane/";
         WriteSettings(dataDir, folder);
         session.paths = MakePaths("/opt/morvane/morvane", dataDir);
-        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
+        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs, outlet});
         form->resize(kWindowWidth, kWindowHeight);
         form->FormResize();
         form->FormCreate();
         session.library.PhotoList = photos;
         session.library.PixNum = 0;
         form->show();
-        if (!WaitUntil([&] { return form->Activated(); }))
+        if (!WaitUntil([&] { return form->Start().Activated(); }))
             throw std::runtime_error("the window did not start");
         Check("the start");
         WaitQuiet();
@@ -267,7 +269,7 @@ struct GameWindow {
     void Show(int number)
     {
         session.library.PixNum = number;
-        form->ShowPix();
+        form->Stage().ShowPix();
         Repainted();
         Check("showing a photo");
         WaitQuiet();
@@ -290,7 +292,7 @@ StepTimes TimedStep(GameWindow& w)
     StepTimes t;
     w.decoder.ResetCosts();
     const Clock::time_point start = Clock::now();
-    w.form->StepPix(true);
+    w.form->Stage().StepPix(true);
     t.handlerMs = MsSince(start);
     w.Repainted();
     t.totalMs = MsSince(start);
@@ -634,10 +636,10 @@ int SelectBigGroup(GameWindow& w)
     Game& game = w.game();
     const auto order = ShiftedBoard();
     game.ContinuePuzzle(20, 20, order);
-    w.form->SetMode(false);
+    w.form->Stage().SetMode(false);
     game.RequestDeal(false);
-    w.form->AdjPixSiz();
-    w.form->DrawPreview();
+    w.form->Stage().AdjPixSiz();
+    w.form->Stage().DrawPreview();
     game.DrawBoard();
     if (game.board().Cols() != 20 || game.board().Rows() != 20)
         throw std::runtime_error("the 20 x 20 board did not fit");

@@ -17,6 +17,7 @@
 #include "data_paths.h"
 #include "jpeg_loader.h"
 #include "jpeg_photo.h"
+#include "outlet.h"
 #include "platform_qt.h"
 #include "session.h"
 #include "settings_block.h"
@@ -175,10 +176,11 @@ int StartGame(const std::string& dataDir, const std::string& result)
     NoClipboard clipboard;
     NoOpener opener;
     KeptDialogs boxes;
-    TForm1 form(*session, Services{decoder, sound, clipboard, opener, boxes});
-    form.ListenForStarts(std::move(start.server));
+    Outlet outlet(boxes);
+    TForm1 form(*session, Services{decoder, sound, clipboard, opener, boxes, outlet});
+    form.Outside().ListenForStarts(std::move(start.server));
     PaintWatch watch(form, form.Panel().IPreview);
-    form.Guarded([&] { form.FormCreate(); });
+    outlet.Guarded([&] { form.FormCreate(); });
     form.setGeometry(0, 0, kWidth, kHeight);
     form.show();
     const bool painted = LoopUntil([&] { return watch.firstBoardNs != 0 || !boxes.said.empty(); });

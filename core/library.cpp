@@ -2,6 +2,7 @@
 #include "library.h"
 
 #include "data_paths.h"
+#include "messages.h"
 #include "photos.h"
 
 #include <utility>
@@ -20,8 +21,7 @@ Refusal PhotoLibrary::TakeScan(std::vector<std::string> found, const std::string
     PhotoList = std::move(found);
     if (PhotoList.empty()) {
         FoundMsg = "None Found";
-        return "No JPEG Files in " + photoDir + "\r\n" + "Select a directory with JPEG image files." + "\r\n" +
-               "D= " + std::to_string(4096);
+        return message::NoPhotosFound(photoDir);
     }
     FoundMsg = photoDir + "\r\n" + "\r\n" + "   Found " + std::to_string(PhotoList.size()) + " files";
     PixNum = randomOn ? MixPhotos(random, clock) : 0;

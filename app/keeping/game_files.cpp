@@ -3,7 +3,7 @@
 
 #include "bmp_io.h"
 #include "file_io.h"
-#include "platform.h"
+#include "messages.h"
 #include "settings_codec.h"
 
 #include <filesystem>
@@ -11,7 +11,7 @@
 
 namespace morvane {
 
-GameFiles::GameFiles(const Paths& paths, Dialogs& dialogs) : paths_(paths), dialogs_(dialogs) {}
+GameFiles::GameFiles(const Paths& paths) : paths_(paths) {}
 
 GameFiles::~GameFiles() = default;
 
@@ -38,16 +38,10 @@ std::optional<std::vector<uint8_t>> GameFiles::ReadIni(std::size_t size) const
     }
 }
 
-void GameFiles::AnnounceNewIni() const
-{
-    dialogs_.Message("New Initialization File Created\r\n\r\n(" + paths_.IniPath + " )", "New Ini File");
-}
-
-void GameFiles::WriteIni(const std::vector<uint8_t>& file)
+Refusal GameFiles::WriteIni(const std::vector<uint8_t>& file)
 {
     if (!Writable())
-        return;
-    const std::string failed = "Could not create Intialization File\r\n\r\n(" + paths_.IniPath + " )";
+        return std::nullopt;
     try {
         if (const auto room = std::move(iniRoom_); room && file.size() == SettingsCodec::Size) {
             room->WriteAt(0, file);
@@ -56,11 +50,11 @@ void GameFiles::WriteIni(const std::vector<uint8_t>& file)
             SaveFile(paths_.IniPath, file);
         }
     } catch (const FileError& e) {
-        dialogs_.ShowErr(failed + "\r\n\r\n" + e.what());
-        return;
+        return message::CouldNotCreateIni(paths_.IniPath, e.what());
     }
     if (!ExistsAsFile(paths_.IniPath))
-        dialogs_.ShowErr(failed);
+        return message::CouldNotCreateIni(paths_.IniPath);
+    return std::nullopt;
 }
 
 bool GameFiles::HasSavedPicture() const
@@ -92,10 +86,10 @@ void GameFiles::DropPictureAhead()
     aheadOf_.reset();
 }
 
-bool GameFiles::WriteSavedPicture(const Picture& picture)
+Refusal GameFiles::WriteSavedPicture(const Picture& picture)
 {
     if (!Writable())
-        return false;
+        return message::CouldNotSaveUnfinishedPuzzle(paths_.LastBmpPath, *refused_);
     const bool ahead = SavesAhead(picture);
     if (!ahead)
         ahead_.Start(paths_.LastBmpPath, picture.Full(), picture.WholeInParts());
@@ -114,11 +108,9 @@ bool GameFiles::WriteSavedPicture(const Picture& picture)
     if (failed) {
         ahead_.Drop();
         iniRoom_.reset();
-        dialogs_.ShowErr("Could not save the unfinished puzzle\r\n\r\n(" + paths_.LastBmpPath + " )\r\n\r\n" +
-                         *failed);
-        return false;
+        return message::CouldNotSaveUnfinishedPuzzle(paths_.LastBmpPath, *failed);
     }
-    return true;
+    return std::nullopt;
 }
 
 std::optional<std::string> GameFiles::TakeIniRoom()
@@ -133,49 +125,49 @@ std::optional<std::string> GameFiles::TakeIniRoom()
     return std::nullopt;
 }
 
-Records GameFiles::ReadRecords(bool* unread) const
+RecordsRead GameFiles::ReadRecords() const
 {
+    RecordsRead read;
     const std::string path = RecordsPath();
     // Far more than any player's records: a larger file is no records file.
     constexpr std::size_t Largest = 4 << 20;
     try {
         const auto bytes = ReadAtMost(path, Largest);
         if (!bytes)
-            return {};
-        if (auto records = Records::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())))
-            return *records;
+            return read;
+        if (auto records = Records::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
+            read.records = std::move(*records);
+            return read;
+        }
     } catch (const FileError&) {
         // Set aside below, as a file that is no records file.
     }
-    if (unread)
-        *unread = true;
+    read.unread = true;
     // Another game's file stays as it is.
     if (!Writable())
-        return {};
+        return read;
     const std::string aside = path + ".damaged";
     try {
         MoveAside(path, aside);
     } catch (const FileError& e) {
-        dialogs_.ShowErr("The records file could not be read, nor set aside\r\n\r\n(" + path + " )\r\n\r\n" +
-                         e.what());
-        return {};
+        read.refusal = message::RecordsNotReadNorSetAside(path, e.what());
+        return read;
     }
-    dialogs_.Message("The records file could not be read and was set aside as\r\n\r\n(" + aside +
-                         " )\r\n\r\nNew records start now.",
-                     "Records");
-    return {};
+    read.news = message::RecordsSetAside(aside);
+    return read;
 }
 
-void GameFiles::WriteRecords(const Records& records) const
+Refusal GameFiles::WriteRecords(const Records& records) const
 {
     if (!Writable())
-        return;
+        return std::nullopt;
     const std::string text = records.Serialize();
     try {
         SaveFile(RecordsPath(), std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     } catch (const FileError& e) {
-        dialogs_.ShowErr("Could not save the records\r\n\r\n(" + RecordsPath() + " )\r\n\r\n" + e.what());
+        return message::CouldNotSaveRecords(RecordsPath(), e.what());
     }
+    return std::nullopt;
 }
 
 } // namespace morvane

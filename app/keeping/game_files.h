@@ -4,15 +4,17 @@
 // Last.Bmp, the picture of an unfinished puzzle, and Records.txt, the best
 // solves. They move as bytes and pictures: what the bytes mean is the
 // game's. Reading and writing go through the file layer; this is the one
-// place where its failures become the game's own messages.
+// place where its failures become the game's own messages, returned as
+// refusals for the outlet to show.
 //
 // A game that does not hold the data directory's lock (another game does)
 // writes none of them.
 
 #include "bmp_save_ahead.h"
-#include "records.h"
 #include "data_paths.h"
 #include "picture.h"
+#include "records.h"
+#include "refusal.h"
 
 #include <QImage>
 
@@ -23,12 +25,22 @@
 
 namespace morvane {
 
-class Dialogs;
 class FileSaver;
+
+// The records file as the start reads it: the records, whether the file
+// could not be read as records (it is then set aside, and the game starts
+// new records), the news of that for the player, and why it could not even
+// be set aside.
+struct RecordsRead {
+    Records records;
+    bool unread = false;
+    std::optional<std::string> news;
+    Refusal refusal;
+};
 
 class GameFiles {
 public:
-    GameFiles(const Paths& paths, Dialogs& dialogs);
+    explicit GameFiles(const Paths& paths);
     ~GameFiles();
 
     // Makes the data directory (a failure shows when the settings are
@@ -37,18 +49,16 @@ public:
 
     // From now on nothing is written: another game holds the data
     // directory. why says so, for the player.
-    void RefuseWrites(std::string why) { refused_ = std::move(why); }
-    bool Writable() const { return refused_.empty(); }
-    const std::string& WhyNotWritable() const { return refused_; }
+    void RefuseWrites(Refusal why) { refused_ = std::move(why); }
+    // Why nothing is written; nothing while the game writes its files.
+    const Refusal& WritesRefused() const { return refused_; }
 
     // The settings file's bytes when it is a regular file of exactly size
     // bytes; nothing when it is missing, of another size, or cannot be read.
     std::optional<std::vector<uint8_t>> ReadIni(std::size_t size) const;
-    // The message box that announces a new settings file.
-    void AnnounceNewIni() const;
-    // Replaces the settings file; a failure is reported in the error box
-    // with its reason, and the previous file is then as it was.
-    void WriteIni(const std::vector<uint8_t>& file);
+    // Replaces the settings file; refused with the reason, and the previous
+    // file then as it was.
+    Refusal WriteIni(const std::vector<uint8_t>& file);
 
     bool HasSavedPicture() const;
     // Throws the file layer's error, which names the file.
@@ -62,25 +72,26 @@ public:
     // Drops the write ahead: its temporary file goes.
     void DropPictureAhead();
     // Replaces Last.Bmp by the whole picture: the write ahead, waited for
-    // when it is still under way, or written now. False, and reported, when
-    // it cannot be written; the previous Last.Bmp is then as it was. The
+    // when it is still under way, or written now. Refused when it cannot
+    // be written; the previous Last.Bmp is then as it was. The
     // room for the settings file that is to promise it is taken first (the
     // next WriteIni fills it): a disk that filled up during play keeps both
     // files of the last save rather than a new picture beside old settings.
-    bool WriteSavedPicture(const Picture& picture);
+    Refusal WriteSavedPicture(const Picture& picture);
 
     // The best solves. No file yet gives none; a file that cannot be read
-    // as records is set aside beside it (a message says where), and the
-    // game goes on with none; `unread`, when given, then says so.
-    Records ReadRecords(bool* unread = nullptr) const;
-    // Replaces the file; a failure is reported in the error box.
-    void WriteRecords(const Records& records) const;
+    // as records is set aside beside it (the news says where), and the
+    // game goes on with none.
+    RecordsRead ReadRecords() const;
+    // Replaces the file; refused with the reason.
+    Refusal WriteRecords(const Records& records) const;
     std::string RecordsPath() const { return paths_.DataDir + "Records.txt"; }
 
 private:
+    bool Writable() const { return !refused_; }
+
     const Paths& paths_;
-    Dialogs& dialogs_;
-    std::string refused_;
+    Refusal refused_;
     // The settings file's temporary file, written full size, from the
     // picture's save to the next WriteIni.
     std::optional<std::string> TakeIniRoom();

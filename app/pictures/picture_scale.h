@@ -22,6 +22,13 @@ namespace morvane {
 // side is below 1.
 QImage ScalePicture(const QImage& source, int width, int height);
 
+// The device pixel a logical edge falls on, at a device pixel ratio: the
+// rounding Qt uses when it maps a widget's rectangle to the screen.
+inline int DeviceEdge(int logical, qreal ratio)
+{
+    return qRound(logical * ratio);
+}
+
 // Makes the preview of a picture a few rows at a time, top down, as the rows
 // of the picture become final: each preview row as soon as the rows it
 // reads are there. The same arithmetic as ScalePicture, to the bit.

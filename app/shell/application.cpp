@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application.h"
 
-#include "guard.h"
+#include "outlet.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -17,7 +17,7 @@ bool MorvaneApplication::notify(QObject* receiver, QEvent* event)
     if (!ReportTo)
         return QApplication::notify(receiver, event);
     bool handled = false;
-    Guarded(*ReportTo, [&] { handled = QApplication::notify(receiver, event); });
+    ReportTo->Guarded([&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }
 

@@ -7,15 +7,15 @@
 
 namespace morvane {
 
-class Dialogs;
+class Outlet;
 
 class MorvaneApplication : public QApplication {
 public:
     MorvaneApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
-    // Where the guard reports; none until the game's dialogs exist.
-    Dialogs* ReportTo = nullptr;
+    // Where the guard reports; none until the game's outlet exists.
+    Outlet* ReportTo = nullptr;
 };
 
 // Pictures of a few megabytes come and go with every step, on the decoding

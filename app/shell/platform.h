@@ -53,5 +53,8 @@ QString FromNative(const std::string& bytes);
 std::string ToNative(const QString& text);
 // A caption of the game's own: line breaks "\r\n" shown as line breaks.
 QString Caption(const std::string& text);
+// The decimal separator of the player's locale, when it is one ASCII
+// character; the size label writes its decimals with it.
+std::optional<char> LocaleDecimalPoint();
 
 } // namespace morvane

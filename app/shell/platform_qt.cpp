@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
+#include <QLocale>
 #include <QMimeData>
 #include <QSoundEffect>
 #include <QUrl>
@@ -28,6 +29,14 @@ QString Caption(const std::string& text)
     QString s = FromNative(text);
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return s;
+}
+
+std::optional<char> LocaleDecimalPoint()
+{
+    const QString point = QLocale().decimalPoint();
+    if (point.size() == 1 && point.at(0).unicode() < 0x80)
+        return static_cast<char>(point.at(0).unicode());
+    return std::nullopt;
 }
 
 QtSoundPlayer::QtSoundPlayer(std::string exeDir) : exeDir_(std::move(exeDir)) {}

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "single_instance.h"
 
+#include "messages.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -34,8 +36,6 @@ constexpr int MaxPeers = 16;
 // How long the running game waits for an answer on a socket file before it
 // takes the file for a crashed game's leftover.
 constexpr int ProbeWaitMs = 500;
-
-const char* const NotSaving = "\r\n\r\nThis game will not save its settings, an unfinished puzzle or records.";
 
 std::string WithSeparator(std::string dir)
 {
@@ -131,12 +131,11 @@ bool DataDirLock::Held() const
     return file_->isLocked();
 }
 
-bool DataDirLock::TryLock()
+Refusal DataDirLock::TryLock()
 {
     if (file_->isLocked())
-        return true;
+        return std::nullopt;
     heldElsewhere_ = false;
-    why_.clear();
     std::error_code made;
     std::filesystem::create_directories(dataDir_, made);
 
@@ -144,10 +143,10 @@ bool DataDirLock::TryLock()
     // it cannot read is a lock its writer died before filling in; removing
     // it fails while a living holder keeps the file's native lock.
     if (file_->tryLock(0))
-        return true;
+        return std::nullopt;
     if (file_->error() == QLockFile::LockFailedError && !file_->getLockInfo(nullptr, nullptr, nullptr) &&
         file_->removeStaleLockFile() && file_->tryLock(0))
-        return true;
+        return std::nullopt;
 
     if (file_->error() == QLockFile::LockFailedError) {
         heldElsewhere_ = true;
@@ -155,11 +154,8 @@ bool DataDirLock::TryLock()
         QString host;
         QString app;
         if (file_->getLockInfo(&pid, &host, &app))
-            why_ = "Another game (" + app.toStdString() + ", process " + std::to_string(pid) + " on " +
-                   host.toStdString() + ") holds " + path_ + ".";
-        else
-            why_ = "Another game holds " + path_ + ".";
-        return false;
+            return message::LockHeldBy(app.toStdString(), pid, host.toStdString(), path_);
+        return message::LockHeld(path_);
     }
     std::string reason;
     if (made)
@@ -168,8 +164,7 @@ bool DataDirLock::TryLock()
         reason = std::generic_category().message(errno);
     else
         reason = "the file system refused it";
-    why_ = "Cannot make the lock file " + path_ + ": " + reason + ".";
-    return false;
+    return message::CannotMakeLock(path_, reason);
 }
 
 HandOver HandTo(const std::string& dataDir, const std::string& path, std::chrono::milliseconds answerWait)
@@ -202,27 +197,21 @@ InstanceServer::InstanceServer(QObject* parent) : QObject(parent)
 
 InstanceServer::~InstanceServer() = default;
 
-bool InstanceServer::Listen(const std::string& dataDir)
+Refusal InstanceServer::Listen(const std::string& dataDir)
 {
     server_.close();
-    error_.clear();
     const std::string path = InstanceSocketPath(dataDir);
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     QLocalSocket probe;
     probe.connectToServer(name);
-    if (probe.waitForConnected(ProbeWaitMs)) {
-        error_ = "Another program listens on " + path + ".";
-        return false;
-    }
-    if (!NobodyThere(probe)) {
-        error_ = "Cannot take over " + path + ": " + probe.errorString().toStdString() + ".";
-        return false;
-    }
+    if (probe.waitForConnected(ProbeWaitMs))
+        return message::AnotherProgramListens(path);
+    if (!NobodyThere(probe))
+        return message::CannotTakeOverSocket(path, probe.errorString().toStdString());
     QLocalServer::removeServer(name);
     if (server_.listen(name))
-        return true;
-    error_ = "Cannot listen on " + path + ": " + server_.errorString().toStdString() + ".";
-    return false;
+        return std::nullopt;
+    return message::CannotListen(path, server_.errorString().toStdString());
 }
 
 void InstanceServer::Accept()
@@ -279,21 +268,20 @@ StartDecision DecideStart(const std::string& dataDir, const std::string& argumen
     auto lock = std::make_unique<DataDirLock>(dataDir);
     const QDeadlineTimer connecting(patience.connect);
     for (;;) {
-        if (lock->TryLock()) {
+        const Refusal held = lock->TryLock();
+        if (!held) {
             decision.role = StartDecision::Role::Running;
             decision.server = std::make_unique<InstanceServer>();
-            if (!decision.server->Listen(dataDir))
-                decision.why = decision.server->Error();
+            decision.why = decision.server->Listen(dataDir);
             decision.lock = std::move(lock);
             return decision;
         }
         if (!lock->HeldElsewhere()) {
-            decision.why = lock->Why() + NotSaving;
+            decision.why = message::WritesNothing(*held);
             return decision;
         }
         if (argument.size() > MaxHandOverBytes) {
-            decision.why = lock->Why() + " A path of " + std::to_string(argument.size()) +
-                           " bytes is too long to hand to it." + NotSaving;
+            decision.why = message::PathTooLongToHand(*held, argument.size());
             return decision;
         }
         switch (HandTo(dataDir, argument, patience.answer)) {
@@ -301,7 +289,7 @@ StartDecision DecideStart(const std::string& dataDir, const std::string& argumen
             decision.role = StartDecision::Role::HandedOver;
             return decision;
         case HandOver::Unreachable:
-            decision.why = lock->Why() + " It did not answer." + NotSaving;
+            decision.why = message::HolderDidNotAnswer(*held);
             return decision;
         case HandOver::NoGame:
             break;
@@ -309,7 +297,7 @@ StartDecision DecideStart(const std::string& dataDir, const std::string& argumen
         // The holder may still be setting up its server, or may have just
         // ended, leaving the lock free on the next round.
         if (connecting.hasExpired()) {
-            decision.why = lock->Why() + " It does not listen for other starts." + NotSaving;
+            decision.why = message::HolderDoesNotListen(*held);
             return decision;
         }
         QThread::msleep(50);

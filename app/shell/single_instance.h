@@ -6,6 +6,8 @@
 // hands its photo or folder to that game and ends without writing anything.
 // Nothing here touches a window, so that the decision can be tested alone.
 
+#include "refusal.h"
+
 #include <QLocalServer>
 #include <QObject>
 
@@ -39,17 +41,15 @@ public:
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
 
-    // Makes the data directory when it is missing and takes the lock;
-    // false when another running process holds it or the file system
-    // refuses the file.
-    bool TryLock();
+    // Makes the data directory when it is missing and takes the lock.
+    // Refused, in plain words, when another running process holds it (its
+    // process and host) or the file system refuses the file (the system's
+    // error).
+    Refusal TryLock();
     bool Held() const;
-    // After a failed TryLock: true when a running process holds the lock,
+    // After a refused TryLock: true when a running process holds the lock,
     // false when the file could not be made at all.
     bool HeldElsewhere() const { return heldElsewhere_; }
-    // Why the last TryLock failed, in plain words: the holder's process and
-    // host, or the system's error; empty while held.
-    std::string Why() const { return why_; }
     const std::string& FilePath() const { return path_; }
 
 private:
@@ -57,7 +57,6 @@ private:
     std::string path_;
     std::unique_ptr<QLockFile> file_;
     bool heldElsewhere_ = false;
-    std::string why_;
 };
 
 // What became of a path handed to the running game.
@@ -89,11 +88,9 @@ public:
 
     // Listens on the data directory's socket. A socket file nobody answers
     // on, left by a game that crashed, is removed first; one that answers is
-    // left alone and the call fails. Only the user may connect.
-    bool Listen(const std::string& dataDir);
+    // left alone and the call is refused. Only the user may connect.
+    Refusal Listen(const std::string& dataDir);
     bool Listening() const { return server_.isListening(); }
-    // Why Listen failed.
-    std::string Error() const { return error_; }
 
     // How long a peer may take to send its whole message.
     void SetStallTime(std::chrono::milliseconds stall) { stall_ = stall; }
@@ -108,7 +105,6 @@ private:
     void Accept();
 
     QLocalServer server_;
-    std::string error_;
     std::chrono::milliseconds stall_{2000};
 };
 
@@ -138,9 +134,9 @@ struct StartDecision {
     // Running: listening unless `why` says why not. Connect its handedOver
     // before the event loop runs.
     std::unique_ptr<InstanceServer> server;
-    // ReadOnly: the message for the player. Running: empty, or why later
+    // ReadOnly: the message for the player. Running: nothing, or why later
     // starts cannot reach this game (they will then play read-only).
-    std::string why;
+    Refusal why;
 };
 
 // Decides, before any window, what this start of the game is. The start

@@ -35,11 +35,6 @@ int PullInside(int origin, int length, int limit)
 
 } // namespace
 
-int DeviceEdge(int logical, qreal ratio)
-{
-    return qRound(logical * ratio);
-}
-
 QRect DeviceRect(const QRect& logical, qreal ratio)
 {
     const int left = DeviceEdge(logical.left(), ratio);

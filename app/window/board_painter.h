@@ -12,6 +12,7 @@
 // the device pixels painted for it. Widths (frames, pens) scale as lengths.
 
 #include "drawing.h"
+#include "picture_scale.h"
 
 #include <QColor>
 #include <QFont>
@@ -21,8 +22,6 @@
 
 namespace morvane {
 
-// The device pixel a logical edge falls on.
-int DeviceEdge(int logical, qreal ratio);
 // A logical rectangle in device pixels, its four edges mapped one by one.
 QRect DeviceRect(const QRect& logical, qreal ratio);
 // A logical line width in device pixels, never below one.

@@ -2,8 +2,8 @@
 #include "tfsettings.h"
 
 #include "design.h"
-#include "guard.h"
 #include "messages.h"
+#include "outlet.h"
 #include "platform.h"
 #include "session.h"
 
@@ -24,8 +24,9 @@ QFont PixelFont(const QString& family, int designHeight, bool bold)
 }
 } // namespace
 
-TFSettings::TFSettings(Session& session, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session), dialogs_(dialogs)
+TFSettings::TFSettings(Session& session, Dialogs& dialogs, Outlet& outlet, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session), dialogs_(dialogs),
+      outlet_(outlet)
 {
     setWindowTitle("FSettings");
     setFixedSize(Design(845), Design(751));
@@ -94,7 +95,7 @@ TFSettings::TFSettings(Session& session, Dialogs& dialogs, QWidget* parent)
 
 void TFSettings::Guarded(void (TFSettings::*handler)())
 {
-    morvane::Guarded(dialogs_, [&] { (this->*handler)(); });
+    outlet_.Guarded([&] { (this->*handler)(); });
 }
 
 void TFSettings::showEvent(QShowEvent* event)
@@ -127,11 +128,10 @@ void TFSettings::BDirSelClick()
     // A path the settings file cannot keep whole would be scanned cut, in
     // another folder: it is refused as an argument is, and the old stays.
     if (!game.SetPhotoDir(*chosen)) {
-        dialogs_.ShowErr(FolderTooLong(*chosen));
+        outlet_.Show(message::FolderTooLong(*chosen, PhotoDirMax));
         return;
     }
-    if (const Refusal error = session_.library.Scan(game.options(), session_.random, session_.clock))
-        dialogs_.ShowErr(*error);
+    outlet_.Show(session_.library.Scan(game.options(), session_.random, session_.clock));
     LFound->setText(Caption(session_.library.FoundMsg));
     LFound->setFixedHeight(LFound->heightForWidth(LFound->width()));
 }

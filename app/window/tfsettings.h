@@ -13,11 +13,12 @@ namespace morvane {
 
 struct Session;
 class Dialogs;
+class Outlet;
 
 class TFSettings : public QDialog {
     Q_OBJECT
 public:
-    TFSettings(Session& session, Dialogs& dialogs, QWidget* parent);
+    TFSettings(Session& session, Dialogs& dialogs, Outlet& outlet, QWidget* parent);
 
     QLabel* StaticText1;
     QPushButton* BDirSel;
@@ -46,6 +47,7 @@ private:
 
     Session& session_;
     Dialogs& dialogs_;
+    Outlet& outlet_;
 };
 
 } // namespace morvane

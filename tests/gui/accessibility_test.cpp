@@ -53,7 +53,7 @@ TEST(Accessibility, EveryControlIsNamedWithItsRoleAndCanBePressed)
 {
     Window w;
     w.Resize(1920, 1017);
-    w.form->SetMode(true);
+    w.form->Stage().SetMode(true);
     ControlPanel& p = w.form->Panel();
     struct Case {
         QWidget* control;
@@ -92,7 +92,7 @@ TEST(Accessibility, PressingAControlDoesWhatAClickDoes)
 {
     Window w;
     w.Resize(1920, 1017);
-    w.form->SetMode(true);
+    w.form->Stage().SetMode(true);
     ControlPanel& p = w.form->Panel();
     const bool sound = w.game().options().soundOn;
     struct Case {
@@ -108,7 +108,7 @@ TEST(Accessibility, PressingAControlDoesWhatAClickDoes)
         {"more pieces", [&] { return p.SUpS; },
          [&] {
              w.session.picture.Pix = CoordinateImage(400, 300);
-             w.form->AdjPixSiz();
+             w.form->Stage().AdjPixSiz();
          },
          [&] { return w.game().PieceCount() > 16; }},
         {"mode", [&] { return p.BSelect; }, [] {}, [&] { return !w.game().SetupMode(); }},

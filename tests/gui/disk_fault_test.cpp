@@ -179,7 +179,7 @@ TEST_F(DiskFault, AFullDiskKeepsTheSettingsFileAndTheGameGoesOn)
     w.form->SBSoundClick(); // a setting the next save is to keep
     Fill();
 
-    EXPECT_TRUE(w.form->OpenFromOutside(photos() + "/c.jpg"));
+    EXPECT_FALSE(w.form->Outside().OpenFromOutside(photos() + "/c.jpg"));
     EXPECT_EQ(w.dialogs.errors, std::vector<std::string>{IniError(iniPath(), ENOSPC)});
     // The photo is shown all the same.
     EXPECT_EQ(w.session.picture.Name, "c.jpg");
@@ -190,7 +190,7 @@ TEST_F(DiskFault, AFullDiskKeepsTheSettingsFileAndTheGameGoesOn)
     ExpectTheLastSave();
 
     // Play goes on; with room again, the next save keeps what the full disk refused.
-    w.form->StepPix(true);
+    w.form->Stage().StepPix(true);
     EXPECT_NE(w.session.picture.Name, "c.jpg");
     Unfill();
     w.form->FormClose();
@@ -312,18 +312,18 @@ TEST_F(DiskFault, APhotoFolderRemovedWhileTheGameRunsIsReportedAtEachStep)
     const std::vector<std::string> listed = w.session.library.PhotoList;
     ASSERT_EQ(listed.size(), 3u);
     const QString caption = w.form->Panel().LPixNum->text();
-    const QImage preview = w.form->PreviewBitmap();
+    const QImage preview = w.form->Board().PreviewBitmap();
     std::filesystem::remove_all(photos());
 
-    w.form->StepPix(true);
-    w.form->StepPix(false);
+    w.form->Stage().StepPix(true);
+    w.form->Stage().StepPix(false);
     const auto missing = [](const std::string& path) {
         return "File Error with " + path + "\r\n\r\n" + std::strerror(ENOENT);
     };
     EXPECT_EQ(w.dialogs.errors, (std::vector<std::string>{missing(listed[1]), missing(listed[0])}));
     // The photo on show stays, and nothing was written.
     EXPECT_EQ(w.form->Panel().LPixNum->text(), caption);
-    EXPECT_EQ(w.form->PreviewBitmap(), preview);
+    EXPECT_EQ(w.form->Board().PreviewBitmap(), preview);
     ExpectTheLastSave();
 
     // It can still be played, and its puzzle saved from the bytes read.

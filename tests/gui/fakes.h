@@ -10,6 +10,7 @@
 #include "settings_codec.h"
 #include "tform1.h"
 #include "file_error.h"
+#include "outlet.h"
 #include "scratch_dir.h"
 
 #include <QBuffer>
@@ -210,12 +211,13 @@ struct Window {
     FakeClipboard clipboard;
     FakeOpener opener;
     FakeDialogs dialogs;
+    Outlet outlet{dialogs};
     std::unique_ptr<TForm1> form;
 
     explicit Window(const std::string& dataDir = "/nonexistent/Morvane/")
     {
         session.paths = MakePaths("/opt/morvane/morvane", dataDir);
-        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
+        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs, outlet});
         session.game.UseSettings(NewSettings("/p/"));
     }
     Game& game() { return session.game; }
@@ -232,9 +234,9 @@ struct Window {
         HomeBoard(cols, rows);
         game().RequestDeal(false);
         session.picture.Pix = CoordinateImage(picW, picH);
-        form->AdjPixSiz();
-        form->DrawPreview();
-        form->SetMode(false);
+        form->Stage().AdjPixSiz();
+        form->Stage().DrawPreview();
+        form->Stage().SetMode(false);
     }
     // Every piece home on a grid of cols x rows.
     void HomeBoard(int cols, int rows)
@@ -295,12 +297,13 @@ struct RealWindow {
     FakeClipboard clipboard;
     FakeOpener opener;
     FakeDialogs dialogs;
+    Outlet outlet{dialogs};
     std::unique_ptr<TForm1> form;
 
     explicit RealWindow(const std::string& dataDir)
     {
         session.paths = MakePaths("/opt/morvane/morvane", dataDir);
-        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
+        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs, outlet});
         form->resize(1920, 1017);
         form->FormResize();
     }

@@ -107,7 +107,7 @@ TEST(Keyboard, PageUpAndPageDownWorkTheSizeSelectorInSetupOnly)
     const int pieces = w.game().PieceCount();
     w.Key(Qt::Key_PageUp);
     EXPECT_EQ(w.game().PieceCount(), pieces) << "in play";
-    w.form->SetMode(true);
+    w.form->Stage().SetMode(true);
     w.Key(Qt::Key_PageUp);
     const int more = w.game().PieceCount();
     EXPECT_GT(more, pieces);
@@ -122,8 +122,8 @@ TEST(Keyboard, TabVisitsTheControlsInReadingOrderAndSpaceOrReturnClicks)
     TForm1& f = *w.form;
     ControlPanel& p = f.Panel();
     w.clipboard.image = CoordinateImage(20, 20);
-    f.SetMode(true);
-    f.ShowSndIcon();
+    f.Stage().SetMode(true);
+    f.Stage().ShowSndIcon();
     p.MDebug->hide();
     f.show();
     QApplication::setActiveWindow(&f);
@@ -142,7 +142,7 @@ TEST(Keyboard, TabVisitsTheControlsInReadingOrderAndSpaceOrReturnClicks)
                  p.BShowGood, p.BExit, p.IPuzzle}},
     };
     for (Case c : cases) {
-        f.SetMode(c.setup);
+        f.Stage().SetMode(c.setup);
         p.IPuzzle->setVisible(!c.setup);
         std::erase_if(c.order, [](const QWidget* control) { return !control->isVisible(); });
         ASSERT_GE(c.order.size(), c.setup ? 12u : 8u) << "the controls on show";
@@ -156,7 +156,7 @@ TEST(Keyboard, TabVisitsTheControlsInReadingOrderAndSpaceOrReturnClicks)
     }
 
     // Space and Return on a focused control act as its click.
-    f.SetMode(true);
+    f.Stage().SetMode(true);
     const int pieces = w.game().PieceCount();
     p.SUpS->setFocus(Qt::TabFocusReason);
     w.Key(Qt::Key_Space);
@@ -184,7 +184,7 @@ TEST(Keyboard, AFocusedControlShowsItsFocus)
     KeyboardWindow w;
     TForm1& f = *w.form;
     ControlPanel& p = f.Panel();
-    f.SetMode(true);
+    f.Stage().SetMode(true);
     f.show();
     QApplication::setActiveWindow(&f);
     QApplication::processEvents();

@@ -40,7 +40,7 @@ struct Photos : Window {
                 decoder.pictures[path] = CoordinateImage(size.width(), size.height());
         }
         session.library.PhotoList = paths;
-        form->SetMode(true);
+        form->Stage().SetMode(true);
     }
     // Everything a failed load must leave as it was.
     struct Snapshot {
@@ -54,7 +54,7 @@ struct Photos : Window {
     {
         const BoardState& b = game().board();
         return {std::vector<int16_t>(b.Order().begin(), b.Order().end()), b.Cols(), b.Rows(), game().PieceCount(),
-                form->PreviewBitmap(), form->Panel().LPixNum->text(), game().DealWaiting()};
+                form->Board().PreviewBitmap(), form->Panel().LPixNum->text(), game().DealWaiting()};
     }
     void ExpectUnchanged(const Snapshot& s)
     {
@@ -74,13 +74,13 @@ struct Photos : Window {
 TEST(Loading, ASuccessfulLoadFitsDealsAndDrawsThePreview)
 {
     Photos w({{"Beach.2020.jpg", {400, 300}}});
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     EXPECT_TRUE(w.dialogs.errors.empty());
     EXPECT_EQ(w.session.picture.PixArea, 120000);
     EXPECT_EQ(w.game().PieceCount(), 16);
     EXPECT_FALSE(w.game().DealWaiting()); // the fit dealt
-    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
-    EXPECT_EQ(*w.form->Panel().ISmall->Image(), w.form->PreviewBitmap());
+    EXPECT_EQ(w.form->Board().PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
+    EXPECT_EQ(*w.form->Panel().ISmall->Image(), w.form->Board().PreviewBitmap());
     EXPECT_EQ(w.form->Panel().LPixNum->text().toStdString(),
               "Picture 1/1\n\n" + w.game().options().photoDir + "\n\nBeach.2020");
     EXPECT_EQ(w.form->Panel().LSize->text(), "16 pieces");
@@ -89,19 +89,19 @@ TEST(Loading, ASuccessfulLoadFitsDealsAndDrawsThePreview)
 TEST(Loading, EveryFailedLoadShowsItsMessageAndKeepsTheBoard)
 {
     Photos w({{"good.jpg", {400, 300}}, {"tiny.jpg", {10, 10}}, {"gone.jpg", {400, 300}}});
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     ASSERT_TRUE(w.dialogs.errors.empty());
 
     // A number outside the list.
     auto before = w.Take();
     w.session.library.PixNum = 7;
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     EXPECT_EQ(w.dialogs.errors.back(), "Picture Number wrong.  =7");
     w.ExpectUnchanged(before);
 
     // A photo of 100 pixels: refused, and the board keeps its own picture.
     w.session.library.PixNum = 1;
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     EXPECT_EQ(w.dialogs.errors.back(), "File Error with " + w.paths[1]);
     w.ExpectUnchanged(before);
     EXPECT_EQ(w.session.picture.Pix, CoordinateImage(400, 300));
@@ -111,7 +111,7 @@ TEST(Loading, EveryFailedLoadShowsItsMessageAndKeepsTheBoard)
     // A photo removed since the scan.
     QFile::remove(QFile::decodeName(QByteArray::fromStdString(w.paths[2])));
     w.session.library.PixNum = 2;
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     EXPECT_EQ(w.dialogs.errors.back(), "File Error with " + w.paths[2] + "\r\n\r\nNo such file or directory");
     w.ExpectUnchanged(before);
     // The step never read the missing file.
@@ -121,7 +121,7 @@ TEST(Loading, EveryFailedLoadShowsItsMessageAndKeepsTheBoard)
 TEST(Loading, ElevenByTenPixelsIsEnough)
 {
     Photos w({{"small.jpg", {11, 10}}});
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     EXPECT_TRUE(w.dialogs.errors.empty());
     EXPECT_EQ(w.session.picture.PixArea, 110);
 }
@@ -140,7 +140,7 @@ TEST(Loading, AnEmptyListAtActivationReportsPictureNumberZero)
 TEST(Loading, TheClipboard)
 {
     Photos w({{"good.jpg", {400, 300}}});
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
 
     // Only text on the clipboard: nothing happens at all.
     auto before = w.Take();
@@ -151,7 +151,7 @@ TEST(Loading, TheClipboard)
 
     // The clipboard emptied between the click and the load.
     w.session.picture.FromClip = true;
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     EXPECT_EQ(w.dialogs.errors.back(), "File Error with ClipBoard");
     w.ExpectUnchanged(before);
 
@@ -175,20 +175,20 @@ TEST(Loading, TheClipboard)
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(640, 480));
     EXPECT_EQ(w.session.picture.Name, "Clipboard");
     EXPECT_FALSE(w.game().DealWaiting());
-    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
+    EXPECT_EQ(w.form->Board().PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
 }
 
 TEST(Loading, SteppingWrapsAroundAndDealsAnew)
 {
     Photos w({{"a.jpg", {400, 300}}, {"b.jpg", {300, 400}}, {"c.jpg", {500, 300}}});
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     w.SetMoves(9);
-    w.form->StepPix(false); // back from the first: the last
+    w.form->Stage().StepPix(false); // back from the first: the last
     EXPECT_EQ(w.session.library.PixNum, 2);
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(500, 300));
     EXPECT_EQ(w.game().Moves(), 0);
     EXPECT_EQ(w.form->Panel().LScore->text(), "0 Moves\n0 %  16");
-    w.form->StepPix(true); // on from the last: the first
+    w.form->Stage().StepPix(true); // on from the last: the first
     EXPECT_EQ(w.session.library.PixNum, 0);
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(400, 300));
 }
@@ -196,7 +196,7 @@ TEST(Loading, SteppingWrapsAroundAndDealsAnew)
 TEST(Loading, ArrowKeysStepInSetupAndAreNotConsumed)
 {
     Photos w({{"a.jpg", {400, 300}}, {"b.jpg", {300, 400}}, {"c.jpg", {500, 300}}});
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     w.form->show();
     // A control with the focus still gets the key after the window saw it.
     auto* edit = new QLineEdit(w.form.get());
@@ -216,7 +216,7 @@ TEST(Loading, ArrowKeysStepInSetupAndAreNotConsumed)
     EXPECT_EQ(edit->text(), "a");
 
     // In play the keys only clear the clipboard choice and refresh its label.
-    w.form->SetMode(false);
+    w.form->Stage().SetMode(false);
     w.session.picture.FromClip = true;
     w.clipboard.image = CoordinateImage(20, 20);
     QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
@@ -229,12 +229,12 @@ TEST(Loading, ArrowKeysStepInSetupAndAreNotConsumed)
 TEST(Loading, TheSizeSelectorDealsAndRedrawsThePreviewToTheNewSize)
 {
     Photos w({{"a.jpg", {4000, 3000}}});
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     w.form->SDownSMouseDown(w.form->Panel().SUpS);
     EXPECT_EQ(w.game().board().Cols(), 5);
     EXPECT_EQ(w.game().board().Rows(), 4);
     EXPECT_EQ(w.form->Panel().LSize->text(), "20 pieces");
-    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
+    EXPECT_EQ(w.form->Board().PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
     w.form->SDownSMouseDown(w.form->Panel().SDownS);
     w.form->SDownSMouseDown(w.form->Panel().SDownS);
     EXPECT_EQ(w.game().PieceCount(), 16);

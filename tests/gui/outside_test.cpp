@@ -80,13 +80,13 @@ struct Started : Window {
     explicit Started(const Outside& o, const std::string& argument) : Window(o.data.dir())
     {
         o.Fill(decoder);
-        form->SetOutsidePath(argument);
+        form->Outside().SetOutsidePath(argument);
         form->FormCreate();
     }
     void Activate()
     {
         Resize(1920, 1017);
-        form->Guarded([&] { form->FormActivate(); });
+        outlet.Guarded([&] { form->FormActivate(); });
     }
     IniRec OnDisk() const
     {
@@ -146,7 +146,7 @@ TEST(Outside, AFolderOrAPhotoArgumentIsTakenAsTheChosenFolderAndShown)
         EXPECT_TRUE(w.dialogs.reports.empty());
         // Setup mode, with the photo asked for, not the saved puzzle.
         EXPECT_TRUE(w.game().SetupMode());
-        EXPECT_FALSE(w.form->RestoreOld());
+        EXPECT_FALSE(w.form->Start().RestoreOld());
         const PhotoLibrary& lib = w.session.library;
         const std::string shown = c.shown ? o.Photo(c.shown) : lib.PhotoList.at(0);
         ASSERT_TRUE(lib.HasPhoto(lib.PixNum));
@@ -247,7 +247,8 @@ TEST(Outside, ASavedPuzzleWaitsUntouchedWhileTheRunWithAnArgumentLeavesNoNewOne)
              w.form->BSelectClick();
              w.HomeBoard(w.game().board().Cols(), w.game().board().Rows());
          }},
-        {"a photo dropped in setup", [](Started& w) { w.form->OpenFromOutside(w.session.library.PhotoList.at(1)); }},
+        {"a photo dropped in setup",
+         [](Started& w) { w.outlet.Show(w.form->Outside().OpenFromOutside(w.session.library.PhotoList.at(1))); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -25,11 +25,11 @@ struct Board4 : Window {
         const int h = 4 * cellH;
         game().RequestDeal(false);
         game().FitPicture(w, h, {w, h, 0, 0});
-        form->SetPreviewBitmap(CoordinateImage(w, h));
-        form->SetMode(false);
+        form->Board().SetPreviewBitmap(CoordinateImage(w, h));
+        form->Stage().SetMode(false);
     }
-    QRgb At(int x, int y) const { return form->PuzzleBitmap().pixel(x, y); }
-    QRgb Preview(int x, int y) const { return form->PreviewBitmap().pixel(x, y); }
+    QRgb At(int x, int y) const { return form->Board().PuzzleBitmap().pixel(x, y); }
+    QRgb Preview(int x, int y) const { return form->Board().PreviewBitmap().pixel(x, y); }
 };
 
 } // namespace
@@ -48,7 +48,7 @@ TEST(Painter, ACellIsCopiedFromItsPiecesPlaceOrItsOwn)
         EXPECT_EQ(w.At(30 + dx, dy), w.Preview(30 + dx, dy));
     // The whole-picture view is one copy of the preview.
     w.game().DrawBoard();
-    EXPECT_EQ(w.form->PuzzleBitmap(), w.form->PreviewBitmap());
+    EXPECT_EQ(w.form->Board().PuzzleBitmap(), w.form->Board().PreviewBitmap());
 }
 
 TEST(Painter, FramesAreBlueOnMovableAndCoralOnLockedCells)
@@ -116,9 +116,9 @@ TEST(Painter, MarkWithColourZeroChangesNoPixel)
 {
     Board4 w;
     w.game().DrawBoard();
-    const QImage before = w.form->PuzzleBitmap().copy();
+    const QImage before = w.form->Board().PuzzleBitmap().copy();
     w.form->Board().MarkSel(DescribeMarker(w.game().geometry(), 5, 0));
-    EXPECT_EQ(w.form->PuzzleBitmap(), before);
+    EXPECT_EQ(w.form->Board().PuzzleBitmap(), before);
 }
 
 TEST(Painter, LinkPenWidthFollowsTheCellHeight)

@@ -73,7 +73,7 @@ TEST(Persist, AMissingWrongSizedOrChangedFileGivesANewBlock)
         // Written at once, and valid.
         const IniRec onDisk = d.OnDisk();
         EXPECT_TRUE(onDisk.IsValid());
-        EXPECT_FALSE(w.form->RestoreOld());
+        EXPECT_FALSE(w.form->Start().RestoreOld());
     }
 }
 
@@ -106,7 +106,7 @@ TEST(Persist, ClosingInSetupOrSolvedSavesNoPuzzle)
         w.PlayBoard(400, 300, 4, 4);
         if (!solved) {
             w.Swap(0, 1);
-            w.form->SetMode(true);
+            w.form->Stage().SetMode(true);
         }
         w.form->FormClose();
         const IniRec onDisk = d.OnDisk();
@@ -141,12 +141,12 @@ TEST(Persist, ClosingAnUnfinishedPuzzleSavesItAndTheNextStartContinuesIt)
     }
     Window w(d.dir());
     w.form->FormCreate();
-    ASSERT_TRUE(w.form->RestoreOld());
+    ASSERT_TRUE(w.form->Start().RestoreOld());
     w.Resize(1920, 1017);
     w.form->FormActivate();
     EXPECT_FALSE(w.game().SetupMode());
     EXPECT_TRUE(w.game().ShowMixed());
-    EXPECT_FALSE(w.form->RestoreOld());
+    EXPECT_FALSE(w.form->Start().RestoreOld());
     EXPECT_EQ(w.game().board().Cols(), 6);
     EXPECT_EQ(w.game().board().Rows(), 5);
     EXPECT_EQ(w.game().board().Order()[7], 12);
@@ -160,8 +160,8 @@ TEST(Persist, ClosingAnUnfinishedPuzzleSavesItAndTheNextStartContinuesIt)
     // The board shows the restored arrangement: cell 7 holds piece 12.
     const int cw = w.game().geometry().CellW;
     const int ch = w.game().geometry().CellH;
-    EXPECT_EQ(w.form->PuzzleBitmap().pixel(cw * 1 + cw / 2, ch * 1 + ch / 2),
-              w.form->PreviewBitmap().pixel(cw * 0 + cw / 2, ch * 2 + ch / 2));
+    EXPECT_EQ(w.form->Board().PuzzleBitmap().pixel(cw * 1 + cw / 2, ch * 1 + ch / 2),
+              w.form->Board().PreviewBitmap().pixel(cw * 0 + cw / 2, ch * 2 + ch / 2));
 }
 
 TEST(Persist, ASavedGridTheBoardCannotHoldIsNotRestored)
@@ -215,7 +215,7 @@ struct FailedRestore : Window {
         form->FormCreate();
         spoil();
         Resize(1920, 1017);
-        form->Guarded([&] { form->FormActivate(); });
+        outlet.Guarded([&] { form->FormActivate(); });
     }
 };
 
@@ -234,7 +234,7 @@ TEST(Persist, ASavedPuzzleThatCannotBeContinuedStartsFromTheFirstPhoto)
         SCOPED_TRACE(c.what);
         DataDir d;
         FailedRestore w(d, [&] { c.spoil(d.bmp()); });
-        ASSERT_TRUE(w.form->RestoreOld());
+        ASSERT_TRUE(w.form->Start().RestoreOld());
         EXPECT_EQ(w.dialogs.reports.size(), c.reported ? 1u : 0u);
         EXPECT_EQ(w.dialogs.errors, c.reported ? std::vector<std::string>{} : std::vector<std::string>{"Old file not loaded"});
         // Photo 0 in setup, as a start without a saved puzzle shows it.
@@ -255,7 +255,7 @@ TEST(Persist, ADamagedSavedPictureIsReportedWithoutACrash)
     Window w(d.dir());
     w.form->FormCreate();
     w.Resize(1920, 1017);
-    w.form->Guarded([&] { w.form->FormActivate(); });
+    w.outlet.Guarded([&] { w.form->FormActivate(); });
     ASSERT_EQ(w.dialogs.reports.size(), 1u);
     EXPECT_NE(w.dialogs.reports[0].find("Last.Bmp"), std::string::npos) << w.dialogs.reports[0];
     EXPECT_TRUE(w.game().SetupMode());
@@ -309,8 +309,8 @@ TEST(Persist, ARefusedTinyPhotoLeavesTheBoardsPictureToBeSaved)
             w.decoder.pictures[path] = CoordinateImage(size.width(), size.height());
         }
         w.session.library.PhotoList = {good, tiny};
-        w.form->ShowPix();
-        w.form->StepPix(true); // refused
+        w.form->Stage().ShowPix();
+        w.form->Stage().StepPix(true); // refused
         ASSERT_EQ(w.dialogs.errors.back(), "File Error with " + tiny);
         w.form->BSelectClick();
         w.Swap(0, 1);
@@ -395,8 +395,8 @@ TEST(Persist, ARestoredPuzzleSolvedKeepsCountingFromItsSave)
         w.Click(0);
         w.Click(1);
         ASSERT_TRUE(w.form->Panel().LCount->text().startsWith("2"));
-        w.form->EditUndo();
-        w.form->EditRedo();
+        w.form->Stage().Undo();
+        w.form->Stage().Redo();
         w.form->FormClose();
         key = w.session.picture.ContentKey();
     }
@@ -429,7 +429,7 @@ TEST(Persist, AClosePendingTheFirstPictureKeepsTheWaitingPuzzleAsItIs)
     const Bytes picture = ReadAll(d.bmp());
     Window w(d.dir());
     w.form->FormCreate();
-    ASSERT_TRUE(w.form->RestoreOld());
+    ASSERT_TRUE(w.form->Start().RestoreOld());
     // Closed while the first activation waits for the window's final size.
     w.form->FormClose();
     EXPECT_EQ(ReadAll(d.ini()), settings);

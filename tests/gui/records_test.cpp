@@ -61,9 +61,9 @@ TEST(Records, ASolveWritesItsRecordAndShowsItsSummaryUntilSetup)
 
     // Setup takes the summary away, and so does a move away from the solved
     // board; solving it again is no second solve of the deal.
-    w.form->SetMode(true);
+    w.form->Stage().SetMode(true);
     EXPECT_FALSE(w.form->Panel().LRecord->isVisibleTo(w.form.get()));
-    w.form->SetMode(false);
+    w.form->Stage().SetMode(false);
     ExchangeCells(w, 2, 3);
     EXPECT_FALSE(w.form->Panel().LRecord->isVisibleTo(w.form.get()));
     ExchangeCells(w, 2, 3);

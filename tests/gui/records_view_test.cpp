@@ -157,7 +157,7 @@ TEST(RecordsView, NoRecordsAndAnUnreadableFileSayNoMoreThanAPlainSentence)
             WriteAll(d.dir() + "Records.txt", Bytes(c.text.begin(), c.text.end()));
         Window w(d.dir());
         w.form->FormCreate();
-        w.form->ShowRecords();
+        w.form->LRecordClick();
         RecordsView* view = w.form->RecordsWindow();
         ASSERT_TRUE(view);
         EXPECT_TRUE(view->Notice()->isVisibleTo(view));
@@ -261,12 +261,12 @@ TEST(RecordsView, ASolvedPhotoKeepsItsPathAndShowsItsThumbnail)
     w.decoder.pictures[path] = CoordinateImage(400, 300);
     w.session.library.PhotoList = {path};
     w.session.library.PixNum = 0;
-    w.form->SetMode(true);
-    w.form->ShowPix();
+    w.form->Stage().SetMode(true);
+    w.form->Stage().ShowPix();
     ASSERT_EQ(w.session.picture.Name, "Beach.jpg");
     w.HomeBoard(4, 4);
     w.Swap(0, 1);
-    w.form->SetMode(false);
+    w.form->Stage().SetMode(false);
     w.Click(0);
     w.Click(1);
     ASSERT_EQ(w.form->Panel().LCount->text(), "Solved!");
@@ -274,7 +274,7 @@ TEST(RecordsView, ASolvedPhotoKeepsItsPathAndShowsItsThumbnail)
     ASSERT_TRUE(best);
     EXPECT_EQ(best->path, path);
 
-    w.form->ShowRecords();
+    w.form->LRecordClick();
     RecordsView* view = w.form->RecordsWindow();
     ASSERT_TRUE(view);
     QSignalSpy done(view, &RecordsView::ThumbnailDone);

@@ -85,8 +85,8 @@ struct Started : Window {
         const CellPos home = game().board().CellToXY(game().board().Order()[cell]);
         // Off the centre lines, where a group's dots and links may lie.
         const int dx = g.CellW / 3, dy = g.CellH / 3;
-        return form->PuzzleBitmap().pixel(at.col * g.CellW + dx, at.row * g.CellH + dy) ==
-               form->PreviewBitmap().pixel(home.col * g.CellW + dx, home.row * g.CellH + dy);
+        return form->Board().PuzzleBitmap().pixel(at.col * g.CellW + dx, at.row * g.CellH + dy) ==
+               form->Board().PreviewBitmap().pixel(home.col * g.CellW + dx, home.row * g.CellH + dy);
     }
 };
 
@@ -119,14 +119,14 @@ TEST(Resize, TheBoardFollowsTheClientAreaAndKeepsEverythingElse)
         const FitResult fit = w.Expected(cw2, ch2);
         EXPECT_EQ(w.form->Panel().IPuzzle->geometry(), Bounds(fit));
         EXPECT_EQ(w.form->Panel().IPreview->geometry(), Bounds(fit));
-        EXPECT_EQ(w.form->PuzzleBitmap().size(), QSize(fit.puzW, fit.puzH));
-        EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(fit.puzW, fit.puzH));
+        EXPECT_EQ(w.form->Board().PuzzleBitmap().size(), QSize(fit.puzW, fit.puzH));
+        EXPECT_EQ(w.form->Board().PreviewBitmap().size(), QSize(fit.puzW, fit.puzH));
         for (int cell : {0, 2, 7, 23})
             EXPECT_TRUE(w.CellShowsItsPiece(cell)) << cell;
         // The selection marker is drawn again on the selected cell.
         const Geometry& g = w.game().geometry();
         // (on its thin outline, off the centre lines of the group's links).
-        EXPECT_EQ(w.form->PuzzleBitmap().pixel(3 * g.CellW + 3, g.CellH / 4), qRgb(0x00, 0xFF, 0x00));
+        EXPECT_EQ(w.form->Board().PuzzleBitmap().pixel(3 * g.CellW + 3, g.CellH / 4), qRgb(0x00, 0xFF, 0x00));
     }
 
     // Too small for any board: none shown, nothing lost; growing brings it back.
@@ -149,7 +149,7 @@ TEST(Resize, SetupModeRefitsThePreviewWithoutANewDeal)
     w.ResizeTo(1280, 800);
     EXPECT_EQ(w.Take(), kept);
     EXPECT_EQ(w.form->Panel().IPreview->geometry(), Bounds(w.Expected(1280, 800)));
-    EXPECT_EQ(w.form->PreviewBitmap().size(), w.form->Panel().IPreview->size());
+    EXPECT_EQ(w.form->Board().PreviewBitmap().size(), w.form->Panel().IPreview->size());
     EXPECT_EQ(w.form->Panel().LSize->text(), "28 pieces");
 }
 
@@ -176,9 +176,9 @@ TEST(Resize, TheFirstActivationWaitsForTheWindowsFinalSize)
     QTimer::singleShot(40, w.form.get(), [&] { w.form->resize(1920, 1041); });
     QElapsedTimer timer;
     timer.start();
-    while (!w.form->Activated() && timer.elapsed() < 5000)
+    while (!w.form->Start().Activated() && timer.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    ASSERT_TRUE(w.form->Activated());
+    ASSERT_TRUE(w.form->Start().Activated());
     EXPECT_EQ(w.form->Panel().IPreview->geometry().bottom() + 1, w.form->Panel().Values().Margin + w.game().geometry().PuzH);
     EXPECT_LE(w.form->Panel().IPreview->geometry().bottom() + 1, 1041 - w.form->Panel().Values().Margin);
     EXPECT_FALSE(w.form->Panel().MDebug->isVisible());

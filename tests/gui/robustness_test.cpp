@@ -128,7 +128,7 @@ TEST(Robustness, EveryPhotoOfAFolderOfOddFilesLoadsOrIsReported)
     ASSERT_TRUE(w.dialogs.errors.empty());
     PhotoLibrary& library = w.session.library;
     ASSERT_EQ(library.Count(), static_cast<int>(std::size(files)));
-    w.form->SetMode(true);
+    w.form->Stage().SetMode(true);
 
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
@@ -140,7 +140,7 @@ TEST(Robustness, EveryPhotoOfAFolderOfOddFilesLoadsOrIsReported)
         w.session.picture.Pix = CoordinateImage(120, 100);
         const QString caption = w.form->Panel().LPixNum->text();
         w.dialogs.reports.clear();
-        w.form->Guarded([&] { w.form->ShowPix(); });
+        w.outlet.Guarded([&] { w.form->Stage().ShowPix(); });
         if (f.report) {
             EXPECT_EQ(w.dialogs.reports, std::vector<std::string>{f.report});
             EXPECT_EQ(w.session.picture.Pix.size(), QSize(120, 100));
@@ -179,8 +179,8 @@ TEST(Robustness, AnUnfinishedPuzzleOfAReducedPhotoSavesTheWholePhotoAsRead)
     w.form->FormResize();
     w.form->FormCreate();
     ASSERT_TRUE(w.dialogs.errors.empty());
-    w.form->SetMode(true);
-    w.form->ShowPix();
+    w.form->Stage().SetMode(true);
+    w.form->Stage().ShowPix();
     ASSERT_EQ(w.session.picture.Pix.size(), QSize(900, 675)) << "the photo was not decoded reduced";
     ASSERT_EQ(w.session.picture.PixArea, 2400 * 1800);
 
@@ -223,8 +223,8 @@ TEST(Robustness, APhotoReplacedAfterTheScanIsReportedWithoutWaiting)
         real.session.library.PhotoList = {path};
         real.session.library.PixNum = 0;
         real.session.picture.Pix = CoordinateImage(120, 100);
-        real.form->SetMode(true);
-        real.form->Guarded([&] { real.form->ShowPix(); });
+        real.form->Stage().SetMode(true);
+        real.outlet.Guarded([&] { real.form->Stage().ShowPix(); });
         if (c.fileError)
             EXPECT_EQ(real.dialogs.errors,
                       std::vector<std::string>{"File Error with " + path + "\r\n\r\nIs a directory"});
@@ -277,10 +277,10 @@ TEST(Robustness, ASavedPictureThatCannotBeReadIsReportedAndTheGameStartsInSetup)
         c.make(d.bmp());
         Window w(d.dir());
         w.form->FormCreate();
-        EXPECT_EQ(w.form->RestoreOld(), c.outcome != Outcome::NotOffered);
+        EXPECT_EQ(w.form->Start().RestoreOld(), c.outcome != Outcome::NotOffered);
         w.Resize(1920, 1017);
         w.dialogs.errors.clear();
-        w.form->Guarded([&] { w.form->FormActivate(); });
+        w.outlet.Guarded([&] { w.form->FormActivate(); });
         switch (c.outcome) {
         case Outcome::Report:
             EXPECT_EQ(w.dialogs.reports, std::vector<std::string>{c.report});
@@ -326,7 +326,7 @@ TEST(Robustness, ASettingsFileOfTheWrongKindIsReplacedByANewBlock)
         ASSERT_EQ(w.dialogs.messages.size(), 1u);
         EXPECT_EQ(w.dialogs.messages[0].first, NewIniMessage(d.ini()));
         EXPECT_EQ(InMemory(w.game()), FreshBlock());
-        EXPECT_FALSE(w.form->RestoreOld());
+        EXPECT_FALSE(w.form->Start().RestoreOld());
         if (c.writable) {
             EXPECT_TRUE(ReadAll(d.ini()) == BytesOf(FreshBlock()));
             EXPECT_EQ(std::count_if(w.dialogs.errors.begin(), w.dialogs.errors.end(),

@@ -105,20 +105,21 @@ struct PlayWindow {
     FakeClipboard clipboard;
     FakeOpener opener;
     FakeDialogs dialogs;
+    Outlet outlet{dialogs};
     std::unique_ptr<TForm1> form;
 
     PlayWindow(const DataDir& data, const Photos& photos)
     {
         decoder.pictures = {{photos.lake, photos.lakePicture}, {photos.field, photos.fieldPicture}};
         session.paths = MakePaths("/opt/morvane/morvane", data.dir());
-        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs});
+        form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs, outlet});
         form->resize(800, 600);
         form->FormResize();
         form->FormCreate();
         dialogs.errors.clear(); // the scan of the settings' folder, which holds no photos
         session.library.PhotoList = {photos.lake, photos.field};
         session.library.PixNum = 0;
-        form->ShowPix();
+        form->Stage().ShowPix();
         EXPECT_NE(session.picture.Pix.size(), session.picture.Full()) << "the photo is shown whole";
     }
     Game& game() { return session.game; }
@@ -243,7 +244,7 @@ TEST(SaveAhead, AnotherPictureDropsTheWriteAndANewDealOnTheSameKeepsIt)
         w.decoder.gate.WaitArrived();
         w.form->BSelectClick();
         if (another)
-            w.form->StepPix(true);
+            w.form->Stage().StepPix(true);
         else
             w.form->SDownSMouseDown(w.form->Panel().SUpS);
         w.decoder.gate.Open();
@@ -297,7 +298,7 @@ TEST(SaveAhead, AGameWithoutTheLockWritesNothingAhead)
     DataDir data;
     const LastSave last(data);
     PlayWindow w(data, photos);
-    w.form->PlayWithoutSaving("Another game holds the data directory.");
+    w.form->Keeper().RefuseWrites("Another game holds the data directory.");
     w.Play();
     w.Move(0, 1);
     ASSERT_TRUE(w.game().Unfinished());

@@ -42,8 +42,8 @@ struct Folder : Window {
         game().SetPhotoDir(dir);
         session.library.PhotoList = paths;
         Resize(w, h);
-        form->SetMode(true);
-        form->ShowPix();
+        form->Stage().SetMode(true);
+        form->Stage().ShowPix();
     }
     // The player looks at the photo until the background has done this.
     bool Await(const std::function<bool()>& done)
@@ -65,7 +65,7 @@ TEST(ScreenSize, TheRulesAndTheSavedPuzzleSeeTheWholePicture)
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(1000, 750));
     EXPECT_EQ(w.session.picture.PixArea, 2000 * 1500);
     EXPECT_EQ(w.form->Panel().LSize2->text(), "4 X 4  2.861 MB R=  0.75");
-    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
+    EXPECT_EQ(w.form->Board().PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
 
     w.form->BSelectClick();
     w.Swap(0, 1);
@@ -90,7 +90,7 @@ TEST(ScreenSize, ALargerWindowDecodesThePictureAgain)
     w.Resize(1920, 1017);
     QApplication::processEvents();
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(2000, 1500));
-    EXPECT_EQ(w.form->PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
+    EXPECT_EQ(w.form->Board().PreviewBitmap().size(), QSize(w.game().geometry().PuzW, w.game().geometry().PuzH));
 }
 
 TEST(ScreenSize, AStepToAPrefetchedNeighbourTakesItsDecodeAndAFailureWaitsForTheStep)
@@ -104,17 +104,17 @@ TEST(ScreenSize, AStepToAPrefetchedNeighbourTakesItsDecodeAndAFailureWaitsForThe
     EXPECT_TRUE(w.dialogs.errors.empty());
 
     const int before = w.decoder.decodes.game;
-    w.form->StepPix(true);
+    w.form->Stage().StepPix(true);
     EXPECT_EQ(w.decoder.decodes.game, before) << "the step took the background's decode";
     EXPECT_EQ(w.session.library.PixNum, 1);
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(800, 600));
     EXPECT_EQ(w.session.picture.PixArea, 1600 * 1200);
     // The preview made in the background is the one the board needs.
     const Geometry& g = w.game().geometry();
-    EXPECT_TRUE(w.form->PreviewBitmap() == ScalePicture(w.session.picture.Pix, g.PuzW, g.PuzH));
+    EXPECT_TRUE(w.form->Board().PreviewBitmap() == ScalePicture(w.session.picture.Pix, g.PuzW, g.PuzH));
 
     // The step to the photo that failed reports it, as a step always has.
-    w.form->Guarded([&] { w.form->StepPix(true); });
+    w.outlet.Guarded([&] { w.form->Stage().StepPix(true); });
     EXPECT_EQ(w.dialogs.reports, std::vector<std::string>{"Not a JPEG file: starts with 0x00 0x00"});
     EXPECT_EQ(w.session.picture.PixArea, 1600 * 1200) << "the board keeps its picture";
 }

@@ -60,13 +60,13 @@ TEST(Settings, TheLockOptionRelocksAtOnceAndAsksForARedraw)
     w.Swap(0, 1);
     w.s().FormActivate(); // lock stored off by the test board
     w.s().NeedRedraw = false;
-    const QImage before = w.form->PuzzleBitmap().copy();
+    const QImage before = w.form->Board().PuzzleBitmap().copy();
     w.s().CBLock->setChecked(true);
     EXPECT_TRUE(w.game().options().lockOn);
     EXPECT_FALSE(w.game().board().Locked()[0]);
     EXPECT_TRUE(w.game().board().Locked()[2]);
     EXPECT_TRUE(w.s().NeedRedraw);
-    EXPECT_EQ(w.form->PuzzleBitmap(), before); // nothing drawn yet
+    EXPECT_EQ(w.form->Board().PuzzleBitmap(), before); // nothing drawn yet
     w.s().CBLock->setChecked(false);
     for (int i = 0; i < 16; ++i)
         EXPECT_FALSE(w.game().board().Locked()[static_cast<std::size_t>(i)]);

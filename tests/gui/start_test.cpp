@@ -119,6 +119,7 @@ struct Start {
     FakeClipboard clipboard;
     FakeOpener opener;
     FakeDialogs dialogs;
+    std::unique_ptr<Outlet> outlet;
     std::unique_ptr<TForm1> form;
 
     std::string Photo(const char* name) const { return QFile::encodeName(photos.path()).toStdString() + "/" + name; }
@@ -140,10 +141,11 @@ struct Start {
             decoder.pictures[Photo(name)] = CoordinateImage(size.width(), size.height());
         }
         session.paths = MakePaths("/opt/morvane/morvane", data.dir());
+        outlet = std::make_unique<Outlet>(boxes ? *boxes : dialogs);
         form = std::make_unique<TForm1>(session,
-                                        Services{decoder, sound, clipboard, opener, boxes ? *boxes : dialogs});
+                                        Services{decoder, sound, clipboard, opener, boxes ? *boxes : dialogs, *outlet});
         if (argument)
-            form->SetOutsidePath(Photo(argument));
+            form->Outside().SetOutsidePath(Photo(argument));
         form->FormCreate();
     }
     // Shown as main() shows it; true once the first activation has run.
@@ -153,10 +155,10 @@ struct Start {
         form->show();
         QElapsedTimer timer;
         timer.start();
-        while (!form->Activated() && timer.elapsed() < 5000)
+        while (!form->Start().Activated() && timer.elapsed() < 5000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         QApplication::processEvents();
-        return form->Activated();
+        return form->Start().Activated();
     }
 };
 

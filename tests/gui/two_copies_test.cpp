@@ -52,7 +52,7 @@ TEST(TwoCopies, APathHandedOverOpensInSetupAndLeavesAPuzzleInPlay)
     ASSERT_EQ(w.session.picture.Pix, w.decoder.pictures[shown]);
 
     // In setup: opened as an argument is.
-    w.form->HandedOver(other);
+    w.form->Outside().HandedOver(other);
     EXPECT_TRUE(w.dialogs.errors.empty());
     EXPECT_EQ(w.session.picture.Pix, w.decoder.pictures[other]);
     EXPECT_TRUE(w.form->Panel().LPixNum->text().startsWith("Picture 2/2"));
@@ -61,7 +61,7 @@ TEST(TwoCopies, APathHandedOverOpensInSetupAndLeavesAPuzzleInPlay)
     w.form->BSelectClick();
     ASSERT_FALSE(w.game().SetupMode());
     const std::vector<int16_t> before(w.game().board().Order().begin(), w.game().board().Order().end());
-    w.form->HandedOver(shown);
+    w.form->Outside().HandedOver(shown);
     ASSERT_EQ(w.dialogs.errors.size(), 1u);
     EXPECT_EQ(w.dialogs.errors[0], "Cannot open " + shown +
                                        "\r\n\r\nA puzzle is being played, and it stays. To open the photo, click "
@@ -71,7 +71,7 @@ TEST(TwoCopies, APathHandedOverOpensInSetupAndLeavesAPuzzleInPlay)
     EXPECT_EQ(w.session.picture.Pix, w.decoder.pictures[other]);
 
     // Nothing handed over: only to the front.
-    w.form->HandedOver("");
+    w.form->Outside().HandedOver("");
     EXPECT_EQ(w.dialogs.errors.size(), 1u);
 }
 
@@ -82,7 +82,7 @@ TEST(TwoCopies, AGameWithoutTheDirectorysLockSaysSoAndWritesNothing)
     d.Store(r);
     const Bytes settings = ReadAll(d.ini());
     Window w(d.dir());
-    w.form->PlayWithoutSaving("Another game holds the data directory.");
+    w.form->Keeper().RefuseWrites("Another game holds the data directory.");
     w.form->FormCreate();
     ASSERT_FALSE(w.dialogs.errors.empty());
     EXPECT_EQ(w.dialogs.errors[0], "Another game holds the data directory.");

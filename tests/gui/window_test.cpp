@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <QKeyEvent>
+
 #include <gtest/gtest.h>
 
 using namespace morvane;
@@ -83,8 +85,8 @@ TEST(Window, SetupAndPlayShowTheirControls)
     Window w;
     TForm1& f = *w.form;
     w.clipboard.image = CoordinateImage(20, 20);
-    f.SetMode(false);
-    f.SetMode(true);
+    f.Stage().SetMode(false);
+    f.Stage().SetMode(true);
     EXPECT_TRUE(w.game().SetupMode());
     EXPECT_FALSE(w.game().ShowMixed());
     for (QWidget* c : std::initializer_list<QWidget*>{f.Panel().LPuzSiz, f.Panel().SUpS, f.Panel().SDownS, f.Panel().SUp, f.Panel().SDown, f.Panel().BClip, f.Panel().IPreview})
@@ -98,12 +100,12 @@ TEST(Window, SetupAndPlayShowTheirControls)
 
     // Without a picture on the clipboard the clipboard label is shown disabled.
     w.clipboard.image = QImage();
-    f.SetMode(true);
+    f.Stage().SetMode(true);
     EXPECT_TRUE(Shown(f.Panel().BClip));
     EXPECT_FALSE(f.Panel().BClip->isEnabled());
 
     f.Panel().GoodBorder->show();
-    f.SetMode(false);
+    f.Stage().SetMode(false);
     EXPECT_FALSE(w.game().SetupMode());
     EXPECT_TRUE(w.game().ShowMixed());
     for (QWidget* c : std::initializer_list<QWidget*>{f.Panel().LPuzSiz, f.Panel().GoodBorder, f.Panel().SUpS, f.Panel().SDownS, f.Panel().SUp, f.Panel().SDown,
@@ -118,10 +120,10 @@ TEST(Window, SetupAndPlayShowTheirControls)
 
     // Play leaves the small preview as it was; setup leaves the border.
     f.Panel().ISmall->show();
-    f.SetMode(false);
+    f.Stage().SetMode(false);
     EXPECT_TRUE(Shown(f.Panel().ISmall));
     f.Panel().GoodBorder->show();
-    f.SetMode(true);
+    f.Stage().SetMode(true);
     EXPECT_TRUE(Shown(f.Panel().GoodBorder));
 }
 
@@ -130,7 +132,7 @@ TEST(Window, TheModeButtonClearsNumbersAndFlipsTheHighlighting)
     Window w;
     w.PlayBoard(400, 300, 4, 4);
     TForm1& f = *w.form;
-    f.SetMode(true);
+    f.Stage().SetMode(true);
     w.game().SetOption(Option::Nums, true);
     w.game().SetOption(Option::Good, false);
     w.SetMoves(5);
@@ -161,18 +163,18 @@ TEST(Window, TogglesFlipTheirOptionAndIcon)
     w.PlayBoard(400, 300, 4, 4);
     TForm1& f = *w.form;
     w.game().SetOption(Option::Sound, true);
-    f.ShowSndIcon();
+    f.Stage().ShowSndIcon();
     EXPECT_TRUE(Shown(f.Panel().ISndOn));
     f.SBSoundClick();
     EXPECT_FALSE(w.game().options().soundOn);
     EXPECT_TRUE(Shown(f.Panel().ISndOff));
     EXPECT_FALSE(Shown(f.Panel().ISndOn));
 
-    const QImage before = f.PuzzleBitmap().copy();
+    const QImage before = f.Board().PuzzleBitmap().copy();
     f.INumClick();
     EXPECT_TRUE(w.game().options().numsOn);
     EXPECT_TRUE(Shown(f.Panel().INum));
-    EXPECT_NE(f.PuzzleBitmap(), before); // the numbers are drawn at once
+    EXPECT_NE(f.Board().PuzzleBitmap(), before); // the numbers are drawn at once
 
     f.ISmallClick();
     EXPECT_TRUE(Shown(f.Panel().ISmall));
@@ -205,7 +207,7 @@ TEST(Window, SolvingByClicksAnnouncesItAndPlaysTheSound)
     // A right click shows the whole picture; the puzzle equals the preview.
     f.IPuzzleMouseDown(Qt::RightButton, 5, 5);
     EXPECT_EQ(f.Panel().LShuf->text(), "Ordered");
-    EXPECT_EQ(f.PuzzleBitmap(), f.PreviewBitmap());
+    EXPECT_EQ(f.Board().PuzzleBitmap(), f.Board().PreviewBitmap());
 }
 
 TEST(Window, HelpOpensThePageBesideTheProgram)
@@ -231,13 +233,14 @@ TEST(Window, AFailureInAHandlerReachesTheErrorReportAndLeavesTheState)
     w.game().UseSettings(NewSettings(QFile::encodeName(dir.path()).toStdString()));
     w.session.library.PhotoList = {good, bad};
     w.decoder.pictures[good] = CoordinateImage(300, 200);
-    w.form->SetMode(true);
-    w.form->ShowPix();
+    w.form->Stage().SetMode(true);
+    w.form->Stage().ShowPix();
     ASSERT_EQ(w.session.picture.Pix.size(), QSize(300, 200));
     const std::string caption = w.form->Panel().LPixNum->text().toStdString();
 
     // The next photo cannot be decoded: the report shows the decoder's words.
-    w.form->Guarded([&] { w.form->FormKeyDown(39); });
+    const QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    w.outlet.Guarded([&] { w.form->FormKeyDown(right); });
     EXPECT_EQ(w.dialogs.reports, std::vector<std::string>{"Not a JPEG file: starts with 0x00 0x00"});
     EXPECT_EQ(w.session.library.PixNum, 1);
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(300, 200));
@@ -245,7 +248,7 @@ TEST(Window, AFailureInAHandlerReachesTheErrorReportAndLeavesTheState)
 
     // A name that looks like markup is shown as it is.
     w.decoder.pictures[bad] = CoordinateImage(20, 20);
-    w.form->ShowPix();
+    w.form->Stage().ShowPix();
     EXPECT_TRUE(w.form->Panel().LPixNum->text().endsWith("<b>bad<br>"));
 }
 

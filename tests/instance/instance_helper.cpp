@@ -29,7 +29,7 @@ int main(int argc, char** argv)
         std::cout << "handed-over" << std::endl;
         return 0;
     case StartDecision::Role::ReadOnly:
-        std::cout << "read-only: " << decision.why << std::endl;
+        std::cout << "read-only: " << *decision.why << std::endl;
         return 3;
     case StartDecision::Role::Running:
         break;
@@ -45,8 +45,8 @@ int main(int argc, char** argv)
             QCoreApplication::quit();
         }
     });
-    if (!decision.why.empty())
-        std::cerr << "instance_helper: " << decision.why << '\n';
+    if (decision.why)
+        std::cerr << "instance_helper: " << *decision.why << '\n';
     std::cout << "running" << std::endl;
     return QCoreApplication::exec();
 }

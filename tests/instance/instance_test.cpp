@@ -34,6 +34,16 @@ using namespace morvane;
 using namespace morvane::test;
 using namespace std::chrono_literals;
 
+namespace {
+
+// What a refusal says; empty for none.
+std::string Said(const Refusal& refusal)
+{
+    return refusal ? *refusal : std::string();
+}
+
+} // namespace
+
 namespace morvane {
 
 void PrintTo(HandOver result, std::ostream* out)
@@ -148,7 +158,7 @@ TEST_F(InstanceTest, GameListensWhateverTheLengthOfTheTemporaryDirectory)
         std::filesystem::create_directories(temp);
         qputenv("TMPDIR", QByteArray::fromStdString(temp));
         InstanceServer server;
-        EXPECT_TRUE(server.Listen(dataDir)) << server.Error();
+        EXPECT_EQ(Said(server.Listen(dataDir)), "");
         EXPECT_EQ(Serving([&] { return HandTo(dataDir, "/a.jpg"); }), HandOver::Delivered);
     }
     if (wasSet)
@@ -162,7 +172,7 @@ TEST_F(InstanceTest, GameListensWhateverTheLengthOfTheTemporaryDirectory)
 TEST_F(InstanceTest, PathArrivesByteForByte)
 {
     InstanceServer server;
-    ASSERT_TRUE(server.Listen(dataDir)) << server.Error();
+    ASSERT_EQ(Said(server.Listen(dataDir)), "");
     Inbox inbox(server);
     const std::vector<std::string> paths = {
         "/home/ann/Photos/Alpine Lake.jpg",
@@ -184,7 +194,7 @@ TEST_F(InstanceTest, PathArrivesByteForByte)
 TEST_F(InstanceTest, OnlyTheUserMayConnect)
 {
     InstanceServer server;
-    ASSERT_TRUE(server.Listen(dataDir)) << server.Error();
+    ASSERT_EQ(Said(server.Listen(dataDir)), "");
     using std::filesystem::perms;
     const perms mode = std::filesystem::status(InstanceSocketPath(dataDir)).permissions();
     EXPECT_EQ(mode & (perms::group_all | perms::others_all), perms::none);
@@ -235,7 +245,7 @@ TEST_F(InstanceTest, LeftoverAtTheSocketsPlaceDoesNotKeepTheGameFromListening)
         EXPECT_EQ(HandTo(dataDir, "/a.jpg"), HandOver::NoGame);
 
         InstanceServer server;
-        ASSERT_TRUE(server.Listen(dataDir)) << server.Error();
+        ASSERT_EQ(Said(server.Listen(dataDir)), "");
         Inbox inbox(server);
         EXPECT_EQ(Serving([&] { return HandTo(dataDir, "/b.jpg"); }), HandOver::Delivered);
         EXPECT_EQ(inbox.paths, std::vector<std::string>{"/b.jpg"});
@@ -247,8 +257,8 @@ TEST_F(InstanceTest, SocketSomebodyAnswersOnIsNotTakenOver)
     QLocalServer other;
     ASSERT_TRUE(other.listen(SocketName(dataDir)));
     InstanceServer server;
-    EXPECT_FALSE(server.Listen(dataDir));
-    EXPECT_NE(server.Error().find(InstanceSocketPath(dataDir)), std::string::npos) << server.Error();
+    const std::string refused = Said(server.Listen(dataDir));
+    EXPECT_NE(refused.find(InstanceSocketPath(dataDir)), std::string::npos) << refused;
     // Its socket file is still there and still leads to it.
     QLocalSocket peer;
     peer.connectToServer(SocketName(dataDir));
@@ -285,7 +295,7 @@ TEST_F(InstanceTest, StrangerIsDroppedAndARealStartStillGetsThrough)
     };
     InstanceServer server;
     server.SetStallTime(100ms);
-    ASSERT_TRUE(server.Listen(dataDir)) << server.Error();
+    ASSERT_EQ(Said(server.Listen(dataDir)), "");
     Inbox inbox(server);
     for (const Stranger& stranger : strangers) {
         SCOPED_TRACE(stranger.what);
@@ -309,21 +319,20 @@ TEST_F(InstanceTest, StrangerIsDroppedAndARealStartStillGetsThrough)
 TEST_F(InstanceTest, SecondLockFailsWhileTheFirstIsHeldAndNamesItsHolder)
 {
     auto first = std::make_unique<DataDirLock>(dataDir);
-    ASSERT_TRUE(first->TryLock()) << first->Why();
+    ASSERT_EQ(Said(first->TryLock()), "");
     EXPECT_TRUE(first->Held());
     EXPECT_EQ(first->FilePath(), dataDir + "Morvane.lock");
 
     DataDirLock second(dataDir);
-    EXPECT_FALSE(second.TryLock());
+    const std::string why = Said(second.TryLock());
     EXPECT_FALSE(second.Held());
     EXPECT_TRUE(second.HeldElsewhere());
-    const std::string why = second.Why();
     EXPECT_NE(why.find("process " + std::to_string(QCoreApplication::applicationPid())), std::string::npos) << why;
     EXPECT_NE(why.find(QSysInfo::machineHostName().toStdString()), std::string::npos) << why;
 
     first.reset();
-    EXPECT_TRUE(second.TryLock()) << second.Why();
-    EXPECT_TRUE(second.Why().empty());
+    EXPECT_EQ(Said(second.TryLock()), "");
+    EXPECT_TRUE(second.Held());
 }
 
 // A process id that nothing runs under any more.
@@ -367,7 +376,8 @@ TEST_F(InstanceTest, LockLeftByAGameThatIsGoneIsTakenOverButNotOneOfAGameThatRun
         std::filesystem::last_write_time(lockPath, std::filesystem::file_time_type::clock::now() - leftover.age);
 
         DataDirLock lock(dataDir);
-        EXPECT_EQ(lock.TryLock(), leftover.takenOver) << lock.Why();
+        const std::string why = Said(lock.TryLock());
+        EXPECT_EQ(why.empty(), leftover.takenOver) << why;
         EXPECT_EQ(lock.HeldElsewhere(), !leftover.takenOver);
         if (!lock.Held())
             std::filesystem::remove(lockPath);
@@ -380,10 +390,10 @@ TEST_F(InstanceTest, LockTheFileSystemRefusesSaysWhy)
     WriteAll(scratch.Path("Morvane"), {'x'});
     const std::string underAFile = scratch.Path("Morvane/Deeper/");
     DataDirLock lock(underAFile);
-    EXPECT_FALSE(lock.TryLock());
+    const std::string why = Said(lock.TryLock());
     EXPECT_FALSE(lock.HeldElsewhere());
-    EXPECT_NE(lock.Why().find(underAFile + "Morvane.lock"), std::string::npos) << lock.Why();
-    EXPECT_NE(lock.Why().find(std::strerror(ENOTDIR)), std::string::npos) << lock.Why();
+    EXPECT_NE(why.find(underAFile + "Morvane.lock"), std::string::npos) << why;
+    EXPECT_NE(why.find(std::strerror(ENOTDIR)), std::string::npos) << why;
 }
 
 // ---- Deciding at start ----
@@ -391,14 +401,14 @@ TEST_F(InstanceTest, LockTheFileSystemRefusesSaysWhy)
 TEST_F(InstanceTest, FirstStartRunsAndASecondHandsItsPathOver)
 {
     StartDecision first = DecideStart(dataDir, "/first.jpg");
-    ASSERT_EQ(first.role, StartDecision::Role::Running) << first.why;
-    EXPECT_TRUE(first.why.empty()) << first.why;
+    ASSERT_EQ(first.role, StartDecision::Role::Running) << Said(first.why);
+    EXPECT_FALSE(first.why) << Said(first.why);
     ASSERT_TRUE(first.lock && first.lock->Held());
     ASSERT_TRUE(first.server && first.server->Listening());
     Inbox inbox(*first.server);
 
     const StartDecision second = Serving([&] { return DecideStart(dataDir, "/second \xe9.jpg"); });
-    EXPECT_EQ(second.role, StartDecision::Role::HandedOver) << second.why;
+    EXPECT_EQ(second.role, StartDecision::Role::HandedOver) << Said(second.why);
     EXPECT_FALSE(second.lock);
     EXPECT_FALSE(second.server);
     EXPECT_EQ(inbox.paths, std::vector<std::string>{"/second \xe9.jpg"});
@@ -407,7 +417,7 @@ TEST_F(InstanceTest, FirstStartRunsAndASecondHandsItsPathOver)
 TEST_F(InstanceTest, StartWaitsForAHolderThatSetsUpItsServerLate)
 {
     DataDirLock holder(dataDir);
-    ASSERT_TRUE(holder.TryLock());
+    ASSERT_EQ(Said(holder.TryLock()), "");
     InstanceServer server;
     Inbox inbox(server);
     StartDecision start;
@@ -415,22 +425,22 @@ TEST_F(InstanceTest, StartWaitsForAHolderThatSetsUpItsServerLate)
     later->start();
     // Long enough for the start to find nobody listening at least once.
     QThread::msleep(300);
-    EXPECT_TRUE(server.Listen(dataDir)) << server.Error();
+    EXPECT_EQ(Said(server.Listen(dataDir)), "");
     EXPECT_TRUE(Eventually([&] { return later->isFinished(); }));
     later->wait();
-    EXPECT_EQ(start.role, StartDecision::Role::HandedOver) << start.why;
+    EXPECT_EQ(start.role, StartDecision::Role::HandedOver) << Said(start.why);
     EXPECT_EQ(inbox.paths, std::vector<std::string>{"/late.jpg"});
 }
 
 TEST_F(InstanceTest, StartWithAPathTooLongToHandOverPlaysWithoutSaving)
 {
     StartDecision running = DecideStart(dataDir, "");
-    ASSERT_EQ(running.role, StartDecision::Role::Running) << running.why;
+    ASSERT_EQ(running.role, StartDecision::Role::Running) << Said(running.why);
     Inbox inbox(*running.server);
     const std::string tooLong(MaxHandOverBytes + 1, 'x');
     const StartDecision start = Serving([&] { return DecideStart(dataDir, tooLong); });
     EXPECT_EQ(start.role, StartDecision::Role::ReadOnly);
-    EXPECT_NE(start.why.find("too long"), std::string::npos) << start.why;
+    EXPECT_NE(Said(start.why).find("too long"), std::string::npos) << Said(start.why);
     EXPECT_TRUE(inbox.paths.empty());
 }
 
@@ -438,13 +448,13 @@ TEST_F(InstanceTest, StartThatCannotReachTheHolderPlaysWithoutSaving)
 {
     // A holder of the lock that never listens.
     DataDirLock holder(dataDir);
-    ASSERT_TRUE(holder.TryLock());
+    ASSERT_EQ(Said(holder.TryLock()), "");
     const StartDecision start = Serving([&] { return DecideStart(dataDir, "/a.jpg", {.connect = 200ms}); });
     EXPECT_EQ(start.role, StartDecision::Role::ReadOnly);
     EXPECT_FALSE(start.lock);
-    EXPECT_NE(start.why.find("process " + std::to_string(QCoreApplication::applicationPid())), std::string::npos)
-        << start.why;
-    EXPECT_NE(start.why.find("will not save"), std::string::npos) << start.why;
+    EXPECT_NE(Said(start.why).find("process " + std::to_string(QCoreApplication::applicationPid())), std::string::npos)
+        << Said(start.why);
+    EXPECT_NE(Said(start.why).find("will not save"), std::string::npos) << Said(start.why);
 }
 
 TEST_F(InstanceTest, StartWhoseLockTheFileSystemRefusesPlaysWithoutSaving)
@@ -452,8 +462,8 @@ TEST_F(InstanceTest, StartWhoseLockTheFileSystemRefusesPlaysWithoutSaving)
     WriteAll(scratch.Path("Morvane"), {'x'});
     const StartDecision start = DecideStart(scratch.Path("Morvane/Deeper/"), "/a.jpg");
     EXPECT_EQ(start.role, StartDecision::Role::ReadOnly);
-    EXPECT_NE(start.why.find(std::strerror(ENOTDIR)), std::string::npos) << start.why;
-    EXPECT_NE(start.why.find("will not save"), std::string::npos) << start.why;
+    EXPECT_NE(Said(start.why).find(std::strerror(ENOTDIR)), std::string::npos) << Said(start.why);
+    EXPECT_NE(Said(start.why).find("will not save"), std::string::npos) << Said(start.why);
 }
 
 // ---- Real starts ----
@@ -545,8 +555,8 @@ TEST_F(InstanceTest, GameKilledLeavesNothingInTheWayOfTheNext)
     ASSERT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(InstanceSocketPath(dataDir))));
 
     StartDecision next = DecideStart(dataDir, "");
-    ASSERT_EQ(next.role, StartDecision::Role::Running) << next.why;
-    EXPECT_TRUE(next.why.empty()) << next.why;
+    ASSERT_EQ(next.role, StartDecision::Role::Running) << Said(next.why);
+    EXPECT_FALSE(next.why) << Said(next.why);
     Inbox inbox(*next.server);
     EXPECT_EQ(Serving([&] { return HandTo(dataDir, "/after.jpg"); }), HandOver::Delivered);
     EXPECT_EQ(inbox.paths, std::vector<std::string>{"/after.jpg"});

@@ -1,25 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Photos and folders opened from outside the game: the path the program is
-// started with (a file manager's "Open with" gives one) and a photo or a
-// folder dropped on the window. Either does what choosing the folder in the
-// settings dialog does, and then shows the photo.
+#include "outside.h"
 
-#include "tform1.h"
-
+#include "control_panel.h"
 #include "data_paths.h"
 #include "file_error.h"
+#include "keeping.h"
 #include "messages.h"
-#include "widgets.h"
+#include "outlet.h"
+#include "photo.h"
+#include "picture_source.h"
+#include "session.h"
+#include "single_instance.h"
+#include "stage.h"
 
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+#include <QWidget>
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,51 +59,50 @@ std::optional<std::string> DroppedPath(const QMimeData* data)
 
 } // namespace
 
-std::optional<TForm1::OutsidePlace> TForm1::CheckOutsidePath(const std::string& path)
+OutsidePaths::OutsidePaths(QWidget& window, Session& session, ControlPanel& panel, BoardStage& stage, PictureSource& pictures,
+                 Keeping& keeping, PictureDecoder& decoder, Outlet& outlet)
+    : window_(window), session_(session), panel_(panel), stage_(stage), pictures_(pictures), keeping_(keeping),
+      decoder_(decoder), outlet_(outlet)
 {
+}
+
+OutsidePaths::~OutsidePaths() = default;
+
+OutsidePaths::Place OutsidePaths::Check(const std::string& path)
+{
+    Place place;
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) {
-        ShowErr(CannotOpen(path, "There is no such file or folder."));
-        return std::nullopt;
+        place.refusal = message::NoSuchFileOrFolder(path);
+        return place;
     }
-    OutsidePlace place;
     const std::string absolute = AbsolutePath(path);
     if (S_ISDIR(st.st_mode)) {
         // The scan skips a folder it cannot list; here the player hears why.
-        if (::faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0) {
-            ShowErr(CannotOpen(path, "The folder cannot be read."));
-            return std::nullopt;
-        }
+        if (::faccessat(AT_FDCWD, path.c_str(), R_OK | X_OK, AT_EACCESS) != 0)
+            place.refusal = message::FolderCannotBeRead(path);
         place.folder = absolute;
     } else {
         if (!S_ISREG(st.st_mode) || !HasJpegName(path)) {
-            ShowErr(CannotOpen(path, "Only a JPEG photo (.jpg or .jpeg) or a folder can be opened."));
-            return std::nullopt;
+            place.refusal = message::OnlyPhotoOrFolder(path);
+            return place;
         }
         // A photo that will not load is refused now, before the folder changes.
         try {
-            services_.decoder.Read(absolute);
+            decoder_.Read(absolute);
         } catch (const FileError& e) {
-            ShowErr(CannotOpen(path, e.what()));
-            return std::nullopt;
+            place.refusal = message::CannotOpen(path, e.what());
+            return place;
         }
         place.folder = WithoutTrailingSeparators(DirectoryPart(absolute));
         place.photo = absolute;
     }
-    if (place.folder.size() > PhotoDirMax) {
-        ShowErr(FolderTooLong(path));
-        return std::nullopt;
-    }
+    if (!place.refusal && place.folder.size() > PhotoDirMax)
+        place.refusal = message::FolderTooLong(path, PhotoDirMax);
     return place;
 }
 
-void TForm1::StoreOutsideFolder(const OutsidePlace& place)
-{
-    game_.SetPhotoDir(place.folder);
-    files_.WriteIni(game_.SettingsFile());
-}
-
-int32_t TForm1::OutsidePhotoIndex(const OutsidePlace& place)
+int32_t OutsidePaths::PhotoIndex(const Place& place)
 {
     if (place.photo.empty())
         return 0;
@@ -117,42 +118,55 @@ int32_t TForm1::OutsidePhotoIndex(const OutsidePlace& place)
     return lib.Count() - 1;
 }
 
-void TForm1::TakeOutsidePath()
+void OutsidePaths::TakeStartPath()
 {
-    setAcceptDrops(true);
-    if (outsidePath_.empty())
+    window_.setAcceptDrops(true);
+    if (startPath_.empty())
         return;
-    outside_ = CheckOutsidePath(std::exchange(outsidePath_, std::string()));
-    if (outside_)
-        StoreOutsideFolder(*outside_);
+    Place place = Check(std::exchange(startPath_, std::string()));
+    if (place.refusal) {
+        outlet_.Show(place.refusal);
+        return;
+    }
+    outlet_.Show(keeping_.StorePhotoDir(place.folder));
+    startPlace_ = std::move(place);
 }
 
-bool TForm1::ShowOutsidePhoto()
+std::optional<int32_t> OutsidePaths::StartPhoto()
 {
-    if (!outside_)
-        return false;
-    const OutsidePlace place = *std::exchange(outside_, std::nullopt);
-    // The photo is shown in place of the waiting puzzle, which stays saved
-    // for a start without one.
-    game_.KeepWaitingPuzzle();
-    restoreOld_ = false;
-    session_.library.PixNum = OutsidePhotoIndex(place);
-    game_.RequestDeal(true);
-    ShowFirstPhotoPanel();
-    ShowPix();
-    SetMode(true);
-    AdjPixSiz();
-    PrefetchNeighbours();
-    return true;
+    if (!startPlace_)
+        return std::nullopt;
+    const Place place = *std::exchange(startPlace_, std::nullopt);
+    session_.game.KeepWaitingPuzzle();
+    return PhotoIndex(place);
 }
 
-void TForm1::HandedOver(const std::string& path)
+void OutsidePaths::Activated()
+{
+    for (const std::string& path : std::exchange(handedOver_, {}))
+        HandedOver(path);
+}
+
+void OutsidePaths::ListenForStarts(std::unique_ptr<InstanceServer> server)
+{
+    starts_ = std::move(server);
+    if (starts_)
+        QObject::connect(starts_.get(), &InstanceServer::handedOver, &window_,
+                         [this](const std::string& path) { outlet_.Guarded([&] { HandedOver(path); }); });
+}
+
+void OutsidePaths::StopListening()
+{
+    starts_.reset();
+}
+
+void OutsidePaths::HandedOver(const std::string& path)
 {
     // To the front, from wherever the player left it.
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
-    raise();
-    activateWindow();
+    if (window_.isMinimized())
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+    window_.raise();
+    window_.activateWindow();
     if (path.empty())
         return;
     if (!activated_) {
@@ -160,43 +174,42 @@ void TForm1::HandedOver(const std::string& path)
         handedOver_.push_back(path);
         return;
     }
-    if (!game_.SetupMode()) {
-        ShowErr(CannotOpen(path, "A puzzle is being played, and it stays. To open the photo, "
-                                 "click New Puzzle and open it again."));
+    if (!session_.game.SetupMode()) {
+        outlet_.Show(message::PuzzleInPlayStays(path));
         return;
     }
-    OpenFromOutside(path);
+    outlet_.Show(OpenFromOutside(path));
 }
 
-bool TForm1::OpenFromOutside(const std::string& path)
+Refusal OutsidePaths::OpenFromOutside(const std::string& path)
 {
-    const auto place = CheckOutsidePath(path);
-    if (!place)
-        return false;
-    StoreOutsideFolder(*place);
-    const Refusal error = session_.library.Scan(game_.options(), session_.random, session_.clock);
+    const Place place = Check(path);
+    if (place.refusal)
+        return place.refusal;
+    outlet_.Show(keeping_.StorePhotoDir(place.folder));
+    const Refusal scanned = session_.library.Scan(session_.game.options(), session_.random, session_.clock);
     // A .jpeg alone in its folder still shows: the scan's complaint is for
     // a folder that has nothing to show.
-    if (error && place->photo.empty())
-        ShowErr(*error);
-    ShowFoundMsg();
-    prefetch_.Clear();
+    if (place.photo.empty())
+        outlet_.Show(scanned);
+    stage_.ShowFoundMsg();
+    pictures_.ForgetNeighbours();
     session_.picture.FromClip = false;
-    panel_.BClip->setEnabled(ClipHasBitmap());
-    session_.library.PixNum = OutsidePhotoIndex(*place);
-    ShowPix();
-    return true;
+    panel_.BClip->setEnabled(pictures_.ClipHasBitmap());
+    session_.library.PixNum = PhotoIndex(place);
+    stage_.ShowPix();
+    return std::nullopt;
 }
 
-bool TForm1::TakesPath(const std::string& path) const
+bool OutsidePaths::TakesPath(const std::string& path) const
 {
-    if (!activated_ || !game_.SetupMode())
+    if (!activated_ || !session_.game.SetupMode())
         return false;
     const QFileInfo info(QFile::decodeName(QByteArray::fromStdString(path)));
     return info.isDir() || (info.isFile() && HasJpegName(path));
 }
 
-bool TForm1::TakesDrop(const QDropEvent& event) const
+bool OutsidePaths::TakesDrop(const QDropEvent& event) const
 {
     const auto path = DroppedPath(event.mimeData());
     return path && TakesPath(*path);
@@ -204,13 +217,13 @@ bool TForm1::TakesDrop(const QDropEvent& event) const
 
 // A drag the window does not take is ignored, so the pointer shows that it
 // cannot be dropped here.
-void TForm1::dragEnterEvent(QDragEnterEvent* event)
+void OutsidePaths::DragEnter(QDragEnterEvent* event)
 {
     draggedPath_.reset();
-    dragMoveEvent(event);
+    DragMove(event);
 }
 
-void TForm1::dragMoveEvent(QDragMoveEvent* event)
+void OutsidePaths::DragMove(QDragMoveEvent* event)
 {
     if (TakesDrop(*event)) {
         draggedPath_ = DroppedPath(event->mimeData());
@@ -220,13 +233,12 @@ void TForm1::dragMoveEvent(QDragMoveEvent* event)
     }
 }
 
-void TForm1::dragLeaveEvent(QDragLeaveEvent* event)
+void OutsidePaths::DragLeave()
 {
     draggedPath_.reset();
-    QWidget::dragLeaveEvent(event);
 }
 
-void TForm1::dropEvent(QDropEvent* event)
+void OutsidePaths::Drop(QDropEvent* event)
 {
     std::optional<std::string> path = DroppedPath(event->mimeData());
     // Some programs hand the files over while the drag moves but come back
@@ -239,7 +251,7 @@ void TForm1::dropEvent(QDropEvent* event)
         return;
     }
     event->acceptProposedAction();
-    Guarded([&] { OpenFromOutside(*path); });
+    outlet_.Guarded([&] { outlet_.Show(OpenFromOutside(*path)); });
 }
 
 } // namespace morvane

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "keeping.h"
+
+#include "bmp_io.h"
+#include "file_error.h"
+#include "messages.h"
+#include "settings_codec.h"
+
+#include <optional>
+#include <utility>
+
+namespace morvane {
+
+Keeping::Keeping(Game& game, Picture& picture, const Paths& paths, Outlet& outlet)
+    : game_(game), picture_(picture), paths_(paths), outlet_(outlet), files_(paths)
+{
+}
+
+void Keeping::RefuseWrites(Refusal why)
+{
+    files_.RefuseWrites(std::move(why));
+}
+
+Refusal Keeping::Prepare()
+{
+    files_.Prepare();
+    return files_.WritesRefused();
+}
+
+Refusal Keeping::LoadIni()
+{
+    if (game_.LoadSettingsFile(files_.ReadIni(SettingsCodec::Size)))
+        return std::nullopt;
+    outlet_.Announce(message::NewIniFileCreated(paths_.IniPath), message::NewIniFileCaption());
+    game_.UseSettings(NewSettings(paths_.ExeDir));
+    return files_.WriteIni(game_.SettingsFile());
+}
+
+std::vector<Refusal> Keeping::SaveIni()
+{
+    std::vector<Refusal> refused;
+    // Only a fitted board with a picture can be continued; when the picture
+    // cannot be written, the settings must not promise a saved puzzle.
+    std::optional<SavedPicture> written;
+    if (game_.Unfinished() && picture_.Playable() && !files_.WritesRefused()) {
+        if (Refusal failed = files_.WriteSavedPicture(picture_))
+            refused.push_back(std::move(failed));
+        else
+            written = SavedPicture{picture_.Full().width(), picture_.Full().height(), picture_.Name,
+                                   picture_.ContentKey()};
+    }
+    const Closing closing = game_.SaveAtClose(written);
+    if (!closing.keepCount && records_.Saved() != closing.count) {
+        records_.SetSaved(closing.count);
+        refused.push_back(files_.WriteRecords(records_));
+    }
+    refused.push_back(files_.WriteIni(closing.settingsFile));
+    return refused;
+}
+
+bool Keeping::PuzzleWaits()
+{
+    return game_.PuzzleWaits(files_.HasSavedPicture());
+}
+
+Refusal Keeping::RestoreGame()
+{
+    // Only a grid the board can hold is worth reading the picture for.
+    std::optional<RestoredPuzzle> restored;
+    if (files_.HasSavedPicture() && game_.saved().Fits()) {
+        QImage picture;
+        try {
+            picture = files_.ReadSavedPicture();
+        } catch (const FileError& e) {
+            // The reader's own reason, as a failure; the start goes on
+            // from a photo.
+            game_.DropWaitingPuzzle();
+            return Refusal::Failure(e.what());
+        }
+        restored = game_.RestoreWaitingPuzzle(picture.width(), picture.height(), records_.Saved());
+        if (restored)
+            picture_.TakeRestored(std::move(picture), restored->name, restored->count ? restored->count->photo : "");
+    }
+    if (!restored) {
+        game_.DropWaitingPuzzle();
+        return message::OldFileNotLoaded();
+    }
+    return std::nullopt;
+}
+
+Refusal Keeping::StorePhotoDir(const std::string& folder)
+{
+    game_.SetPhotoDir(folder);
+    return files_.WriteIni(game_.SettingsFile());
+}
+
+Refusal Keeping::ReadRecords()
+{
+    RecordsRead read = files_.ReadRecords();
+    records_ = std::move(read.records);
+    recordsUnread_ = read.unread;
+    if (read.news)
+        outlet_.Announce(*read.news, message::RecordsCaption());
+    return read.refusal;
+}
+
+void Keeping::RecordSolve(const SolveReport& report)
+{
+    // A picture is known by its content; a restored one whose key was not
+    // kept makes no record.
+    const std::string& key = picture_.ContentKey();
+    if (key.empty())
+        return;
+    // A photo may have a best of its own under the key an older records
+    // file kept it by; a clipboard picture's old key was every one's.
+    std::optional<std::string> legacy;
+    if (picture_.Name != ClipboardName)
+        legacy = LegacyKey(picture_.Name, picture_.Full().width(), picture_.Full().height());
+    const UpdateResult update =
+        records_.Update({key, report.cols, report.rows}, report.moves, report.playMs, report.timeKnown,
+                        picture_.Name, legacy, report.par, picture_.Path);
+    outlet_.Show(files_.WriteRecords(records_));
+    emit solveKept(SolveSummary(report, update));
+}
+
+void Keeping::KeepPictureAhead()
+{
+    // It stays while the picture does, whatever the deal, since its bytes
+    // are the picture's; it goes with another picture, or when there is
+    // nothing left to save.
+    const bool unfinished = game_.Unfinished() && picture_.Playable();
+    if (unfinished && game_.play().MovesMade() > 0)
+        files_.SavePictureAhead(picture_);
+    else if ((!game_.SetupMode() && !unfinished) || !files_.SavesAhead(picture_))
+        files_.DropPictureAhead();
+}
+
+} // namespace morvane

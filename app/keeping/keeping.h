@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the game keeps between runs, and when: the settings file read at the
+// start and written at the close, the unfinished puzzle saved at the close
+// and continued at the next start, its picture written ahead while the
+// player plays, and the records of the solves. Every failure comes back as
+// a refusal for the window's outlet; only news (a new settings file,
+// records set aside) is announced here, through the same outlet.
+
+#include "game.h"
+#include "game_files.h"
+#include "outlet.h"
+#include "picture.h"
+#include "records.h"
+#include "refusal.h"
+
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+class Keeping : public QObject {
+    Q_OBJECT
+public:
+    Keeping(Game& game, Picture& picture, const Paths& paths, Outlet& outlet);
+    Keeping(const Keeping&) = delete;
+    Keeping& operator=(const Keeping&) = delete;
+
+    // Another game holds the data directory: this one plays, writes nothing
+    // there, and tells the player why at its start.
+    void RefuseWrites(Refusal why);
+    // The start: the data directory made and cleared of a save cut short;
+    // why nothing will be written, when another game holds it.
+    Refusal Prepare();
+
+    // The settings file read into the game, or a new one announced, taken
+    // and written; refused when it cannot be written.
+    Refusal LoadIni();
+    // The settings file written at the close, with the unfinished puzzle
+    // and its picture when there is one; every write that failed, in order.
+    std::vector<Refusal> SaveIni();
+    // Whether the settings' saved puzzle waits, its picture there.
+    bool PuzzleWaits();
+    // The waiting puzzle continued on its picture. Refused, and the start
+    // goes on without it, when it cannot be (the error box) or its picture
+    // cannot be read (the reader's failure).
+    Refusal RestoreGame();
+    // The folder taken as the photo directory and the settings written.
+    Refusal StorePhotoDir(const std::string& folder);
+
+    // The records, read at the start; the news or refusal of a damaged file.
+    Refusal ReadRecords();
+    const Records& records() const { return records_; }
+    bool RecordsUnread() const { return recordsUnread_; }
+    // A solve kept in the records and the file written; the summary goes
+    // to solveKept.
+    void RecordSolve(const SolveReport& report);
+
+    // The picture of an unfinished puzzle written ahead from its first move
+    // on, so that a close only has to put it in place; dropped with the
+    // picture, or when there is nothing left to save.
+    void KeepPictureAhead();
+
+    GameFiles& files() { return files_; }
+
+signals:
+    // A solve was kept: the summary the solved label shows beside it.
+    void solveKept(const std::string& summary);
+
+private:
+    Game& game_;
+    Picture& picture_;
+    const Paths& paths_;
+    Outlet& outlet_;
+    GameFiles files_;
+    Records records_;
+    bool recordsUnread_ = false;
+};
+
+} // namespace morvane

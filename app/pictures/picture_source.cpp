@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "picture_source.h"
+
+#include "data_paths.h"
+#include "file_error.h"
+#include "file_io.h"
+#include "messages.h"
+#include "picture_scale.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace morvane {
+
+namespace {
+
+// Why path is no file to read: the system's reason it cannot be found, that
+// it is a directory, or that it is something else.
+std::string NoFileReason(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    return S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
+}
+
+bool Covers(QSize picture, QSize need)
+{
+    return picture.width() >= need.width() && picture.height() >= need.height();
+}
+
+} // namespace
+
+QSize NeedOnScreen(QSize full, const Screen& screen)
+{
+    const FitArea& a = screen.area;
+    const Size fitted = FittedSize(full.width(), full.height(), a.clientW, a.clientH, a.margin, a.panelW);
+    return QSize(std::max(1, static_cast<int>(std::ceil(fitted.width * screen.ratio))),
+                 std::max(1, static_cast<int>(std::ceil(fitted.height * screen.ratio))));
+}
+
+PictureSource::PictureSource(Picture& picture, PhotoLibrary& library, PictureDecoder& decoder, Clipboard& clipboard)
+    : picture_(picture), library_(library), decoder_(decoder), clipboard_(clipboard), prefetch_(decoder)
+{
+}
+
+bool PictureSource::ClipHasBitmap()
+{
+    return clipboard_.HasBitmap();
+}
+
+Refusal PictureSource::LoadPix(const Screen& screen)
+{
+    if (!library_.HasPhoto(library_.PixNum))
+        return message::PictureNumberWrong(library_.PixNum);
+    const std::string path = library_.PhotoList[static_cast<std::size_t>(library_.PixNum)];
+    // A picture too small to play stays out: the board on show keeps its
+    // own, to be saved with it.
+    if (ExistsAsFile(path)) {
+        Prefetched shown;
+        try {
+            shown = PictureForScreen(path, screen);
+        } catch (const FileError& e) {
+            return Refusal::Failure(e.what());
+        }
+        if (picture_.Take(shown.photo, std::move(shown.picture), FileNamePart(path), path)) {
+            readyPreview_ = std::move(shown.preview);
+            return std::nullopt;
+        }
+    }
+    // A photo gone since the scan (its folder removed, say): the system's reason.
+    return message::FileErrorWith(path, ExistsAsFile(path) ? std::string() : NoFileReason(path));
+}
+
+Prefetched PictureSource::PictureForScreen(const std::string& path, const Screen& screen)
+{
+    // The background's photo, read and decoded while the player looked at
+    // the one before, when the file is still the one it read.
+    if (auto ready = prefetch_.Take(path); ready && ready->photo) {
+        if (Covers(ready->picture.size(), NeedOnScreen(ready->fullSize, screen)) ||
+            ready->picture.size() == ready->fullSize)
+            return std::move(*ready);
+    }
+    const std::shared_ptr<const Photo> photo = decoder_.Read(path);
+    Prefetched shown = prefetch_.DecodeHere(*photo, NeedOnScreen(photo->FullSize(), screen));
+    shown.photo = photo;
+    return shown;
+}
+
+Refusal PictureSource::LoadClip()
+{
+    if (!ClipHasBitmap() ||
+        !picture_.Take(clipboard_.Bitmap().convertToFormat(QImage::Format_RGB32), ClipboardName))
+        return message::ClipboardFileError();
+    return std::nullopt;
+}
+
+QImage PictureSource::TakeReadyPreview(QSize deviceSize)
+{
+    // The background's preview is ScalePicture of this very picture: taken
+    // when it has the board's size, dropped either way.
+    QImage ready = std::exchange(readyPreview_, QImage());
+    return !ready.isNull() && ready.size() == deviceSize ? ready : QImage();
+}
+
+Refusal PictureSource::CoverScreen(const Screen& screen)
+{
+    const QSize full = picture_.Full();
+    if (!picture_.Source || picture_.Pix.size() == full || Covers(picture_.Pix.size(), NeedOnScreen(full, screen)))
+        return std::nullopt;
+    // From the bytes read at the load, so the picture stays the one loaded.
+    try {
+        picture_.Pix = picture_.Source->Decode(NeedOnScreen(full, screen));
+    } catch (const FileError& e) {
+        return Refusal::Failure(e.what());
+    }
+    return std::nullopt;
+}
+
+void PictureSource::WantNeighbours(bool setup, const Screen& screen, int32_t pieces, Grid grid)
+{
+    if (!setup || library_.Count() < 2 || !library_.HasPhoto(library_.PixNum)) {
+        prefetch_.Clear();
+        return;
+    }
+    const int32_t n = library_.Count();
+    const auto at = [&](int32_t i) { return library_.PhotoList[static_cast<std::size_t>(i)]; };
+    std::vector<std::string> paths{at((library_.PixNum + 1) % n)};
+    if (n > 2)
+        paths.push_back(at((library_.PixNum + n - 1) % n));
+    // The board a step deals: fitted as the step will fit it, for the piece
+    // count asked for now.
+    prefetch_.Want(paths, [screen, pieces, grid](QSize full) {
+        ScreenNeed need{NeedOnScreen(full, screen), {}};
+        if (const auto fit = FitPicture(full.width(), full.height(), screen.area, pieces, grid))
+            need.preview = QSize(DeviceEdge(fit->puzW, screen.ratio), DeviceEdge(fit->puzH, screen.ratio));
+        return need;
+    });
+}
+
+void PictureSource::ForgetNeighbours()
+{
+    prefetch_.Clear();
+}
+
+std::optional<QSize> PictureSource::FullSize(const std::string& path)
+{
+    try {
+        return decoder_.Read(path)->FullSize();
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace morvane

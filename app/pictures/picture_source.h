@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Where the picture on show comes from: photo PixNum of the library, read
+// and decoded at the size the screen needs (taken from the background's
+// decode when the step was foreseen), or the picture on the clipboard. It
+// also keeps the neighbouring photos decoding in the background, and the
+// picture on show covering a screen that grew.
+
+#include "fit.h"
+#include "library.h"
+#include "picture.h"
+#include "platform.h"
+#include "prefetch.h"
+#include "refusal.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <optional>
+#include <string>
+
+namespace morvane {
+
+// The client area the board is fitted into, and the screen's device pixels
+// per logical pixel.
+struct Screen {
+    FitArea area;
+    qreal ratio = 1.0;
+};
+
+// The largest puzzle the screen holds for a picture of this whole size, in
+// device pixels; never empty, since an empty size asks for the whole.
+QSize NeedOnScreen(QSize full, const Screen& screen);
+
+class PictureSource {
+public:
+    PictureSource(Picture& picture, PhotoLibrary& library, PictureDecoder& decoder, Clipboard& clipboard);
+    PictureSource(const PictureSource&) = delete;
+    PictureSource& operator=(const PictureSource&) = delete;
+
+    // The clipboard offers a picture.
+    bool ClipHasBitmap();
+    // Photo PixNum taken as the picture on show, at the size the screen
+    // needs. Refused, and the picture on show kept, when the number is
+    // wrong, the file is gone, the decoder cannot read it (a failure, in
+    // its own words) or the picture is too small to play.
+    Refusal LoadPix(const Screen& screen);
+    // The clipboard's picture taken whole; refused as LoadPix is.
+    Refusal LoadClip();
+    // The preview the background made of the picture just taken, when it
+    // has this size in device pixels; handed over once either way.
+    QImage TakeReadyPreview(QSize deviceSize);
+
+    // The picture on show decoded again from the bytes read at its load,
+    // when the screen now needs more of its pixels than it holds.
+    Refusal CoverScreen(const Screen& screen);
+
+    // In setup, the photos next to the one on show decode in the
+    // background for the board a step to them would deal (pieces wanted,
+    // and the grid there is); elsewhere nothing is held.
+    void WantNeighbours(bool setup, const Screen& screen, int32_t pieces, Grid grid);
+    // Drops the neighbours: another folder, or another order.
+    void ForgetNeighbours();
+
+    // A photo's whole size, read from its header; nothing when it cannot
+    // be read.
+    std::optional<QSize> FullSize(const std::string& path);
+
+private:
+    // The photo and its picture for this screen: the prefetched ones when
+    // they are there and large enough, with their preview, else read and
+    // decoded now, the preview made while it decodes.
+    Prefetched PictureForScreen(const std::string& path, const Screen& screen);
+
+    Picture& picture_;
+    PhotoLibrary& library_;
+    PictureDecoder& decoder_;
+    Clipboard& clipboard_;
+    Prefetcher prefetch_;
+    QImage readyPreview_;
+};
+
+} // namespace morvane

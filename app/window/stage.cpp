@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stage.h"
+
+#include "board_view.h"
+#include "control_panel.h"
+#include "keeping.h"
+#include "outlet.h"
+#include "platform.h"
+#include "session.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace morvane {
+
+BoardStage::BoardStage(QWidget& window, Session& session, ControlPanel& panel, BoardView& board, PictureSource& pictures,
+             Keeping& keeping, Outlet& outlet)
+    : window_(window), session_(session), panel_(panel), board_(board), pictures_(pictures), keeping_(keeping),
+      outlet_(outlet)
+{
+}
+
+Screen BoardStage::ScreenNow() const
+{
+    const LayoutValues& v = panel_.Values();
+    return {{window_.width(), window_.height(), v.Margin, v.PanelW}, window_.devicePixelRatioF()};
+}
+
+void BoardStage::SetMode(bool setup)
+{
+    if (setup)
+        session_.game.EnterSetup();
+    else
+        session_.game.EnterPlay();
+    panel_.ShowMode(setup, setup && pictures_.ClipHasBitmap());
+}
+
+void BoardStage::ShowPix()
+{
+    Picture& pic = session_.picture;
+    const PhotoLibrary& lib = session_.library;
+    Refusal refused;
+    if (pic.FromClip) {
+        // A picture on offer that is refused (too small to play) asks for
+        // no new deal either.
+        const bool offered = pictures_.ClipHasBitmap();
+        refused = pictures_.LoadClip();
+        if (offered)
+            session_.game.RequestDeal(!refused);
+    } else {
+        refused = pictures_.LoadPix(ScreenNow());
+    }
+    if (refused) {
+        outlet_.Show(refused);
+        return;
+    }
+    session_.game.RequestDeal(true);
+    panel_.LPixNum->setText(Caption(pic.FromClip ? ClipboardCaption
+                                                 : PhotoCaption(lib.PixNum, lib.Count(), lib.PhotoList[lib.PixNum],
+                                                                session_.game.options().photoDir)));
+    keeping_.KeepPictureAhead();
+    AdjPixSiz();
+    DrawPreview();
+    WantNeighbours();
+}
+
+void BoardStage::AdjPixSiz()
+{
+    Picture& pic = session_.picture;
+    pic.Measure();
+    if (session_.game.FitPicture(pic.Full().width(), pic.Full().height(), ScreenNow().area))
+        fittedClient_ = window_.size();
+}
+
+void BoardStage::DrawPreview()
+{
+    const Geometry& g = session_.game.geometry();
+    if (QImage ready = pictures_.TakeReadyPreview(board_.DeviceSize(g.PuzW, g.PuzH)); !ready.isNull())
+        board_.SetPreviewBitmap(std::move(ready));
+    else
+        board_.DrawPreview(session_.picture.Pix, g.PuzW, g.PuzH);
+}
+
+void BoardStage::StepPix(bool forward)
+{
+    session_.picture.FromClip = false;
+    panel_.BClip->setEnabled(pictures_.ClipHasBitmap());
+    if (session_.game.StepPhoto(session_.library, forward))
+        ShowPix();
+}
+
+void BoardStage::SwitchMode()
+{
+    Game& game = session_.game;
+    game.SwitchMode();
+    ShowNumIcon();
+    panel_.ShowMode(game.SetupMode(), game.SetupMode() && pictures_.ClipHasBitmap());
+    panel_.ShowGoodBorder(game.options().goodOn);
+    WantNeighbours();
+    keeping_.KeepPictureAhead();
+    cursorMayHaveMoved();
+}
+
+void BoardStage::UseClipboard()
+{
+    session_.picture.FromClip = pictures_.ClipHasBitmap();
+    if (session_.picture.FromClip)
+        ShowPix();
+}
+
+void BoardStage::ChangeGridSize(bool up)
+{
+    Picture& pic = session_.picture;
+    pic.Measure();
+    session_.game.ChangeGridSize(up, pic.Full().width(), pic.Full().height(), ScreenNow().area);
+    // A new piece count changes the board's size a little; the pieces are
+    // cut from a preview of exactly that size.
+    const Geometry& g = session_.game.geometry();
+    if (pic.PixArea >= 100 && !board_.PreviewFits(g.PuzW, g.PuzH))
+        DrawPreview();
+}
+
+void BoardStage::ClickBoard(Qt::MouseButton button, int x, int y)
+{
+    Game& game = session_.game;
+    // The mouse plays: the keyboard's cursor goes until the next arrow key.
+    game.HideCursor();
+    cursorMayHaveMoved();
+    if (button == Qt::LeftButton)
+        game.ClickCell(x, y);
+    else if (button == Qt::RightButton)
+        game.ToggleView();
+    keeping_.KeepPictureAhead();
+}
+
+void BoardStage::MoveCursor(int dx, int dy)
+{
+    Game& game = session_.game;
+    game.MoveCursor(dx, dy);
+    // The cursor takes the keyboard to the board, so that Space and Return
+    // then press at the cursor rather than work a control.
+    if (game.CursorCell() && panel_.IPuzzle->isVisible())
+        panel_.IPuzzle->setFocus(Qt::OtherFocusReason);
+    cursorMayHaveMoved();
+}
+
+void BoardStage::PressAtCursor()
+{
+    // Unless a control of the panel has the focus and takes the key itself.
+    const QWidget* focus = QApplication::focusWidget();
+    const bool boardTakesKeys = !focus || focus == &window_ || focus == panel_.IPuzzle;
+    if (boardTakesKeys && session_.game.PressAtCursor())
+        keeping_.KeepPictureAhead();
+    cursorMayHaveMoved();
+}
+
+void BoardStage::ToggleView()
+{
+    session_.game.ToggleView();
+    keeping_.KeepPictureAhead();
+    cursorMayHaveMoved();
+}
+
+void BoardStage::Undo()
+{
+    session_.game.Undo();
+    keeping_.KeepPictureAhead();
+}
+
+void BoardStage::Redo()
+{
+    session_.game.Redo();
+    keeping_.KeepPictureAhead();
+}
+
+void BoardStage::InitPuzCanvas()
+{
+    board_.InitPuzCanvas();
+}
+
+void BoardStage::ShowSndIcon()
+{
+    panel_.ShowSoundIcons(session_.game.options().soundOn);
+}
+
+void BoardStage::ShowNumIcon()
+{
+    panel_.ShowNumberIcons(session_.game.options().numsOn);
+}
+
+void BoardStage::ShowFoundMsg()
+{
+    // A title bar shows one line: the scan's text with its breaks as spaces.
+    window_.setWindowTitle(Caption(session_.library.FoundMsg).replace('\n', ' '));
+}
+
+void BoardStage::Layout(bool shown)
+{
+    panel_.ApplyLayout(window_.width(), window_.height());
+    // A window moved to a screen of another density is resized as well.
+    if (shown && window_.devicePixelRatioF() != board_.DevicePixelRatio()) {
+        board_.SetDevicePixelRatio(window_.devicePixelRatioF());
+        fittedClient_ = QSize();
+    }
+}
+
+bool BoardStage::FittedToOtherSize() const
+{
+    return window_.size() != fittedClient_;
+}
+
+void BoardStage::Refit()
+{
+    const Picture& pic = session_.picture;
+    fittedClient_ = window_.size();
+    if (!session_.game.Refit(pic.Full().width(), pic.Full().height(), ScreenNow().area))
+        return;
+    outlet_.Show(pictures_.CoverScreen(ScreenNow()));
+    DrawPreview();
+    session_.game.RedrawBoard();
+    WantNeighbours();
+}
+
+bool BoardStage::FollowScreen()
+{
+    const qreal ratio = window_.devicePixelRatioF();
+    if (ratio == board_.DevicePixelRatio())
+        return false;
+    board_.SetDevicePixelRatio(ratio);
+    return true;
+}
+
+void BoardStage::WantNeighbours()
+{
+    const Game& game = session_.game;
+    pictures_.WantNeighbours(game.SetupMode(), ScreenNow(), game.PieceCount(),
+                             {game.board().Cols(), game.board().Rows()});
+}
+
+} // namespace morvane

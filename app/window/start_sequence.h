@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The game's start and its first picture: the window's creation (the data
+// directory, the settings, the records, the start's path and the scan), and
+// its first activation, which continues the saved puzzle or shows the first
+// photo. Until the first picture is there the window paints nothing and the
+// pointer is busy, so the player never sees a window half made.
+
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+
+class QTimer;
+class QWidget;
+
+namespace morvane {
+
+class ControlPanel;
+class Keeping;
+class Outlet;
+class OutsidePaths;
+class PictureSource;
+class BoardStage;
+struct Session;
+
+class StartSequence : public QObject {
+public:
+    // activate is the window's activation handler, which the first
+    // activation runs.
+    StartSequence(QWidget& window, Session& session, ControlPanel& panel, BoardStage& stage, PictureSource& pictures,
+                  Keeping& keeping, OutsidePaths& outside, Outlet& outlet, std::function<void()> activate);
+    ~StartSequence() override;
+
+    // The window's creation, before it is shown.
+    void Create();
+    // The first show: painting held until the first activation, which
+    // comes once the window manager has given the window its final size.
+    void Shown();
+    // The window was resized; the first activation waits for the last of a
+    // burst of resizes.
+    void Resized();
+    // The first activation: the saved puzzle continued, or the first photo
+    // shown. Runs once.
+    void Activate();
+
+    // A saved puzzle is to be continued at the first activation; cleared
+    // when it was.
+    bool RestoreOld() const { return restoreOld_; }
+    bool WasShown() const { return shown_; }
+    bool Activated() const { return activated_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The first activation's two ways in.
+    bool ContinueSavedPuzzle();
+    // Photo number index shown in setup, with a new deal: the start's own
+    // photo, or photo 0.
+    void ShowFirstPhoto(int32_t index);
+    // Before the first photo's load: the panel's texts for that photo and
+    // the window painted.
+    void ShowFirstPhotoPanel();
+    // Painting held from the first show, lifted, and lifted to paint now.
+    void HoldPainting();
+    void LiftHold();
+    void PaintNow();
+    // The first activation is over: the hold lifted, the pointer back.
+    void EndStart();
+    // The busy pointer over the game's windows, or the ordinary one.
+    void SetBusy(bool busy);
+
+    QWidget& window_;
+    Session& session_;
+    ControlPanel& panel_;
+    BoardStage& stage_;
+    PictureSource& pictures_;
+    Keeping& keeping_;
+    OutsidePaths& outside_;
+    Outlet& outlet_;
+    QTimer* activateTimer_ = nullptr;
+    bool restoreOld_ = false;
+    bool shown_ = false;
+    bool activated_ = false;
+    // The first activation is under way.
+    bool starting_ = false;
+    // The window paints nothing from its first show until the first
+    // activation has put its controls in place.
+    bool paintHeld_ = false;
+    bool busy_ = false;
+};
+
+} // namespace morvane
