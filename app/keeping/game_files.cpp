@@ -72,12 +72,12 @@ void GameFiles::SavePictureAhead(const Picture& picture)
     if (!Writable() || SavesAhead(picture))
         return;
     ahead_.Start(paths_.LastBmpPath, picture.Full(), picture.WholeInParts());
-    aheadOf_ = picture.SaveKey();
+    aheadOf_ = picture.StampNow();
 }
 
 bool GameFiles::SavesAhead(const Picture& picture) const
 {
-    return aheadOf_ == picture.SaveKey();
+    return aheadOf_ == picture.StampNow();
 }
 
 void GameFiles::DropPictureAhead()

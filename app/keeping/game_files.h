@@ -99,7 +99,7 @@ private:
 
     BmpSaveAhead ahead_;
     // The picture whose write ahead is held or under way.
-    std::optional<Picture::WholeKey> aheadOf_;
+    std::optional<Picture::Stamp> aheadOf_;
 };
 
 } // namespace morvane

@@ -9,7 +9,7 @@
 
 namespace morvane {
 
-std::string PixelKey(const QImage& picture)
+std::string ContentKeyOf(const QImage& picture)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
     QCryptographicHash hash(QCryptographicHash::Sha256);

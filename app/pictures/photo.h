@@ -55,7 +55,7 @@ public:
 
 // The content key of a picture held whole (a clipboard picture): a hash of
 // its size and pixels.
-std::string PixelKey(const QImage& picture);
+std::string ContentKeyOf(const QImage& picture);
 
 // Reads photo files; from any thread. Throws FileError.
 class PictureDecoder {

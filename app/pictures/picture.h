@@ -77,7 +77,7 @@ struct Picture {
     const std::string& ContentKey() const
     {
         if (!key_)
-            key_ = Source ? Source->ContentKey() : PixelKey(Pix);
+            key_ = Source ? Source->ContentKey() : ContentKeyOf(Pix);
         return *key_;
     }
     // The whole picture for the save, handed to put a part at a time:
@@ -100,12 +100,12 @@ struct Picture {
     }
     // What tells the whole picture from every other this run has shown: a
     // picture taken, or the pixels of one held whole.
-    struct WholeKey {
+    struct Stamp {
         uint64_t taken = 0;
         qint64 pixels = 0;
-        bool operator==(const WholeKey&) const = default;
+        bool operator==(const Stamp&) const = default;
     };
-    WholeKey SaveKey() const { return {taken_, Source ? 0 : Pix.cacheKey()}; }
+    Stamp StampNow() const { return {taken_, Source ? 0 : Pix.cacheKey()}; }
 
 private:
     mutable std::optional<std::string> key_;

@@ -53,7 +53,7 @@ public:
             return picture_.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         return picture_;
     }
-    std::string ContentKey() const override { return PixelKey(picture_); }
+    std::string ContentKey() const override { return ContentKeyOf(picture_); }
 
 private:
     QImage picture_;

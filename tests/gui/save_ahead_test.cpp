@@ -74,7 +74,7 @@ private:
             if (pause >= band)
                 decoder_.gate.Arrive();
         }
-        std::string ContentKey() const override { return PixelKey(picture_); }
+        std::string ContentKey() const override { return ContentKeyOf(picture_); }
 
     private:
         QImage picture_;

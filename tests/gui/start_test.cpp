@@ -55,7 +55,7 @@ private:
                 owner_.whileDecoding();
             return picture_;
         }
-        std::string ContentKey() const override { return PixelKey(picture_); }
+        std::string ContentKey() const override { return ContentKeyOf(picture_); }
 
     private:
         QImage picture_;
