@@ -82,7 +82,7 @@ std::optional<TForm1::OutsidePlace> TForm1::CheckOutsidePath(const std::string& 
         try {
             services_.decoder.Read(absolute);
         } catch (const FileError& e) {
-            ShowErr(CannotOpen(path, e.what()));
+            ShowErr(CannotOpen(path, e.Reason()));
             return std::nullopt;
         }
         place.folder = WithoutTrailingSeparators(DirectoryPart(absolute));

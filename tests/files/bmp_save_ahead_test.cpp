@@ -260,9 +260,9 @@ TEST(BmpSaveAhead, AWriteThatFailsGivesTheReasonAndLeavesTheFileAsItWas)
         {"the picture cannot be decoded", path,
          [&](const PutPart& put, const std::atomic<bool>&) {
              put(picture.copy(0, 0, 64, 16), QPoint(0, 0));
-             throw FileError("Premature end of JPEG file");
+             throw FileError::CannotRead(dir.Path("photo.jpg"), "Premature end of JPEG file");
          },
-         "Premature end of JPEG file"},
+         "photo.jpg cannot be read: Premature end of JPEG file"},
         {"a part beyond the picture", path,
          [&](const PutPart& put, const std::atomic<bool>&) { put(picture, QPoint(1, 0)); },
          "Last.Bmp could not be saved: a part lies outside the picture"},
