@@ -160,7 +160,7 @@ std::optional<std::vector<uint8_t>> ReadAtMost(const std::string& path, std::siz
     if (::fstat(fd.get(), &st) != 0)
         throw FileError::CannotRead(path, std::strerror(errno));
     if (!S_ISREG(st.st_mode))
-        throw FileError::CannotRead(path, S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+        throw FileError::CannotRead(path, NoFileReason(st.st_mode));
     if (static_cast<uint64_t>(st.st_size) > most)
         throw FileError::CannotRead(path, std::strerror(EFBIG));
     std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
@@ -193,6 +193,19 @@ bool IsRegularFile(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+std::string NoFileReason(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    return NoFileReason(st.st_mode);
+}
+
+std::string NoFileReason(mode_t mode)
+{
+    return S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a regular file";
 }
 
 bool ExistsAsFile(const std::string& path)

@@ -2,6 +2,7 @@
 #include "jpeg_loader.h"
 
 #include "file_error.h"
+#include "file_io.h"
 #include "huge_pages.h"
 #include "exif_orientation.h"
 #include "unique_fd.h"
@@ -521,7 +522,7 @@ int OpenPhoto(const std::string& path)
     struct stat status {};
     if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw FileError::CannotRead(path, S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+        throw FileError::CannotRead(path, NoFileReason(status.st_mode));
     }
     return fd;
 }

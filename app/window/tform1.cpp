@@ -98,16 +98,6 @@ QSize Need(QSize full, const FitArea& area, qreal ratio)
                  std::max(1, static_cast<int>(std::ceil(fitted.height * ratio))));
 }
 
-// Why path is no file to read: the system's reason it cannot be found, that
-// it is a directory, or that it is something else.
-std::string NoFileReason(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::strerror(errno);
-    return S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-}
-
 bool Covers(QSize picture, QSize need)
 {
     return picture.width() >= need.width() && picture.height() >= need.height();

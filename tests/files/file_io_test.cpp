@@ -383,6 +383,42 @@ TEST(ReadExactly, AFileThatIsThereButCannotBeReadGivesTheReason)
     EXPECT_EQ(child.message, "Morvane.ini cannot be read: Permission denied");
 }
 
+// What is at a path but is no file to read is refused with the reason the
+// error box gives for a photo gone since the scan; nothing at all is no
+// error.
+TEST(ReadAtMost, WhatIsNoFileIsRefusedWithTheReason)
+{
+    ScratchDir dir;
+    WriteAll(dir.Path("records.txt"), Pattern(10, 26));
+    ASSERT_EQ(::mkdir(dir.Path("dir.txt").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(dir.Path("pipe.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("gone.txt", dir.Path("dangling.txt").c_str()), 0);
+    const struct {
+        const char* name;
+        std::string reason; // why it is no file, where it is not
+        std::string refusal; // what ReadAtMost throws; empty when it reads or finds nothing
+    } cases[] = {
+        {"gone.txt", "No such file or directory", ""},
+        {"records.txt/x.txt", "Not a directory", ""},
+        {"dir.txt", "Is a directory", "dir.txt cannot be read: Is a directory"},
+        {"pipe.txt", "Not a regular file", "pipe.txt cannot be read: Not a regular file"},
+        {"dangling.txt", "No such file or directory", "dangling.txt cannot be read: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Path(c.name);
+        EXPECT_EQ(NoFileReason(path), c.reason);
+        std::string refusal;
+        try {
+            EXPECT_EQ(ReadAtMost(path, 100), std::nullopt);
+        } catch (const FileError& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+    }
+    EXPECT_EQ(ReadAtMost(dir.Path("records.txt"), 100), Pattern(10, 26));
+}
+
 TEST(RemoveSaveLeftovers, RemovesOnlyQSaveFilesTemporariesOfThatFile)
 {
     ScratchDir dir;
