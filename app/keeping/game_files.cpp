@@ -100,17 +100,26 @@ bool GameFiles::WriteSavedPicture(const Picture& picture)
     if (!ahead)
         ahead_.Start(paths_.LastBmpPath, picture.Full(), picture.WholeInParts());
     aheadOf_.reset();
-    std::optional<std::string> failed = ahead_.Wait();
+    // A step's failure, in its FileError's words.
+    const auto failure = [](const auto& step) -> std::optional<std::string> {
+        try {
+            step();
+        } catch (const FileError& e) {
+            return e.what();
+        }
+        return std::nullopt;
+    };
+    std::optional<std::string> failed = failure([this] { ahead_.Wait(); });
     // A write ahead may have failed for a want of room the player has made
     // since: the close tries once more itself, as it would without one.
     if (failed && ahead) {
         ahead_.Start(paths_.LastBmpPath, picture.Full(), picture.WholeInParts());
-        failed = ahead_.Wait();
+        failed = failure([this] { ahead_.Wait(); });
     }
     if (!failed)
         failed = TakeIniRoom();
     if (!failed)
-        failed = ahead_.Commit();
+        failed = failure([this] { ahead_.Commit(); });
     if (failed) {
         ahead_.Drop();
         iniRoom_.reset();
