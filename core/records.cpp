@@ -143,6 +143,30 @@ std::string TimeText(const std::optional<int64_t>& ms)
     return ms ? std::to_string(*ms) : "-";
 }
 
+// A par, or -1 for "-", none known.
+std::optional<int32_t> ReadPar(std::string_view field)
+{
+    if (field == "-")
+        return -1;
+    const auto par = ReadNumber(field, MaxCells);
+    if (!par)
+        return std::nullopt;
+    return static_cast<int32_t>(*par);
+}
+
+std::string ParText(int32_t par)
+{
+    return par >= 0 ? std::to_string(par) : "-";
+}
+
+std::optional<Best> FindIn(const std::map<RecordKey, Best>& entries, const RecordKey& key)
+{
+    const auto found = entries.find(key);
+    if (found == entries.end())
+        return std::nullopt;
+    return found->second;
+}
+
 // A line of a record: the grid, the bests, and the rest of the line.
 std::optional<std::pair<RecordKey, Best>> ReadRecord(std::string_view line, std::size_t fields,
                                                      std::vector<std::string_view>& rest)
@@ -173,15 +197,12 @@ std::optional<SavedProgress> ReadSaved(std::string_view line)
     const auto puzzle = Unescape(parts[1]);
     const auto moves = ReadNumber(parts[2], std::numeric_limits<int32_t>::max());
     const auto ms = ReadTime(parts[3]);
-    std::optional<int64_t> par = -1;
-    if (parts[4] != "-")
-        par = ReadNumber(parts[4], MaxCells);
+    const auto par = ReadPar(parts[4]);
     auto photo = Unescape(parts[5]);
     auto name = Unescape(parts[6]);
     if (!puzzle || !moves || !ms || !par || !photo || photo->empty() || !name)
         return std::nullopt;
-    return SavedProgress{*puzzle, static_cast<int32_t>(*moves), *ms, static_cast<int32_t>(*par), std::move(*photo),
-                         std::move(*name)};
+    return SavedProgress{*puzzle, static_cast<int32_t>(*moves), *ms, *par, std::move(*photo), std::move(*name)};
 }
 
 } // namespace
@@ -228,13 +249,11 @@ std::optional<Records> Records::Parse(std::string_view text)
         if (!first && !second) {
             // The par and the path, between the time and the key and after
             // the name: the rest then reads as a second-version line's.
-            std::optional<int64_t> par = -1;
-            if (rest[0] != "-")
-                par = ReadNumber(rest[0], MaxCells);
+            const auto par = ReadPar(rest[0]);
             auto path = Unescape(rest[3]);
             if (!par || !path)
                 return std::nullopt;
-            best.par = static_cast<int32_t>(*par);
+            best.par = *par;
             best.path = std::move(*path);
             rest = {rest[1], rest[2]};
         }
@@ -272,8 +291,8 @@ std::string Records::Serialize() const
     text += '\n';
     const auto line = [&text](const RecordKey& key, const Best& best, const std::string& photo) {
         text += std::to_string(key.cols) + "x" + std::to_string(key.rows) + "\t" + std::to_string(best.moves) + "\t" +
-                TimeText(best.ms) + "\t" + (best.par >= 0 ? std::to_string(best.par) : "-") + "\t" + photo + "\t" +
-                Escape(best.name) + "\t" + Escape(best.path) + "\n";
+                TimeText(best.ms) + "\t" + ParText(best.par) + "\t" + photo + "\t" + Escape(best.name) + "\t" +
+                Escape(best.path) + "\n";
     };
     for (const auto& [key, best] : best_)
         line(key, best, Escape(key.photo));
@@ -286,8 +305,7 @@ std::string Records::Serialize() const
     if (saved_) {
         const SavedProgress& s = *saved_;
         text += std::string(SavedTag) + "\t" + Escape(s.puzzle) + "\t" + std::to_string(s.movesMade) + "\t" +
-                TimeText(s.ms) + "\t" + (s.par >= 0 ? std::to_string(s.par) : "-") + "\t" + Escape(s.photo) + "\t" +
-                Escape(s.name) + "\n";
+                TimeText(s.ms) + "\t" + ParText(s.par) + "\t" + Escape(s.photo) + "\t" + Escape(s.name) + "\n";
     }
     return text;
 }
@@ -334,29 +352,23 @@ UpdateResult Records::Update(const RecordKey& key, int32_t moves, int64_t ms, bo
 
 std::optional<Best> Records::Find(const RecordKey& key) const
 {
-    const auto found = best_.find(key);
-    if (found == best_.end())
-        return std::nullopt;
-    return found->second;
+    return FindIn(best_, key);
 }
 
 std::vector<Records::Entry> Records::Entries() const
 {
     std::vector<Entry> entries;
     entries.reserve(Size());
-    for (const auto& [key, best] : best_)
-        entries.push_back({key, best, false});
-    for (const auto& [key, best] : legacy_)
-        entries.push_back({key, best, true});
+    for (const bool legacy : {false, true}) {
+        for (const auto& [key, best] : legacy ? legacy_ : best_)
+            entries.push_back({key, best, legacy});
+    }
     return entries;
 }
 
 std::optional<Best> Records::FindLegacy(const RecordKey& key) const
 {
-    const auto found = legacy_.find(key);
-    if (found == legacy_.end())
-        return std::nullopt;
-    return found->second;
+    return FindIn(legacy_, key);
 }
 
 std::string LegacyKey(const std::string& name, int32_t w, int32_t h)

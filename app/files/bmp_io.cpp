@@ -82,7 +82,7 @@ std::string Size(int64_t width, int64_t height)
 }
 
 // Reads up to size bytes at offset; fewer only at the end of the file.
-std::size_t ReadAt(int fd, uint8_t* buffer, std::size_t size, uint64_t offset, const std::string& name)
+std::size_t ReadAt(int fd, uint8_t* buffer, std::size_t size, uint64_t offset, const std::string& path)
 {
     std::size_t done = 0;
     while (done < size) {
@@ -90,7 +90,7 @@ std::size_t ReadAt(int fd, uint8_t* buffer, std::size_t size, uint64_t offset, c
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw FileError(name + " cannot be read: " + std::strerror(errno));
+            throw FileError::CannotRead(path, std::strerror(errno));
         if (n == 0)
             break;
         done += static_cast<std::size_t>(n);
@@ -120,25 +120,25 @@ bool KnownInfoSize(uint32_t size)
 
 // head holds the file's first bytes, as many as there are up to the largest
 // header.
-BmpHeader ParseHeader(std::span<const uint8_t> head, const std::string& name)
+BmpHeader ParseHeader(std::span<const uint8_t> head, const std::string& path)
 {
     const std::size_t available = head.size();
     if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
-        throw FileError(name + " is not a BMP picture");
-    const std::string endsInHeader = name + " is damaged: the file ends inside its header";
+        throw FileError::Refused(path, "is not a BMP picture");
+    const FileError endsInHeader = FileError::Damaged(path, "the file ends inside its header");
     if (available < FileHeaderSize + 4)
-        throw FileError(endsInHeader);
+        throw endsInHeader;
 
     BmpHeader h;
     const uint8_t* p = head.data();
     h.dataOffset = U32(p + 10);
     h.infoSize = U32(p + 14);
     if (!KnownInfoSize(h.infoSize))
-        throw FileError(name + " is not a BMP picture the game can read: its header has an unknown size (" +
-                         std::to_string(h.infoSize) + " bytes)");
+        throw FileError(path, "is not a BMP picture the game can read",
+                        "its header has an unknown size (" + std::to_string(h.infoSize) + " bytes)");
     h.headersEnd = FileHeaderSize + h.infoSize;
     if (available < h.headersEnd)
-        throw FileError(endsInHeader);
+        throw endsInHeader;
 
     if (h.infoSize == 12) {
         h.width = U16(p + 18);
@@ -157,7 +157,7 @@ BmpHeader ParseHeader(std::span<const uint8_t> head, const std::string& name)
             const uint32_t maskBytes = h.compression == BiBitfields ? 12 : 16;
             h.headersEnd = std::max(h.headersEnd, MasksOffset + maskBytes);
             if (available < h.headersEnd)
-                throw FileError(endsInHeader);
+                throw endsInHeader;
             h.masks = {U32(p + MasksOffset), U32(p + MasksOffset + 4), U32(p + MasksOffset + 8)};
         }
     }
@@ -178,34 +178,35 @@ bool ReadsDirectly(const BmpHeader& h)
 
 // Refuses everything that does not describe a readable picture, before any
 // pixel memory is taken.
-void CheckHeader(const BmpHeader& h, uint64_t fileSize, const BmpLimits& limits, const std::string& name)
+void CheckHeader(const BmpHeader& h, uint64_t fileSize, const BmpLimits& limits, const std::string& path)
 {
     if (h.planes != 1)
-        throw FileError(name + " is damaged: it declares " + std::to_string(h.planes) +
-                         " colour planes where a BMP picture has 1");
+        throw FileError::Damaged(path, "it declares " + std::to_string(h.planes) +
+                                           " colour planes where a BMP picture has 1");
     if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN)
-        throw FileError(name + " is damaged: it declares a size of " + Size(h.width, h.height));
+        throw FileError::Damaged(path, "it declares a size of " + Size(h.width, h.height));
     const int64_t rows = h.height < 0 ? -h.height : h.height;
     const int64_t maxPixels = std::min<int64_t>(limits.maxPixels, INT32_MAX);
     if (h.width * rows > maxPixels)
-        throw FileError(name + " is too large: " + Size(h.width, rows) + ", more than the " +
-                         std::to_string(maxPixels) + " pixels the game reads");
+        throw FileError(path, "is too large",
+                        Size(h.width, rows) + ", more than the " + std::to_string(maxPixels) +
+                            " pixels the game reads");
 
     const uint32_t bits = h.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        throw FileError(name + " has an unsupported colour depth (" + std::to_string(bits) + " bits per pixel)");
+        throw FileError::Refused(path, "has an unsupported colour depth (" + std::to_string(bits) + " bits per pixel)");
     const uint32_t c = h.compression;
     if (c != BiRgb && c != BiRle8 && c != BiRle4 && c != BiBitfields && c != BiAlphaBitfields)
-        throw FileError(name + " uses a compression the game cannot read (type " + std::to_string(c) + ")");
+        throw FileError::Refused(path, "uses a compression the game cannot read (type " + std::to_string(c) + ")");
     if ((c == BiRle8 && bits != 8) || (c == BiRle4 && bits != 4) ||
         ((c == BiBitfields || c == BiAlphaBitfields) && bits != 16 && bits != 32))
-        throw FileError(name + " is damaged: its compression (type " + std::to_string(c) + ") does not go with " +
-                         std::to_string(bits) + " bits per pixel");
+        throw FileError::Damaged(path, "its compression (type " + std::to_string(c) + ") does not go with " +
+                                           std::to_string(bits) + " bits per pixel");
 
     if (h.dataOffset < h.headersEnd)
-        throw FileError(name + " is damaged: its pixel data starts inside its header");
+        throw FileError::Damaged(path, "its pixel data starts inside its header");
     if (h.dataOffset >= fileSize)
-        throw FileError(name + " is damaged: its pixel data starts past the end of the file");
+        throw FileError::Damaged(path, "its pixel data starts past the end of the file");
     if (c == BiRgb || c == BiBitfields || c == BiAlphaBitfields) {
         // The last row's padding may be missing; its pixels may not. Qt's
         // reader reads whole rows and leaves a row it cannot finish as the
@@ -213,7 +214,7 @@ void CheckHeader(const BmpHeader& h, uint64_t fileSize, const BmpLimits& limits,
         const int64_t stride = (h.width * bits + 31) / 32 * 4;
         const int64_t lastRow = ReadsDirectly(h) ? (h.width * bits + 7) / 8 : stride;
         if (static_cast<uint64_t>(h.dataOffset) + static_cast<uint64_t>((rows - 1) * stride + lastRow) > fileSize)
-            throw FileError(name + " is damaged: the file ends before its pixels do");
+            throw FileError::Damaged(path, "the file ends before its pixels do");
     }
 }
 
@@ -286,7 +287,7 @@ void Rgb32ToBgr(const uint32_t* src, uint8_t* dst, std::size_t count)
 // The kinds read here: rows of B, G, R bytes or of B, G, R, X words, read a
 // band at a time and put in their place in the picture. The words are Qt's
 // ARGB32 as they stand, and Qt makes them RGB32 in place, X made opaque.
-QImage ReadRows(int fd, const BmpHeader& h, const std::string& name)
+QImage ReadRows(int fd, const BmpHeader& h, const std::string& path)
 {
     const bool topDown = h.height < 0;
     const auto width = static_cast<int>(h.width);
@@ -294,7 +295,7 @@ QImage ReadRows(int fd, const BmpHeader& h, const std::string& name)
     const bool packed = h.bitCount == 24;
     QImage image(width, rows, packed ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     if (image.isNull())
-        throw FileError(name + " cannot be read: there is not enough memory for " + Size(width, rows));
+        throw FileError::CannotRead(path, "there is not enough memory for " + Size(width, rows));
     PreferHugePages(image);
 
     const int64_t stride = (h.width * h.bitCount + 31) / 32 * 4;
@@ -305,8 +306,8 @@ QImage ReadRows(int fd, const BmpHeader& h, const std::string& name)
         const int count = std::min(bandRows, rows - first);
         // The last row's padding may be missing.
         const std::size_t wanted = static_cast<std::size_t>((count - 1) * stride) + rowBytes;
-        if (ReadAt(fd, band.data(), wanted, h.dataOffset + static_cast<uint64_t>(first * stride), name) < wanted)
-            throw FileError(name + " is damaged: the file ends before its pixels do");
+        if (ReadAt(fd, band.data(), wanted, h.dataOffset + static_cast<uint64_t>(first * stride), path) < wanted)
+            throw FileError::Damaged(path, "the file ends before its pixels do");
         for (int i = 0; i < count; ++i) {
             const uint8_t* row = band.data() + i * stride;
             uchar* line = image.scanLine(topDown ? first + i : rows - 1 - first - i);
@@ -322,11 +323,11 @@ QImage ReadRows(int fd, const BmpHeader& h, const std::string& name)
 }
 
 // A picture of the given format with every pixel 0.
-QImage Cleared(int64_t width, int64_t height, QImage::Format format, const std::string& name)
+QImage Cleared(int64_t width, int64_t height, QImage::Format format, const std::string& path)
 {
     QImage image(static_cast<int>(width), static_cast<int>(height), format);
     if (image.isNull())
-        throw FileError(name + " cannot be read: there is not enough memory for " + Size(width, height));
+        throw FileError::CannotRead(path, "there is not enough memory for " + Size(width, height));
     image.fill(0);
     return image;
 }
@@ -339,24 +340,24 @@ QImage Cleared(int64_t width, int64_t height, QImage::Format format, const std::
 // Given a picture of the size and format it decodes into, it decodes into
 // that, so it is handed a cleared one; when its format was not the one Qt
 // chose, the file is read again into a cleared picture of Qt's format.
-QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& name)
+QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& path)
 {
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        throw FileError(name + " cannot be read: " + file.errorString().toStdString());
+        throw FileError::CannotRead(path, file.errorString().toStdString());
 
     const int64_t rows = h.height < 0 ? -h.height : h.height;
     const QImage::Format likely = h.bitCount == 1   ? QImage::Format_Mono
                                   : h.bitCount <= 8 ? QImage::Format_Indexed8
                                                     : QImage::Format_RGB32;
-    QImage image = Cleared(h.width, rows, likely, name);
+    QImage image = Cleared(h.width, rows, likely, path);
     const int64_t megabytes = (h.width * rows * 4 >> 20) + 1;
     const int oldLimit = QImageReader::allocationLimit();
     const bool raise = oldLimit > 0 && megabytes > oldLimit;
     for (int attempt = 0;; ++attempt) {
         const uchar* cleared = image.constBits();
         if (!file.seek(0))
-            throw FileError(name + " cannot be read: " + file.errorString().toStdString());
+            throw FileError::CannotRead(path, file.errorString().toStdString());
         QImageReader reader(&file, "bmp");
         if (raise)
             QImageReader::setAllocationLimit(static_cast<int>(megabytes));
@@ -364,16 +365,16 @@ QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& name)
         if (raise)
             QImageReader::setAllocationLimit(oldLimit);
         if (!ok)
-            throw FileError(name + " is damaged (" + reader.errorString().toStdString() + ")");
+            throw FileError::Refused(path, "is damaged (" + reader.errorString().toStdString() + ")");
         if (image.constBits() == cleared)
             break;
         if (attempt == 1 || image.size() != QSize(static_cast<int>(h.width), static_cast<int>(rows)))
-            throw FileError(name + " cannot be read: Qt decodes it to an unexpected picture");
-        image = Cleared(h.width, rows, image.format(), name);
+            throw FileError::CannotRead(path, "Qt decodes it to an unexpected picture");
+        image = Cleared(h.width, rows, image.format(), path);
     }
     image = image.convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
-        throw FileError(name + " cannot be read: there is not enough memory for " + Size(h.width, rows));
+        throw FileError::CannotRead(path, "there is not enough memory for " + Size(h.width, rows));
     return image;
 }
 
@@ -381,38 +382,37 @@ QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& name)
 
 QImage LoadBmp(const std::string& path, const BmpLimits& limits)
 {
-    const std::string name = FileNameOf(path);
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever;
     // it is refused below like anything else that is not a file.
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
-        throw FileError(name + " cannot be opened: " + std::strerror(errno));
+        throw FileError::CannotOpen(path, std::strerror(errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        throw FileError(name + " cannot be read: " + std::strerror(errno));
+        throw FileError::CannotRead(path, std::strerror(errno));
     if (!S_ISREG(st.st_mode))
-        throw FileError(name + " is not a file");
+        throw FileError::Refused(path, "is not a file");
     const auto fileSize = static_cast<uint64_t>(st.st_size);
     if (fileSize == 0)
-        throw FileError(name + " is empty");
+        throw FileError::Refused(path, "is empty");
 
     // The largest header with its colour masks.
     std::array<uint8_t, FileHeaderSize + 124 + 16> head{};
-    const std::size_t got = ReadAt(fd.get(), head.data(), std::min<uint64_t>(fileSize, head.size()), 0, name);
-    const BmpHeader h = ParseHeader(std::span(head.data(), got), name);
-    CheckHeader(h, fileSize, limits, name);
+    const std::size_t got = ReadAt(fd.get(), head.data(), std::min<uint64_t>(fileSize, head.size()), 0, path);
+    const BmpHeader h = ParseHeader(std::span(head.data(), got), path);
+    CheckHeader(h, fileSize, limits, path);
 
-    return ReadsDirectly(h) ? ReadRows(fd.get(), h, name) : ReadWithQt(fd.get(), h, name);
+    return ReadsDirectly(h) ? ReadRows(fd.get(), h, path) : ReadWithQt(fd.get(), h, path);
 }
 
 BmpSaver::BmpSaver(const std::string& path, QSize size)
-    : failed_(FileNameOf(path) + " could not be saved: "), size_(size),
+    : path_(path), size_(size),
       stride_((int64_t(size.width()) * 3 + 3) / 4 * 4)
 {
     if (size.isEmpty())
-        throw FileError(failed_ + "the picture is empty");
+        throw FileError::NotSaved(path_, "the picture is empty");
     if (stride_ * size.height() + DataOffset > UINT32_MAX)
-        throw FileError(failed_ + Size(size.width(), size.height()) + " are too many for a BMP file");
+        throw FileError::NotSaved(path_, Size(size.width(), size.height()) + " are too many for a BMP file");
     file_ = std::make_unique<FileSaver>(path);
 }
 
@@ -421,10 +421,10 @@ BmpSaver::~BmpSaver() = default;
 void BmpSaver::Put(const QImage& part, QPoint at)
 {
     if (part.isNull() || !QRect(QPoint(0, 0), size_).contains(QRect(at, part.size())))
-        throw FileError(failed_ + "a part lies outside the picture");
+        throw FileError::NotSaved(path_, "a part lies outside the picture");
     const QImage rgb = part.format() == QImage::Format_RGB32 ? part : part.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
-        throw FileError(failed_ + "there is not enough memory");
+        throw FileError::NotSaved(path_, "there is not enough memory");
     if (pixelsPut_ == 0)
         dotsPerMeter_ = QSize(rgb.dotsPerMeterX(), rgb.dotsPerMeterY());
 
@@ -461,7 +461,7 @@ void BmpSaver::Finish()
 {
     // The parts do not overlap, so as many pixels as the picture has cover it.
     if (pixelsPut_ != int64_t(size_.width()) * size_.height())
-        throw FileError(failed_ + "the picture was not written whole");
+        throw FileError::NotSaved(path_, "the picture was not written whole");
     const int64_t imageBytes = stride_ * size_.height();
     std::array<uint8_t, DataOffset> header{};
     uint8_t* p = header.data();
@@ -490,7 +490,7 @@ void BmpSaver::Commit()
 void SaveBmp(const QImage& picture, const std::string& path)
 {
     if (picture.isNull())
-        throw FileError(FileNameOf(path) + " could not be saved: the picture is empty");
+        throw FileError::NotSaved(path, "the picture is empty");
     BmpSaver saver(path, picture.size());
     saver.Put(picture, QPoint(0, 0));
     saver.Finish();

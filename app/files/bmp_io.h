@@ -57,7 +57,7 @@ public:
     void Commit();
 
 private:
-    std::string failed_;
+    std::string path_;
     QSize size_;
     int64_t stride_ = 0;
     int64_t pixelsPut_ = 0;

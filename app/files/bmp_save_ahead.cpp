@@ -15,15 +15,30 @@ struct BmpSaveAhead::Job {
     std::atomic<bool> cancel{false};
     bool started = false;
     bool done = false;
-    // When done: the saver, finished, or why there is none.
+    // When done: the saver, finished, or the FileError that stopped it.
     std::unique_ptr<BmpSaver> saver;
-    std::optional<std::string> error;
+    std::exception_ptr error;
 };
 
 namespace {
 
 // Thrown into the parts when the write is dropped.
 struct Dropped {};
+
+// The exception being handled, as the FileError the write's waiter gets:
+// the saver's or the photo's own as it is, anything else as the save's.
+std::exception_ptr AsFileError(const std::string& path)
+{
+    try {
+        throw;
+    } catch (const FileError&) {
+        return std::current_exception();
+    } catch (const std::exception& e) {
+        return std::make_exception_ptr(FileError::NotSaved(path, e.what()));
+    } catch (...) {
+        return std::make_exception_ptr(FileError::NotSaved(path, "the picture could not be written"));
+    }
+}
 
 } // namespace
 
@@ -77,32 +92,30 @@ void BmpSaveAhead::DropLocked()
     job_.reset();
 }
 
-std::optional<std::string> BmpSaveAhead::Wait()
+bool BmpSaveAhead::Wait()
 {
     std::unique_lock lock(mutex_);
     if (!job_)
-        return std::string("nothing was written");
+        return false;
     changed_.wait(lock, [&] { return job_->done; });
-    if (!job_->error)
-        return std::nullopt;
-    return std::exchange(job_, nullptr)->error;
+    if (const std::exception_ptr error = job_->error) {
+        job_.reset();
+        std::rethrow_exception(error);
+    }
+    return true;
 }
 
-std::optional<std::string> BmpSaveAhead::Commit()
+bool BmpSaveAhead::Commit()
 {
-    if (auto failed = Wait())
-        return failed;
+    if (!Wait())
+        return false;
     std::shared_ptr<Job> job;
     {
         std::lock_guard lock(mutex_);
         job = std::move(job_);
     }
-    try {
-        job->saver->Commit();
-    } catch (const FileError& e) {
-        return std::string(e.what());
-    }
-    return std::nullopt;
+    job->saver->Commit();
+    return true;
 }
 
 void BmpSaveAhead::Run()
@@ -147,13 +160,7 @@ void BmpSaveAhead::Write(Job& job)
         // A dropped write stops by any exception the parts throw.
         if (job.cancel.load())
             return;
-        try {
-            throw;
-        } catch (const std::exception& e) {
-            job.error = e.what();
-        } catch (...) {
-            job.error = "the picture could not be written";
-        }
+        job.error = AsFileError(job.path);
     }
 }
 

@@ -19,7 +19,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -46,15 +45,15 @@ public:
     // Drops the write held or under way without waiting for it: its
     // temporary file goes, and the file at the path stays as it is.
     void Drop();
-    // Waits for the write to end: nothing when it is written and ready to
-    // be put in place, else the reason (a FileError's message), and then
-    // nothing is held any more.
-    std::optional<std::string> Wait();
-    // Waits for the write to end and renames it into place: nothing when it
-    // is there, the reason when the write or the rename failed, and then
-    // the file at the path is as it was. Either way nothing is held
-    // afterwards.
-    std::optional<std::string> Commit();
+    // Waits for the write to end: true when it is written and ready to be
+    // put in place, false when none was held. A write that failed throws
+    // the FileError it met, and then nothing is held any more.
+    bool Wait();
+    // Waits for the write to end and renames it into place: true when it
+    // is there, false when none was held. A write or a rename that failed
+    // throws its FileError, and the file at the path is as it was. Either
+    // way nothing is held afterwards.
+    bool Commit();
 
 private:
     struct Job;

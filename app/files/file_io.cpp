@@ -106,7 +106,7 @@ void FileSaver::Commit()
 
 void FileSaver::Fail(const std::string& reason) const
 {
-    throw FileError(FileNameOf(path_) + " could not be saved: " + reason);
+    throw FileError::NotSaved(path_, reason);
 }
 
 void SaveFile(const std::string& path, std::span<const uint8_t> bytes)
@@ -121,15 +121,14 @@ std::optional<std::vector<uint8_t>> ReadExactly(const std::string& path, std::si
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     const int openError = errno;
-    const std::string cannotRead = FileNameOf(path) + " cannot be read: ";
     if (fd.get() < 0) {
         if (openError == ENOENT || openError == ENOTDIR)
             return std::nullopt;
-        throw FileError(cannotRead + std::strerror(openError));
+        throw FileError::CannotRead(path, std::strerror(openError));
     }
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
-        throw FileError(cannotRead + std::strerror(errno));
+        throw FileError::CannotRead(path, std::strerror(errno));
     if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) != size)
         return std::nullopt;
 
@@ -139,7 +138,7 @@ std::optional<std::vector<uint8_t>> ReadExactly(const std::string& path, std::si
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw FileError(cannotRead + std::strerror(errno));
+            throw FileError::CannotRead(path, std::strerror(errno));
         if (n == 0)
             return std::nullopt; // cut short since its size was taken
         done += static_cast<std::size_t>(n);
@@ -151,20 +150,19 @@ std::optional<std::vector<uint8_t>> ReadAtMost(const std::string& path, std::siz
 {
     const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     const int openError = errno;
-    const std::string cannotRead = FileNameOf(path) + " cannot be read: ";
     struct stat st {};
     if (fd.get() < 0) {
         // Nothing there, not even a link that leads nowhere.
         if ((openError == ENOENT || openError == ENOTDIR) && ::lstat(path.c_str(), &st) != 0)
             return std::nullopt;
-        throw FileError(cannotRead + std::strerror(openError));
+        throw FileError::CannotRead(path, std::strerror(openError));
     }
     if (::fstat(fd.get(), &st) != 0)
-        throw FileError(cannotRead + std::strerror(errno));
+        throw FileError::CannotRead(path, std::strerror(errno));
     if (!S_ISREG(st.st_mode))
-        throw FileError(cannotRead + (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file"));
+        throw FileError::CannotRead(path, NoFileReason(st.st_mode));
     if (static_cast<uint64_t>(st.st_size) > most)
-        throw FileError(cannotRead + std::strerror(EFBIG));
+        throw FileError::CannotRead(path, std::strerror(EFBIG));
     std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -172,7 +170,7 @@ std::optional<std::vector<uint8_t>> ReadAtMost(const std::string& path, std::siz
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw FileError(cannotRead + std::strerror(errno));
+            throw FileError::CannotRead(path, std::strerror(errno));
         if (n == 0)
             break; // cut short since its size was taken
         done += static_cast<std::size_t>(n);
@@ -188,13 +186,26 @@ void MoveAside(const std::string& path, const std::string& to)
     if (!error)
         std::filesystem::rename(path, to, error);
     if (error)
-        throw FileError(FileNameOf(path) + " could not be set aside: " + error.message());
+        throw FileError::NotSetAside(path, error.message());
 }
 
 bool IsRegularFile(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+std::string NoFileReason(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    return NoFileReason(st.st_mode);
+}
+
+std::string NoFileReason(mode_t mode)
+{
+    return S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a regular file";
 }
 
 bool ExistsAsFile(const std::string& path)

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 class QSaveFile;
 
 namespace morvane {
@@ -75,6 +77,11 @@ void MoveAside(const std::string& path, const std::string& to);
 
 // Whether path names a regular file, or a link to one.
 bool IsRegularFile(const std::string& path);
+// Why path is no file to read: the system's reason it cannot be found, that
+// it is a directory, or that it is something else.
+std::string NoFileReason(const std::string& path);
+// Why what is there, of this kind (a stat mode), is no file to read.
+std::string NoFileReason(mode_t mode);
 // Whether something other than a directory is at path: a file that is there
 // but of another kind is left to its reader to refuse, with its reason.
 bool ExistsAsFile(const std::string& path);

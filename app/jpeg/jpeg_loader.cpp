@@ -2,6 +2,7 @@
 #include "jpeg_loader.h"
 
 #include "file_error.h"
+#include "file_io.h"
 #include "huge_pages.h"
 #include "exif_orientation.h"
 #include "unique_fd.h"
@@ -115,7 +116,8 @@ struct Decoder {
     ErrorTrap trap{};
     jpeg_decompress_struct info{};
     jpeg_progress_mgr progress{};
-    // The source: the photo's bytes as read.
+    // The source: the photo's bytes as read, and where, for the errors.
+    std::string path;
     const uint8_t* bytes = nullptr;
     size_t size = 0;
     JpegLimits limits;
@@ -147,16 +149,17 @@ void CmykToRgb(uchar* row, int width, bool inverted)
     }
 }
 
-[[noreturn]] void ThrowTooLarge(JDIMENSION width, JDIMENSION height, int64_t limit)
+[[noreturn]] void ThrowTooLarge(const Decoder& d, JDIMENSION width, JDIMENSION height, int64_t limit)
 {
-    throw FileError("The picture is too large: " + std::to_string(width) + " x " + std::to_string(height)
-                    + " pixels (at most " + std::to_string(limit) + " pixels)");
+    throw FileError::CannotRead(d.path, "The picture is too large: " + std::to_string(width) + " x " +
+                                            std::to_string(height) + " pixels (at most " + std::to_string(limit) +
+                                            " pixels)");
 }
 
-[[noreturn]] void ThrowNoMemory(JDIMENSION width, JDIMENSION height)
+[[noreturn]] void ThrowNoMemory(const Decoder& d, JDIMENSION width, JDIMENSION height)
 {
-    throw FileError("Not enough memory for a picture of " + std::to_string(width) + " x "
-                    + std::to_string(height) + " pixels");
+    throw FileError::CannotRead(d.path, "Not enough memory for a picture of " + std::to_string(width) + " x " +
+                                            std::to_string(height) + " pixels");
 }
 
 // Orientations 1 to 4 keep the rows as rows: each is decoded straight into
@@ -310,7 +313,7 @@ void ReadHeader(Decoder& d)
     const JDIMENSION height = info.image_height;
     const int64_t limit = std::min<int64_t>(d.limits.maxPixels, std::numeric_limits<int32_t>::max());
     if (int64_t(width) * int64_t(height) > limit)
-        ThrowTooLarge(width, height, limit);
+        ThrowTooLarge(d, width, height, limit);
     d.orientation = FindExifOrientation(info);
 }
 
@@ -360,7 +363,7 @@ void Decode(Decoder& d)
     d.image = transposed ? QImage(int(height), int(width), QImage::Format_RGB32)
                          : QImage(int(width), int(height), QImage::Format_RGB32);
     if (d.image.isNull())
-        ThrowNoMemory(width, height);
+        ThrowNoMemory(d, width, height);
     PreferHugePages(d.image);
     const QRectF extent = UprightExtent(info, d.scale, d.orientation);
     if (extent != QRectF(d.image.rect())) {
@@ -397,7 +400,7 @@ bool Run(Decoder& d, void (*step)(Decoder&))
 {
     if (d.trap.cancelled)
         throw DecodeCancelled();
-    throw FileError(d.trap.message);
+    throw FileError::CannotRead(d.path, d.trap.message);
 }
 
 // The whole picture a part at a time (DecodeJpegInParts): each band is
@@ -494,7 +497,7 @@ void DecodeInParts(Decoder& decoder)
         d.image = QImage(int(width), std::min(kBatchRows, int(height)), QImage::Format_RGB32);
     }
     if (d.image.isNull())
-        ThrowNoMemory(width, height);
+        ThrowNoMemory(d, width, height);
     d.rows.resize(size_t(transposed ? d.image.width() : d.image.height()));
 
     jpeg_start_decompress(&info);
@@ -514,12 +517,12 @@ int OpenPhoto(const std::string& path)
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw FileError(std::strerror(errno));
+        throw FileError::CannotRead(path, std::strerror(errno));
     // Opening a directory succeeds; reading it would look like an empty file.
     struct stat status {};
     if (fstat(fd, &status) == 0 && !S_ISREG(status.st_mode)) {
         ::close(fd);
-        throw FileError(S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file");
+        throw FileError::CannotRead(path, NoFileReason(status.st_mode));
     }
     return fd;
 }
@@ -536,14 +539,14 @@ void ReserveOnHugePages(std::vector<uint8_t>& bytes, size_t size)
 
 // Fills bytes from `done` on; returns how many it holds when the file ended
 // or the vector is full.
-size_t ReadInto(int fd, std::vector<uint8_t>& bytes, size_t done)
+size_t ReadInto(int fd, std::vector<uint8_t>& bytes, size_t done, const std::string& path)
 {
     while (done < bytes.size()) {
         const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw FileError(std::strerror(errno));
+            throw FileError::CannotRead(path, std::strerror(errno));
         if (n == 0)
             break; // shorter than when its size was taken: the decoder says what is missing
         done += size_t(n);
@@ -556,17 +559,17 @@ std::vector<uint8_t> ReadPhotoBytes(const std::string& path)
     const UniqueFd fd(OpenPhoto(path));
     struct stat status {};
     if (fstat(fd.get(), &status) != 0)
-        throw FileError(std::strerror(errno));
+        throw FileError::CannotRead(path, std::strerror(errno));
     const size_t size = size_t(status.st_size);
     // A file of another kind is refused from its first bytes, so a large one
     // is never read whole.
     constexpr size_t kFirstRead = 64 * 1024;
     std::vector<uint8_t> bytes(std::min(size, kFirstRead));
-    size_t done = ReadInto(fd.get(), bytes, 0);
+    size_t done = ReadInto(fd.get(), bytes, 0, path);
     if (done == bytes.size() && size > done && bytes[0] == 0xFF && bytes[1] == 0xD8) {
         ReserveOnHugePages(bytes, size);
         bytes.resize(size);
-        done = ReadInto(fd.get(), bytes, done);
+        done = ReadInto(fd.get(), bytes, done, path);
     }
     bytes.resize(done);
     return bytes;
@@ -578,11 +581,13 @@ JpegFile ReadJpegFile(const std::string& path, const JpegLimits& limits)
 {
     auto bytes = std::make_shared<const std::vector<uint8_t>>(ReadPhotoBytes(path));
     Decoder decoder(limits);
+    decoder.path = path;
     decoder.bytes = bytes->data();
     decoder.size = bytes->size();
     if (!Run(decoder, ReadHeader))
         ThrowFailure(decoder);
     JpegFile file;
+    file.path = path;
     const QSize stored(int(decoder.info.image_width), int(decoder.info.image_height));
     file.fullSize = decoder.orientation >= 5 ? stored.transposed() : stored;
     file.orientation = decoder.orientation;
@@ -629,6 +634,7 @@ QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool
     if (cancel && cancel->load(std::memory_order_relaxed))
         throw DecodeCancelled();
     Decoder decoder(limits, cancel);
+    decoder.path = file.path;
     if (file.bytes) {
         decoder.bytes = file.bytes->data();
         decoder.size = file.bytes->size();
@@ -667,6 +673,7 @@ void DecodeJpegInParts(const JpegFile& file, const std::function<void(const QIma
     if (cancel && cancel->load(std::memory_order_relaxed))
         throw DecodeCancelled();
     PartDecoder decoder(limits, cancel);
+    decoder.path = file.path;
     if (file.bytes) {
         decoder.bytes = file.bytes->data();
         decoder.size = file.bytes->size();

@@ -33,6 +33,7 @@ struct JpegLimits {
 // after a resize, the whole picture for saving) sees exactly what was read,
 // and what its header says. Copies share the bytes.
 struct JpegFile {
+    std::string path; // where it was read, for the errors of a later decode to name
     std::shared_ptr<const std::vector<uint8_t>> bytes;
     QSize fullSize;      // upright, after the EXIF orientation
     int orientation = 1; // EXIF 1..8
@@ -48,8 +49,8 @@ public:
 // file system gives it: it may not be valid UTF-8) whole, and its header.
 // Refuses what can be told before decoding: a missing file, a directory, a
 // named pipe (without waiting for a writer), a file that is not a JPEG, a
-// damaged header, a picture over the limits. Throws FileError with the
-// system's or the decoder's message.
+// damaged header, a picture over the limits. Throws FileError "<name>
+// cannot be read: <reason>" with the system's or the decoder's reason.
 JpegFile ReadJpegFile(const std::string& path, const JpegLimits& limits = {});
 
 // The size of a picture of fullSize decoded at scale/8 (scale 1..8): each
@@ -79,7 +80,8 @@ using RowsDecoded = std::function<void(const QImage& picture, int rows)>;
 // the decoder's next batch of rows, or next row of blocks while it reads the
 // scans of a progressive file, and throws DecodeCancelled; when it is true
 // from the start nothing is read. Every failure of the file throws
-// FileError with the decoder's message. `rows` is told of each batch.
+// FileError naming file.path, with the decoder's reason. `rows` is told of
+// each batch.
 QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool>* cancel = nullptr,
                          const JpegLimits& limits = {}, const RowsDecoded& rows = {});
 

@@ -94,35 +94,33 @@ Refusal GameFiles::WriteSavedPicture(const Picture& picture)
     if (!ahead)
         ahead_.Start(paths_.LastBmpPath, picture.Full(), picture.WholeInParts());
     aheadOf_.reset();
-    std::optional<std::string> failed = ahead_.Wait();
-    // A write ahead may have failed for a want of room the player has made
-    // since: the close tries once more itself, as it would without one.
-    if (failed && ahead) {
-        ahead_.Start(paths_.LastBmpPath, picture.Full(), picture.WholeInParts());
-        failed = ahead_.Wait();
-    }
-    if (!failed)
-        failed = TakeIniRoom();
-    if (!failed)
-        failed = ahead_.Commit();
-    if (failed) {
+    try {
+        try {
+            ahead_.Wait();
+        } catch (const FileError&) {
+            // A write ahead may have failed for a want of room the player
+            // has made since: the close tries once more itself, as it would
+            // without one.
+            if (!ahead)
+                throw;
+            ahead_.Start(paths_.LastBmpPath, picture.Full(), picture.WholeInParts());
+            ahead_.Wait();
+        }
+        TakeIniRoom();
+        ahead_.Commit();
+    } catch (const FileError& e) {
         ahead_.Drop();
         iniRoom_.reset();
-        return message::CouldNotSaveUnfinishedPuzzle(paths_.LastBmpPath, *failed);
+        return message::CouldNotSaveUnfinishedPuzzle(paths_.LastBmpPath, e.what());
     }
     return std::nullopt;
 }
 
-std::optional<std::string> GameFiles::TakeIniRoom()
+void GameFiles::TakeIniRoom()
 {
-    try {
-        auto room = std::make_unique<FileSaver>(paths_.IniPath);
-        room->Write(std::vector<uint8_t>(SettingsCodec::Size));
-        iniRoom_ = std::move(room);
-    } catch (const FileError& e) {
-        return std::string(e.what());
-    }
-    return std::nullopt;
+    auto room = std::make_unique<FileSaver>(paths_.IniPath);
+    room->Write(std::vector<uint8_t>(SettingsCodec::Size));
+    iniRoom_ = std::move(room);
 }
 
 RecordsRead GameFiles::ReadRecords() const

@@ -93,8 +93,8 @@ private:
     const Paths& paths_;
     Refusal refused_;
     // The settings file's temporary file, written full size, from the
-    // picture's save to the next WriteIni.
-    std::optional<std::string> TakeIniRoom();
+    // picture's save to the next WriteIni. Throws the file layer's error.
+    void TakeIniRoom();
     std::unique_ptr<FileSaver> iniRoom_;
 
     BmpSaveAhead ahead_;

@@ -8,27 +8,13 @@
 #include "picture_scale.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace morvane {
 
 namespace {
-
-// Why path is no file to read: the system's reason it cannot be found, that
-// it is a directory, or that it is something else.
-std::string NoFileReason(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::strerror(errno);
-    return S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
-}
 
 bool Covers(QSize picture, QSize need)
 {

@@ -60,6 +60,16 @@ void Place(QWidget* w, const Rect& r)
     w->setGeometry(r.left, r.top, r.width, r.height);
 }
 
+// A control and its font's size in points, or its place.
+struct Sized {
+    QWidget* control;
+    int points;
+};
+struct Placed {
+    QWidget* control;
+    Rect rect;
+};
+
 QLabel* NewLabel(QWidget* parent, const QString& family, int points, bool bold)
 {
     auto* label = new QLabel(parent);
@@ -280,18 +290,14 @@ LayoutValues ControlPanel::ApplyLayout(int cw, int ch)
 {
     const LayoutValues v = ComputeLayoutValues(cw, ch);
     values_ = v;
-    SetPointSize(form_, v.FontSm);
-
-    SetPointSize(BExit, v.FontMd);
-    SetPointSize(LPixNum, v.FontPix);
-    SetPointSize(BSelect, v.FontLg);
-    SetPointSize(BClip, v.FontMd);
-    SetPointSize(LSize, v.FontLg);
-    SetPointSize(LSize2, v.FontSm);
-    SetPointSize(LPuzSiz, v.FontMd);
-    LSize->adjustSize();
-    LSize2->adjustSize();
-    LPuzSiz->adjustSize();
+    // The window's font first, which the controls' own fonts start from;
+    // then the texts the layout is made from, before they are measured.
+    const Sized measuredFonts[] = {{form_, v.FontSm}, {BExit, v.FontMd}, {LPixNum, v.FontPix}, {BSelect, v.FontLg},
+                                   {BClip, v.FontMd}, {LSize, v.FontLg}, {LSize2, v.FontSm}, {LPuzSiz, v.FontMd}};
+    for (const Sized& s : measuredFonts)
+        SetPointSize(s.control, s.points);
+    for (QLabel* label : {LSize, LSize2, LPuzSiz})
+        label->adjustSize();
 
     MeasuredTexts t;
     t.BExit = {BExit->sizeHint().width(), BExit->sizeHint().height()};
@@ -302,50 +308,39 @@ LayoutValues ControlPanel::ApplyLayout(int cw, int ch)
     t.BClipHeight = BClip->height();
     const Layout L = ComputeLayout(cw, ch, t);
 
-    Place(BExit, L.BExit);
-    Place(LPixNum, L.LPixNum);
+    // The fonts the layout chose, for the captions fitted to their places
+    // below.
+    const Sized fonts[] = {{LCount, L.LCountFont}, {LShuf, v.FontLg}, {STHelp, L.STHelpFont}, {LProg, L.LProgFont}};
+    for (const Sized& s : fonts)
+        SetPointSize(s.control, s.points);
     SUp->SetPen(ToColor(palette::Lime), L.ArrowPenWidth);
     SDown->SetPen(ToColor(palette::Lime), L.ArrowPenWidth);
-    Place(PPSel, L.PPSel);
-    Place(SDown, L.SDown);
-    Place(SUp, L.SUp);
+    const Placed places[] = {{BExit, L.BExit}, {LPixNum, L.LPixNum}, {PPSel, L.PPSel}, {SDown, L.SDown}, {SUp, L.SUp},
+                             {PSSel, L.PSSel}, {SDownS, L.SDownS}, {SUpS, L.SUpS}, {SLine, L.SLine}, {LCount, L.LCount},
+                             {LRecord, L.LRecord}, {SBSettings, L.SBSettings}, {ISndOn, L.ISndOn}, {ISndOff, L.ISndOff},
+                             {INum, L.INum}, {INOff, L.INOff}, {BShowGood, L.BShowGood}, {GoodBorder, L.GoodBorder},
+                             {STHelp, L.STHelp}, {LProg, L.LProg}, {ISmall, L.ISmall}};
+    for (const Placed& p : places)
+        Place(p.control, p.rect);
+
+    // What is fitted into the places: the selectors' captions, the size
+    // texts within their panel, the summary's font.
     PlaceSelectorLabels(L);
-    Place(PSSel, L.PSSel);
-    Place(SDownS, L.SDownS);
-    Place(SUpS, L.SUpS);
-    LSize->move(L.LSize.left, L.LSize.top);
-    LSize2->move(L.LSize2.left, L.LSize2.top);
-    LPuzSiz->move(L.LPuzSiz.left, L.LPuzSiz.top);
+    for (const auto& [label, at] : {std::pair{LSize, L.LSize}, {LSize2, L.LSize2}, {LPuzSiz, L.LPuzSiz}})
+        label->move(at.left, at.top);
     // On a small screen the panel's title and size line may be wider than
     // the panel: a smaller font shows them whole.
     if (ShrinkToFit(LPuzSiz, L.PW - 2 * PSSel->frameWidth()))
         LPuzSiz->move((L.PW - LPuzSiz->width()) / 2, L.LPuzSiz.top);
     if (ShrinkToFit(LSize2, L.PW - 2 * (PSSel->frameWidth() + v.Margin)))
         PlaceSizeTexts();
-    Place(SLine, L.SLine);
-    SetPointSize(LCount, L.LCountFont);
-    Place(LCount, L.LCount);
-    Place(LRecord, L.LRecord);
     recordFont_ = L.LRecordFont;
     FitRecord();
-    SetPointSize(LShuf, v.FontLg);
     LShuf->move(L.LShuf.left, L.LShuf.top);
     LShuf->adjustSize();
-    Place(SBSettings, L.SBSettings);
-    Place(ISndOn, L.ISndOn);
-    Place(ISndOff, L.ISndOff);
-    Place(INum, L.INum);
-    Place(INOff, L.INOff);
-    Place(BShowGood, L.BShowGood);
     BShowGood->setIconSize(QSize(L.BShowGood.width - 6, L.BShowGood.height - 6));
-    Place(GoodBorder, L.GoodBorder);
-    SetPointSize(STHelp, L.STHelpFont);
-    Place(STHelp, L.STHelp);
     ShowWholeCaption(STHelp, v.PanelW);
-    SetPointSize(LProg, L.LProgFont);
-    Place(LProg, L.LProg);
     ShowWholeCaption(LProg, v.PanelW);
-    Place(ISmall, L.ISmall);
     // The preview label keeps its designed place but stays in the panel: at
     // its designed width it would reach over the board of a narrow window.
     LPrev->setGeometry(Design(72), Design(140), std::min(Design(434), std::max(v.PanelW - Design(72) - v.Margin, 0)),

@@ -91,7 +91,7 @@ OutsidePaths::Place OutsidePaths::Check(const std::string& path)
         try {
             decoder_.Read(absolute);
         } catch (const FileError& e) {
-            place.refusal = message::CannotOpen(path, e.what());
+            place.refusal = message::CannotOpen(path, e.Reason());
             return place;
         }
         place.folder = WithoutTrailingSeparators(DirectoryPart(absolute));

@@ -15,6 +15,29 @@
 
 namespace morvane {
 
+namespace {
+
+// Presses the focused control as a click does, when the key is one that
+// activates it; whether it was, so that any other key goes on to the
+// control's base class.
+bool PressOnKey(const QKeyEvent& event, const std::function<void()>& press)
+{
+    if (!ActivatesControl(event))
+        return false;
+    press();
+    return true;
+}
+
+// The focus frame over what the painter drew of the control, while the
+// control has the keyboard focus.
+void PaintFocus(QPainter& painter, const QWidget& control)
+{
+    if (control.hasFocus())
+        PaintFocusFrame(painter, control.rect());
+}
+
+} // namespace
+
 ImageControl::ImageControl(QWidget* parent, Fit fit) : QWidget(parent), fit_(fit) {}
 
 ImageControl::~ImageControl() = default;
@@ -43,15 +66,12 @@ void ImageControl::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     PaintContent(p, event);
-    if (hasFocus())
-        PaintFocusFrame(p, rect());
+    PaintFocus(p, *this);
 }
 
 void ImageControl::keyPressEvent(QKeyEvent* event)
 {
-    if (ActivatesControl(*event))
-        emit clicked();
-    else
+    if (!PressOnKey(*event, PressOf(this)))
         QWidget::keyPressEvent(event);
 }
 
@@ -123,26 +143,21 @@ void ShapeControl::paintEvent(QPaintEvent*)
     p.setBrush(QBrush(brush_, brushStyle_));
     if (kind_ == Kind::Rectangle) {
         p.drawRect(box);
-        if (hasFocus())
-            PaintFocusFrame(p, rect());
-        return;
+    } else {
+        p.setRenderHint(QPainter::Antialiasing);
+        QPolygonF triangle;
+        if (kind_ == Kind::TriangleLeft)
+            triangle << QPointF(box.left(), box.center().y()) << box.topRight() << box.bottomRight();
+        else
+            triangle << box.topLeft() << QPointF(box.right(), box.center().y()) << box.bottomLeft();
+        p.drawPolygon(triangle);
     }
-    p.setRenderHint(QPainter::Antialiasing);
-    QPolygonF triangle;
-    if (kind_ == Kind::TriangleLeft)
-        triangle << QPointF(box.left(), box.center().y()) << box.topRight() << box.bottomRight();
-    else
-        triangle << box.topLeft() << QPointF(box.right(), box.center().y()) << box.bottomLeft();
-    p.drawPolygon(triangle);
-    if (hasFocus())
-        PaintFocusFrame(p, rect());
+    PaintFocus(p, *this);
 }
 
 void ShapeControl::keyPressEvent(QKeyEvent* event)
 {
-    if (ActivatesControl(*event))
-        emit mouseDown(Qt::LeftButton, width() / 2, height() / 2);
-    else
+    if (!PressOnKey(*event, PressOf(this)))
         QWidget::keyPressEvent(event);
 }
 
@@ -167,17 +182,13 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 void ClickLabel::paintEvent(QPaintEvent* event)
 {
     QLabel::paintEvent(event);
-    if (hasFocus()) {
-        QPainter p(this);
-        PaintFocusFrame(p, rect());
-    }
+    QPainter p(this);
+    PaintFocus(p, *this);
 }
 
 void ClickLabel::keyPressEvent(QKeyEvent* event)
 {
-    if (ActivatesControl(*event))
-        emit clicked();
-    else
+    if (!PressOnKey(*event, PressOf(this)))
         QLabel::keyPressEvent(event);
 }
 

@@ -178,6 +178,7 @@ TEST(Records, AnOldEntryIsShownByNameUntilItsPhotoIsSolvedAgain)
     ASSERT_TRUE(old);
     const RecordKey oldKey{"Beach.jpg 640x480", 5, 4};
     EXPECT_EQ(old->FindLegacy(oldKey), (Best{21, 90000, "Beach.jpg 640x480"}));
+    EXPECT_FALSE(old->Find(oldKey)) << "an old entry is found only by its old key";
     EXPECT_EQ(old->Size(), 2u);
 
     // Another photo of the same name and size takes nothing over without
@@ -190,6 +191,7 @@ TEST(Records, AnOldEntryIsShownByNameUntilItsPhotoIsSolvedAgain)
     const UpdateResult r = records.Update({"sha-beach", 5, 4}, 25, 80000, true, "Beach.jpg", "Beach.jpg 640x480");
     EXPECT_EQ(r, (UpdateResult{21, 90000, true}));
     EXPECT_EQ(records.Find({"sha-beach", 5, 4}), (Best{21, 80000, "Beach.jpg"}));
+    EXPECT_FALSE(records.FindLegacy({"sha-beach", 5, 4}));
     EXPECT_FALSE(records.FindLegacy(oldKey));
     EXPECT_EQ(LegacyKey("Beach.jpg", 640, 480), "Beach.jpg 640x480");
     // The clipboard's old entry belonged to every clipboard picture: no

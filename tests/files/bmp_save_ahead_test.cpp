@@ -20,7 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <optional>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -202,7 +202,7 @@ TEST(BmpSaveAhead, TheFileChangesOnlyAtTheCommitWhichWaitsForTheRest)
         EXPECT_TRUE(ReadAll(path) == old);
         EXPECT_TRUE(ahead.Holds());
         std::thread opener([&] { gate.Open(); });
-        EXPECT_EQ(ahead.Commit(), std::nullopt);
+        EXPECT_TRUE(ahead.Commit());
         opener.join();
         EXPECT_TRUE(ReadAll(path) == expected);
         EXPECT_FALSE(ahead.Holds());
@@ -219,6 +219,7 @@ TEST(BmpSaveAhead, ADroppedWriteStopsAndLeavesNothing)
     const QImage first = TestPicture(200, 160, 6);
     const QImage second = TestPicture(120, 90, 7);
     const Bytes old = Pattern(700, 8);
+    EXPECT_FALSE(BmpSaveAhead().Commit()) << "nothing was started";
     for (const bool another : {false, true}) {
         SCOPED_TRACE(another ? "another picture started" : "dropped");
         WriteAll(path, old);
@@ -234,9 +235,9 @@ TEST(BmpSaveAhead, ADroppedWriteStopsAndLeavesNothing)
                 ahead.Drop();
             EXPECT_EQ(ahead.Holds(), another);
             gate.Open();
-            if (another) {
-                EXPECT_EQ(ahead.Commit(), std::nullopt);
-            }
+            // A dropped write leaves nothing to wait for or to put in place.
+            EXPECT_EQ(ahead.Commit(), another);
+            EXPECT_FALSE(ahead.Wait());
         }
         EXPECT_EQ(put.load(), 3);
         EXPECT_TRUE(ReadAll(path) == (another ? SavedBytes(second, dir) : old));
@@ -244,43 +245,66 @@ TEST(BmpSaveAhead, ADroppedWriteStopsAndLeavesNothing)
     }
 }
 
-TEST(BmpSaveAhead, AWriteThatFailsGivesTheReasonAndLeavesTheFileAsItWas)
+// The waiter gets the FileError the write met as it is, the photo's own
+// included; anything else the parts throw comes as the save's.
+TEST(BmpSaveAhead, AWriteThatFailsThrowsItsFileErrorAndLeavesTheFileAsItWas)
 {
     ScratchDir dir;
     const std::string path = dir.Path("Last.Bmp");
+    const std::string photo = dir.Path("photo.jpg");
     const QImage picture = TestPicture(64, 64, 9);
     const Bytes old = Pattern(900, 10);
     struct Case {
         const char* name;
         std::string path;
         BmpSaveAhead::Parts parts;
-        std::string reason;
+        std::string failed; // the file the error names
+        std::string message;
     };
     const Case cases[] = {
         {"the picture cannot be decoded", path,
          [&](const PutPart& put, const std::atomic<bool>&) {
              put(picture.copy(0, 0, 64, 16), QPoint(0, 0));
-             throw FileError("Premature end of JPEG file");
+             throw FileError::CannotRead(photo, "Premature end of JPEG file");
          },
-         "Premature end of JPEG file"},
+         photo, "photo.jpg cannot be read: Premature end of JPEG file"},
+        {"no memory for a part", path,
+         [&](const PutPart& put, const std::atomic<bool>&) {
+             put(picture.copy(0, 0, 64, 16), QPoint(0, 0));
+             throw std::bad_alloc();
+         },
+         path, "Last.Bmp could not be saved: std::bad_alloc"},
+        {"something that is no exception", path, [](const PutPart&, const std::atomic<bool>&) { throw 1; }, path,
+         "Last.Bmp could not be saved: the picture could not be written"},
         {"a part beyond the picture", path,
-         [&](const PutPart& put, const std::atomic<bool>&) { put(picture, QPoint(1, 0)); },
+         [&](const PutPart& put, const std::atomic<bool>&) { put(picture, QPoint(1, 0)); }, path,
          "Last.Bmp could not be saved: a part lies outside the picture"},
         {"parts that end early", path,
-         [&](const PutPart& put, const std::atomic<bool>&) { put(picture.copy(0, 0, 64, 63), QPoint(0, 0)); },
+         [&](const PutPart& put, const std::atomic<bool>&) { put(picture.copy(0, 0, 64, 63), QPoint(0, 0)); }, path,
          "Last.Bmp could not be saved: the picture was not written whole"},
-        {"no directory to write in", dir.Path("gone/Last.Bmp"), InBands(picture),
+        {"no directory to write in", dir.Path("gone/Last.Bmp"), InBands(picture), dir.Path("gone/Last.Bmp"),
          "Last.Bmp could not be saved: No such file or directory"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        WriteAll(path, old);
-        BmpSaveAhead ahead;
-        ahead.Start(c.path, picture.size(), c.parts);
-        EXPECT_EQ(ahead.Commit(), c.reason);
-        EXPECT_FALSE(ahead.Holds());
-        EXPECT_TRUE(ReadAll(path) == old);
-        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Last.Bmp"});
+        for (const bool commit : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (commit ? ", committed" : ", waited for"));
+            WriteAll(path, old);
+            BmpSaveAhead ahead;
+            ahead.Start(c.path, picture.size(), c.parts);
+            try {
+                if (commit)
+                    ahead.Commit();
+                else
+                    ahead.Wait();
+                ADD_FAILURE() << "the write was taken";
+            } catch (const FileError& e) {
+                EXPECT_EQ(e.what(), c.message);
+                EXPECT_EQ(e.Path(), c.failed);
+            }
+            EXPECT_FALSE(ahead.Holds());
+            EXPECT_TRUE(ReadAll(path) == old);
+            EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Last.Bmp"});
+        }
     }
 }
 

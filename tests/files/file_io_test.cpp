@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_io.h"
+#include "file_error.h"
 
 #include "bmp_bytes.h"
 #include "scratch_dir.h"
@@ -92,6 +93,40 @@ std::optional<uint64_t> OpenTemporarySize(pid_t pid, const std::string& dir, con
 }
 
 } // namespace
+
+// The message names the file by the last part of its path, and the reason
+// stays at hand whole, colons and all, for a message of another form.
+TEST(FileError, NamesTheFileAndKeepsThePathAndTheReasonApart)
+{
+    const std::string path = "/photos/caf\xe9: old/Beach: Day 1.jpg";
+    const std::string reason = "Not a JPEG file: starts with 0x00 0x00";
+    const struct {
+        const char* what;
+        FileError error;
+        std::string message;
+    } cases[] = {
+        {"cannot be read", FileError::CannotRead(path, reason), "Beach: Day 1.jpg cannot be read: " + reason},
+        {"cannot be opened", FileError::CannotOpen(path, reason), "Beach: Day 1.jpg cannot be opened: " + reason},
+        {"not saved", FileError::NotSaved(path, reason), "Beach: Day 1.jpg could not be saved: " + reason},
+        {"not set aside", FileError::NotSetAside(path, reason), "Beach: Day 1.jpg could not be set aside: " + reason},
+        {"damaged", FileError::Damaged(path, reason), "Beach: Day 1.jpg is damaged: " + reason},
+        {"anything else", FileError(path, "is too large", reason), "Beach: Day 1.jpg is too large: " + reason},
+        {"refused for what it is", FileError::Refused(path, reason), "Beach: Day 1.jpg " + reason},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A copy, as a rethrown exception may be.
+        const FileError copy = c.error;
+        for (const FileError* error : {&c.error, &copy}) {
+            EXPECT_EQ(error->what(), c.message);
+            EXPECT_EQ(error->Path(), path);
+            EXPECT_EQ(error->Reason(), reason);
+        }
+    }
+    // A path that is a name alone names the file by it.
+    EXPECT_STREQ(FileError::NotSaved("Last.Bmp", "the picture is empty").what(),
+                 "Last.Bmp could not be saved: the picture is empty");
+}
 
 TEST(SaveFile, CreatesAndReplacesTheWholeContent)
 {
@@ -346,6 +381,42 @@ TEST(ReadExactly, AFileThatIsThereButCannotBeReadGivesTheReason)
     if (WIFEXITED(child.status) && WEXITSTATUS(child.status) == 77)
         MORVANE_SKIP_OR_FAIL_WITHOUT_ROOT("cannot give up root");
     EXPECT_EQ(child.message, "Morvane.ini cannot be read: Permission denied");
+}
+
+// What is at a path but is no file to read is refused with the reason the
+// error box gives for a photo gone since the scan; nothing at all is no
+// error.
+TEST(ReadAtMost, WhatIsNoFileIsRefusedWithTheReason)
+{
+    ScratchDir dir;
+    WriteAll(dir.Path("records.txt"), Pattern(10, 26));
+    ASSERT_EQ(::mkdir(dir.Path("dir.txt").c_str(), 0755), 0);
+    ASSERT_EQ(::mkfifo(dir.Path("pipe.txt").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("gone.txt", dir.Path("dangling.txt").c_str()), 0);
+    const struct {
+        const char* name;
+        std::string reason; // why it is no file, where it is not
+        std::string refusal; // what ReadAtMost throws; empty when it reads or finds nothing
+    } cases[] = {
+        {"gone.txt", "No such file or directory", ""},
+        {"records.txt/x.txt", "Not a directory", ""},
+        {"dir.txt", "Is a directory", "dir.txt cannot be read: Is a directory"},
+        {"pipe.txt", "Not a regular file", "pipe.txt cannot be read: Not a regular file"},
+        {"dangling.txt", "No such file or directory", "dangling.txt cannot be read: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Path(c.name);
+        EXPECT_EQ(NoFileReason(path), c.reason);
+        std::string refusal;
+        try {
+            EXPECT_EQ(ReadAtMost(path, 100), std::nullopt);
+        } catch (const FileError& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal, c.refusal);
+    }
+    EXPECT_EQ(ReadAtMost(dir.Path("records.txt"), 100), Pattern(10, 26));
 }
 
 TEST(RemoveSaveLeftovers, RemovesOnlyQSaveFilesTemporariesOfThatFile)

@@ -80,7 +80,7 @@ public:
         (std::this_thread::get_id() == main_ ? decoded : prefetched_).push_back(path);
         const auto it = pictures.find(path);
         if (it == pictures.end())
-            throw FileError("Not a JPEG file: starts with 0x00 0x00");
+            throw FileError::CannotRead(path, "Not a JPEG file: starts with 0x00 0x00");
         return std::make_shared<FakePhoto>(it->second, decodes, main_);
     }
 

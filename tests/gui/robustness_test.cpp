@@ -108,11 +108,11 @@ TEST(Robustness, EveryPhotoOfAFolderOfOddFilesLoadsOrIsReported)
         {"Beach Day 1.jpg", good, nullptr},
         {"caf\xe9 \xff.jpg", good, nullptr},
         {"<b>Bold<br>&amp;.jpg", good, nullptr},
-        {"truncated.jpg", cut, "Premature end of JPEG file"},
-        {"empty.jpg", {}, "Empty input file"},
-        {"bitmap.jpg", Bmp(picture), "Not a JPEG file: starts with 0x42 0x4d"},
+        {"truncated.jpg", cut, "truncated.jpg cannot be read: Premature end of JPEG file"},
+        {"empty.jpg", {}, "empty.jpg cannot be read: Empty input file"},
+        {"bitmap.jpg", Bmp(picture), "bitmap.jpg cannot be read: Not a JPEG file: starts with 0x42 0x4d"},
         {"huge.jpg", WithDeclaredSize(good, 65000, 65000),
-         "The picture is too large: 65000 x 65000 pixels (at most 268435456 pixels)"},
+         "huge.jpg cannot be read: The picture is too large: 65000 x 65000 pixels (at most 268435456 pixels)"},
     };
     for (const auto& f : files)
         WriteAll(dir + "/" + f.name, f.content);
@@ -212,7 +212,8 @@ TEST(Robustness, APhotoReplacedAfterTheScanIsReportedWithoutWaiting)
     } cases[] = {
         {"a directory", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }, "", true},
         // Opening a pipe for reading waits for a writer that never comes.
-        {"a named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); }, "Not a regular file", false},
+        {"a named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0644); },
+         "photo.jpg cannot be read: Not a regular file", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -115,6 +115,7 @@ TEST(ScreenSize, AStepToAPrefetchedNeighbourTakesItsDecodeAndAFailureWaitsForThe
 
     // The step to the photo that failed reports it, as a step always has.
     w.outlet.Guarded([&] { w.form->Stage().StepPix(true); });
-    EXPECT_EQ(w.dialogs.reports, std::vector<std::string>{"Not a JPEG file: starts with 0x00 0x00"});
+    EXPECT_EQ(w.dialogs.reports,
+              std::vector<std::string>{"2.jpg cannot be read: Not a JPEG file: starts with 0x00 0x00"});
     EXPECT_EQ(w.session.picture.PixArea, 1600 * 1200) << "the board keeps its picture";
 }

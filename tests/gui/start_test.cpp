@@ -40,7 +40,7 @@ public:
     {
         const auto it = pictures.find(path);
         if (it == pictures.end())
-            throw FileError("Not a JPEG file: starts with 0x00 0x00");
+            throw FileError::CannotRead(path, "Not a JPEG file: starts with 0x00 0x00");
         return std::make_shared<HeldPhoto>(it->second, *this);
     }
 

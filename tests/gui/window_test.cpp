@@ -238,10 +238,11 @@ TEST(Window, AFailureInAHandlerReachesTheErrorReportAndLeavesTheState)
     ASSERT_EQ(w.session.picture.Pix.size(), QSize(300, 200));
     const std::string caption = w.form->Panel().LPixNum->text().toStdString();
 
-    // The next photo cannot be decoded: the report shows the decoder's words.
+    // The next photo cannot be decoded: the report names it, in the decoder's words.
     const QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
     w.outlet.Guarded([&] { w.form->FormKeyDown(right); });
-    EXPECT_EQ(w.dialogs.reports, std::vector<std::string>{"Not a JPEG file: starts with 0x00 0x00"});
+    EXPECT_EQ(w.dialogs.reports,
+              std::vector<std::string>{"<b>bad<br>.jpg cannot be read: Not a JPEG file: starts with 0x00 0x00"});
     EXPECT_EQ(w.session.library.PixNum, 1);
     EXPECT_EQ(w.session.picture.Pix.size(), QSize(300, 200));
     EXPECT_EQ(w.form->Panel().LPixNum->text().toStdString(), caption);

@@ -462,10 +462,11 @@ TEST_F(JpegLoaderTest, PictureThatDoesNotFitInMemoryIsRefused)
             }
             std::_Exit(1);
         },
-        ::testing::ExitedWithCode(0), "^Not enough memory for a picture of 16000 x 16000 pixels$");
+        ::testing::ExitedWithCode(0),
+        "^big\\.jpg cannot be read: Not enough memory for a picture of 16000 x 16000 pixels$");
 }
 
-// Files that are refused, with the message that says why. The program reads
+// Files that are refused, with the reason that says why. The program reads
 // a photo first and decodes its bytes later: each case says which of the two
 // steps refuses it.
 enum class RefusedBy { Read, Decode };
@@ -475,7 +476,7 @@ struct RefusedCase {
     std::function<std::string(const Scratch&)> make; // creates the file (or not), returns its path
     JpegLimits limits;
     RefusedBy step;
-    std::string message;
+    std::string reason;
 };
 
 std::function<std::string(const Scratch&)> FileOf(std::function<Bytes()> data)
@@ -490,13 +491,16 @@ void PrintTo(const RefusedCase& c, std::ostream* os)
 
 class JpegRefusedTest : public JpegLoaderTest, public ::testing::WithParamInterface<RefusedCase> {};
 
-// The refusal's message, or "taken".
-std::string RefusalOf(const std::function<void()>& step)
+// The reason of the refusal, or "taken". The refusal names the file at
+// path, and says it cannot be read.
+std::string RefusalOf(const std::string& path, const std::function<void()>& step)
 {
     try {
         step();
     } catch (const FileError& error) {
-        return error.what();
+        EXPECT_EQ(error.Path(), path);
+        EXPECT_EQ(error.what(), std::filesystem::path(path).filename().string() + " cannot be read: " + error.Reason());
+        return error.Reason();
     }
     return "taken";
 }
@@ -507,9 +511,9 @@ TEST_P(JpegRefusedTest, ThrowsFileErrorWithTheReason)
     const std::string path = c.make(scratch_);
     const int openFiles = OpenFileCount();
     std::optional<JpegFile> file;
-    const std::string read = RefusalOf([&] { file = ReadJpegFile(path, c.limits); });
+    const std::string read = RefusalOf(path, [&] { file = ReadJpegFile(path, c.limits); });
     if (c.step == RefusedBy::Read) {
-        EXPECT_EQ(read, c.message);
+        EXPECT_EQ(read, c.reason);
     } else {
         ASSERT_EQ(read, "taken") << "the file should be refused only when decoded";
         // The smallest preview asks for the smallest scale of this picture.
@@ -521,10 +525,14 @@ TEST_P(JpegRefusedTest, ThrowsFileErrorWithTheReason)
         const std::atomic<bool> clear{false};
         for (const QSize atLeast : {QSize(), smallest}) {
             for (const std::atomic<bool>* cancel : {static_cast<const std::atomic<bool>*>(nullptr), &clear}) {
-                EXPECT_EQ(RefusalOf([&] { DecodeJpeg(*file, atLeast, cancel, c.limits); }), c.message)
+                EXPECT_EQ(RefusalOf(path, [&] { DecodeJpeg(*file, atLeast, cancel, c.limits); }), c.reason)
                     << (atLeast.isEmpty() ? "whole" : "reduced") << (cancel ? ", with a cancel flag" : "");
             }
         }
+        // And a part at a time, as the picture is saved.
+        EXPECT_EQ(RefusalOf(path, [&] { DecodeJpegInParts(*file, [](const QImage&, QPoint) {}, &clear, c.limits); }),
+                  c.reason)
+            << "in parts";
     }
     EXPECT_EQ(OpenFileCount(), openFiles) << "a file was left open";
 }

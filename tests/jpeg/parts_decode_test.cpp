@@ -122,7 +122,7 @@ TEST(JpegParts, AFailureOfTheReceiverOrACancelStopsTheDecode)
     EXPECT_THROW(DecodeJpegInParts(file,
                                    [&](const QImage&, QPoint) {
                                        if (++parts == 2)
-                                           throw FileError("Last.Bmp could not be saved: No space left on device");
+                                           throw FileError::NotSaved("Last.Bmp", "No space left on device");
                                    }),
                  FileError);
     EXPECT_EQ(parts, 2);

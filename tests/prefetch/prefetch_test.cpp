@@ -41,7 +41,7 @@ public:
         std::lock_guard lock(mutex_);
         const auto it = sizes.find(path);
         if (it == sizes.end())
-            throw FileError("Not a JPEG file: starts with 0x00 0x00");
+            throw FileError::CannotRead(path, "Not a JPEG file: starts with 0x00 0x00");
         return std::make_shared<Scripted>(*this, path, it->second, slow.count(path) > 0, broken.count(path) > 0);
     }
 
@@ -85,7 +85,7 @@ private:
             if (slow_)
                 owner_.Block(path_, cancel);
             if (broken_)
-                throw FileError("Premature end of JPEG file");
+                throw FileError::CannotRead(path_, "Premature end of JPEG file");
             // Halved when half still covers what is asked, as a reduced scale would be.
             const QSize half = size_ / 2;
             const bool halve = !atLeast.isEmpty() && atLeast.width() <= half.width() && atLeast.height() <= half.height();

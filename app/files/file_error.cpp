@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "file_error.h"
+
+#include "file_io.h"
+
+namespace morvane {
+
+FileError::FileError(const std::string& path, Lead lead, std::string_view reason)
+    : std::runtime_error(lead.text + std::string(reason)), path_(std::make_shared<const std::string>(path)),
+      reasonAt_(lead.text.size())
+{
+}
+
+FileError::FileError(const std::string& path, std::string_view befell, std::string_view reason)
+    : FileError(path, Lead{FileNameOf(path) + " " + (befell.empty() ? "" : std::string(befell) + ": ")}, reason)
+{
+}
+
+FileError FileError::CannotRead(const std::string& path, std::string_view reason)
+{
+    return {path, "cannot be read", reason};
+}
+
+FileError FileError::CannotOpen(const std::string& path, std::string_view reason)
+{
+    return {path, "cannot be opened", reason};
+}
+
+FileError FileError::NotSaved(const std::string& path, std::string_view reason)
+{
+    return {path, "could not be saved", reason};
+}
+
+FileError FileError::NotSetAside(const std::string& path, std::string_view reason)
+{
+    return {path, "could not be set aside", reason};
+}
+
+FileError FileError::Damaged(const std::string& path, std::string_view reason)
+{
+    return {path, "is damaged", reason};
+}
+
+FileError FileError::Refused(const std::string& path, std::string_view reason)
+{
+    return {path, std::string_view(), reason};
+}
+
+} // namespace morvane
