@@ -120,7 +120,7 @@ bool Covers(QSize picture, QSize need)
 void FollowUnfinishedPuzzle(const Game& game, const Picture& picture, GameFiles& files)
 {
     const bool unfinished = game.Unfinished() && picture.Playable();
-    if (unfinished && game.play().MovesMade() > 0)
+    if (unfinished && game.MovesMade() > 0)
         files.SavePictureAhead(picture);
     else if ((!game.SetupMode() && !unfinished) || !files.SavesAhead(picture))
         files.DropPictureAhead();
@@ -137,6 +137,7 @@ TForm1::TForm1(Session& session, Services services)
     ConnectControls();
     DescribeWindow(panel_, game_);
     game_.SetView({&board_, &panel_, &notices_});
+    game_.Watch(watcher_);
     if (const auto point = LocaleDecimalPoint())
         game_.SetDecimalPoint(*point);
     qApp->installEventFilter(this);
@@ -163,6 +164,7 @@ TForm1::~TForm1()
 {
     SetBusy(false);
     qApp->removeEventFilter(this);
+    game_.Unwatch(watcher_);
     game_.SetView(nullptr);
 }
 
@@ -229,7 +231,7 @@ void TForm1::FormCreate()
     ShowFoundMsg();
     ShowSndIcon();
     ShowNumIcon();
-    restoreOld_ = game_.PuzzleWaits(files_.HasSavedPicture());
+    restoreOld_ = session_.saved.Waits(files_.HasSavedPicture());
 }
 
 void TForm1::FormActivate()
@@ -248,7 +250,7 @@ void TForm1::FormActivate()
     // A photo or folder the program was started with comes first. A saved
     // puzzle that cannot be continued leaves the player the first photo,
     // as a start without one does.
-    if (!ShowOutsidePhoto() && !(game_.PuzzleWaiting() && ContinueSavedPuzzle()))
+    if (!ShowOutsidePhoto() && !(session_.saved.Waiting() && ContinueSavedPuzzle()))
         StartFromPhoto();
     EndStart();
     for (const std::string& path : std::exchange(handedOver_, {}))
@@ -340,7 +342,7 @@ bool TForm1::ContinueSavedPuzzle()
         readable = true;
     });
     if (!restored) {
-        game_.DropWaitingPuzzle();
+        session_.saved.Drop();
         if (readable)
             ShowErr("Old file not loaded");
         return false;
@@ -351,7 +353,7 @@ bool TForm1::ContinueSavedPuzzle()
     AdjPixSiz();
     DrawPreview();
     panel_.IPuzzle->show();
-    game_.DrawBoard();
+    game_.Redraw();
     panel_.SetShufText(MixText[game_.ShowMixed() ? 1 : 0]);
     return true;
 }
@@ -513,7 +515,7 @@ void TForm1::RefitBoard()
         return;
     CoverScreen();
     DrawPreview();
-    game_.RedrawBoard();
+    game_.Redraw();
     PrefetchNeighbours();
 }
 
@@ -537,7 +539,6 @@ void TForm1::BSelectClick()
     panel_.ShowGoodBorder(game_.options().goodOn);
     PrefetchNeighbours();
     FollowUnfinishedPuzzle(game_, session_.picture, files_);
-    FollowCursor();
 }
 
 void TForm1::BShowGoodClick()
@@ -599,14 +600,13 @@ void TForm1::BSettingsClick()
     PrefetchNeighbours();
     ShowFoundMsg();
     if (FSettings->NeedRedraw)
-        game_.DrawBoard();
+        game_.Redraw();
 }
 
 void TForm1::IPuzzleMouseDown(Qt::MouseButton button, int x, int y)
 {
     // The mouse plays: the keyboard's cursor goes until the next arrow key.
     game_.HideCursor();
-    FollowCursor();
     if (button == Qt::LeftButton)
         game_.ClickCell(x, y);
     else if (button == Qt::RightButton)
@@ -674,7 +674,6 @@ void TForm1::FormKeyDown(int key)
         // Return then press at the cursor rather than work a control.
         if (key >= KeyLeft && key <= KeyDown && game_.CursorCell() && panel_.IPuzzle->isVisible())
             panel_.IPuzzle->setFocus(Qt::OtherFocusReason);
-        FollowCursor();
     } else if (key == KeyPageUp) {
         SDownSMouseDown(panel_.SUpS);
     } else if (key == KeyPageDown) {
@@ -694,8 +693,6 @@ void TForm1::FollowCursor()
     if (cell == toldCursor_)
         return;
     toldCursor_ = cell;
-    // The board's table reports the cursor's cell as focused.
-    BoardRedrawn(panel_.IPuzzle);
     emit cursorMoved(cell);
 }
 
@@ -890,11 +887,12 @@ void TForm1::RecordSolve(const SolveReport& report)
 
 void TForm1::LoadIni()
 {
-    if (game_.LoadSettingsFile(files_.ReadIni(SettingsCodec::Size)))
+    SavedGame& saved = session_.saved;
+    if (saved.LoadSettingsFile(files_.ReadIni(SettingsCodec::Size)))
         return;
     files_.AnnounceNewIni();
-    game_.UseSettings(NewSettings(session_.paths.ExeDir));
-    files_.WriteIni(game_.SettingsFile());
+    saved.UseSettings(NewSettings(session_.paths.ExeDir));
+    files_.WriteIni(saved.SettingsFile());
 }
 
 void TForm1::SaveIni()
@@ -905,7 +903,7 @@ void TForm1::SaveIni()
     std::optional<SavedPicture> written;
     if (game_.Unfinished() && pic.Playable() && files_.WriteSavedPicture(pic))
         written = SavedPicture{pic.Full().width(), pic.Full().height(), pic.Name, pic.ContentKey()};
-    const Closing closing = game_.SaveAtClose(written);
+    const Closing closing = session_.saved.Close(written);
     if (!closing.keepCount && records_.Saved() != closing.count) {
         records_.SetSaved(closing.count);
         files_.WriteRecords(records_);
@@ -916,10 +914,10 @@ void TForm1::SaveIni()
 bool TForm1::RestoreGame()
 {
     // Only a grid the board can hold is worth reading the picture for.
-    if (!files_.HasSavedPicture() || !game_.saved().Fits())
+    if (!files_.HasSavedPicture() || !session_.saved.Saved().Fits())
         return false;
     QImage picture = files_.ReadSavedPicture();
-    const auto restored = game_.RestoreWaitingPuzzle(picture.width(), picture.height(), records_.Saved());
+    const auto restored = session_.saved.Restore(picture.width(), picture.height(), records_.Saved());
     if (!restored)
         return false;
     session_.picture.TakeRestored(std::move(picture), restored->name, restored->count ? restored->count->photo : "");

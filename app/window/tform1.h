@@ -112,9 +112,9 @@ public:
 
 signals:
     // The keyboard's cursor stands on a new cell of the board (the game's
-    // CursorCell()), or is gone (-1): after an arrow key, a click on the
-    // board and a change of mode. Whatever follows the cursor, such as a
-    // screen reader's focus, connects here.
+    // CursorCell()), or is gone (-1): after the change of the game that
+    // moved or hid it (an arrow key, a click on the board, a change of mode,
+    // a new board). Whatever follows the cursor connects here.
     void cursorMoved(int cell);
 
 public:
@@ -204,13 +204,27 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The notices the game gives: the chime, the error box, a solve.
+    // The notices the game gives: the chime and the error box.
     class FormNotices final : public Notices {
     public:
         explicit FormNotices(TForm1& form) : form_(form) {}
         void PlaySound(const std::string& file) override { form_.services_.sound.Play(file); }
         void ShowErr(const std::string& text) override { form_.ShowErr(text); }
-        void PuzzleSolved(const SolveReport& report) override { form_.RecordSolve(report); }
+
+    private:
+        TForm1& form_;
+    };
+    // What the window does after each change of the game: a solve recorded,
+    // the cursor followed.
+    class FormWatcher final : public ChangeWatcher {
+    public:
+        explicit FormWatcher(TForm1& form) : form_(form) {}
+        void BoardChanged(const BoardChange& change) override
+        {
+            if (change.solved)
+                form_.RecordSolve(*change.solved);
+            form_.FollowCursor();
+        }
 
     private:
         TForm1& form_;
@@ -261,6 +275,7 @@ private:
     ControlPanel panel_;
     BoardView board_;
     FormNotices notices_{*this};
+    FormWatcher watcher_{*this};
     GameFiles files_;
     Prefetcher prefetch_;
     // A saved puzzle was to be continued at the first activation; cleared

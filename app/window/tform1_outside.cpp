@@ -98,7 +98,7 @@ std::optional<TForm1::OutsidePlace> TForm1::CheckOutsidePath(const std::string& 
 void TForm1::StoreOutsideFolder(const OutsidePlace& place)
 {
     game_.SetPhotoDir(place.folder);
-    files_.WriteIni(game_.SettingsFile());
+    files_.WriteIni(session_.saved.SettingsFile());
 }
 
 int32_t TForm1::OutsidePhotoIndex(const OutsidePlace& place)
@@ -134,7 +134,7 @@ bool TForm1::ShowOutsidePhoto()
     const OutsidePlace place = *std::exchange(outside_, std::nullopt);
     // The photo is shown in place of the waiting puzzle, which stays saved
     // for a start without one.
-    game_.KeepWaitingPuzzle();
+    session_.saved.Keep();
     restoreOld_ = false;
     session_.library.PixNum = OutsidePhotoIndex(place);
     game_.RequestDeal(true);
