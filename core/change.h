@@ -20,7 +20,7 @@ enum class Change {
     Mode,    // setup or play
     Cursor,  // the keyboard's cursor shown, moved or hidden
     Locks,   // the lock option switched
-    Refit,   // the board fitted to a new client area
+    Refit,   // the board fitted anew to the window, its pieces as they lay
 };
 
 struct BoardChange {

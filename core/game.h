@@ -149,10 +149,13 @@ private:
     // What a fit did to the board.
     enum class Fitted { Kept, Dealt, Regridded };
 
+    // The watchers told: the last step of each public verb that changed
+    // something, so that they find the board drawn and the labels written.
     void Tell(Change what, std::optional<SolveReport> solved = std::nullopt);
     void EnterMode(bool setup);
     void SetMode(bool setup);
     bool UndoOrRedo(bool redo);
+    // Deals of the tests and the benchmark (see GameSeam).
     void Deal();
     void DealArranged(int32_t cols, int32_t rows, std::span<const int16_t> order);
     // A click on a cell of the grid, whichever way it came: the report of
@@ -187,7 +190,8 @@ private:
     Options options_;
     PlaySession play_;
     Geometry geometry_;
-    // It goes with every new board and every change of mode.
+    // The keyboard's cursor; it goes with every new board and every change
+    // of mode.
     BoardCursor cursor_;
     // A new program deals its first board at the first fit.
     bool doShuffle_ = true;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform1.h"
 
-#include "accessibility.h"
 #include "board_painter.h"
 #include "design.h"
 #include "file_error.h"

@@ -2,8 +2,8 @@
 #pragma once
 // What only the tests and the benchmark may do to a game: read its play
 // session and the move under way, lay out a board of their own, deal, and
-// draw one cell or the whole board. The program has no business with these,
-// and its targets cannot include this header.
+// draw one cell or the whole board. The program has no business with these:
+// its targets do not link the seam's target, so this include fails there.
 
 #include "game.h"
 
@@ -16,8 +16,9 @@ class GameSeam {
 public:
     static const PlaySession& Play(const Game& game) { return game.play_; }
     static const MoveState& Move(const Game& game) { return game.play_.Move(); }
-    // A deal of this very arrangement, counted as a shuffle's deal is, but
-    // drawing nothing and leaving the score and a move under way alone.
+    // A deal of this very arrangement, counted and told as a shuffle's deal
+    // is, but drawing nothing and leaving the score and a move under way
+    // alone.
     static void DealArranged(Game& game, int32_t cols, int32_t rows, std::span<const int16_t> order)
     {
         game.DealArranged(cols, rows, order);
@@ -30,7 +31,7 @@ public:
     // The group's dots and links as the game draws them now.
     static GroupLinks DescribeGroupLinks(const Game& game)
     {
-        return morvane::DescribeGroupLinks(game.board(), game.geometry_, game.play_.Move().InGroup);
+        return morvane::DescribeGroupLinks(game.board(), game.geometry(), game.play_.Move().InGroup);
     }
 };
 
