@@ -103,7 +103,8 @@ TEST(SavedGame, AWaitingPuzzleNotTakenUpStaysSavedAsItIs)
         {"a photo opened in its place",
          [](Game& g, SavedGame& s) {
              s.Keep();
-             GameSeam::DealArranged(g, 4, 4, std::vector<int16_t>{1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+             const std::vector<int16_t> order{1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+             GameSeam::DealArranged(g, 4, 4, order);
              g.EnterPlay();
          },
          true},

@@ -58,7 +58,8 @@ struct Started : Window {
     Kept Take()
     {
         const Game& g = game();
-        return {g.board().Order(), GameSeam::Move(g).InGroup, g.board().Cols(), g.board().Rows(), GameSeam::Move(g).SelCell,
+        const MoveState& move = GameSeam::Move(g);
+        return {g.board().Order(), move.InGroup, g.board().Cols(), g.board().Rows(), move.SelCell,
                 g.Moves(), g.SetupMode(), g.ShowMixed()};
     }
     // The board as the fit places it for a client area of w x h.
