@@ -12,6 +12,7 @@
 #include "quiet_platform.h"
 
 #include "data_paths.h"
+#include "game_seam.h"
 #include "settings_block.h"
 #include "jpeg_photo.h"
 #include "outlet.h"
@@ -640,13 +641,13 @@ int SelectBigGroup(GameWindow& w)
     game.RequestDeal(false);
     w.form->Stage().AdjPixSiz();
     w.form->Stage().DrawPreview();
-    game.DrawBoard();
+    GameSeam::DrawBoard(game);
     if (game.board().Cols() != 20 || game.board().Rows() != 20)
         throw std::runtime_error("the 20 x 20 board did not fit");
     const Geometry& g = game.geometry();
     w.form->IPuzzleMouseDown(Qt::LeftButton, g.CellW + g.CellW / 2, g.CellH / 2);
     w.Repainted();
-    const auto& inGroup = game.move().InGroup;
+    const auto& inGroup = GameSeam::Move(game).InGroup;
     return static_cast<int>(std::count(inGroup.begin(), inGroup.begin() + 400, true));
 }
 
@@ -686,7 +687,7 @@ std::vector<Row> CloseRows(const Options& options, const std::string& photo, con
         std::vector<int16_t> order(std::size_t(game.board().Cols() * game.board().Rows()));
         for (std::size_t k = 0; k < order.size(); ++k)
             order[k] = int16_t(order.size() - 1 - k);
-        game.DealArranged(game.board().Cols(), game.board().Rows(), order);
+        GameSeam::DealArranged(game, game.board().Cols(), game.board().Rows(), order);
         w.Repainted();
 
         ResetPeak();
@@ -703,7 +704,7 @@ std::vector<Row> CloseRows(const Options& options, const std::string& photo, con
             w.Repainted();
             WaitUntil([&] { return played.elapsed() >= 500 * move; });
         }
-        if (!game.Unfinished() || game.play().MovesMade() == 0)
+        if (!game.Unfinished() || game.MovesMade() == 0)
             throw std::runtime_error("the play made no unfinished puzzle");
 
         const Clock::time_point start = Clock::now();
@@ -713,7 +714,7 @@ std::vector<Row> CloseRows(const Options& options, const std::string& photo, con
         closeMs.push_back(MsSince(start));
         peakRiseMb = std::max(peakRiseMb, ReadMemory().hwmMb - held.rssMb);
         w.Check("the close");
-        if (!game.saved().waiting || !std::filesystem::exists(lastBmp))
+        if (!w.session.saved.Saved().waiting || !std::filesystem::exists(lastBmp))
             throw std::runtime_error("no puzzle was saved");
         writtenMb = double(BytesWritten() - before) / kMiB;
         lastBmpMb = double(std::filesystem::file_size(lastBmp)) / kMiB;

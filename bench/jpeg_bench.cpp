@@ -14,6 +14,7 @@
 #include "picture_scale.h"
 #include "fit.h"
 #include "game.h"
+#include "game_seam.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -107,7 +108,7 @@ struct FittingGame {
     BoardPainting view;
     Game game{view, random, clock};
 
-    FittingGame() { game.UseSettings(NewSettings("/")); }
+    FittingGame() { game.UseSettings(NewSettings("/").options); }
 
     const Geometry& Fit(QSize picture)
     {
@@ -144,7 +145,7 @@ PipelineTimes RunLoadPipeline(const std::string& path)
     const Clock::time_point rest = Clock::now();
     view.preview = std::move(shown.preview);
     game.EnterPlay();
-    game.DrawBoard();
+    GameSeam::DrawBoard(game);
     times.scaleMs = MsSince(rest);
     if (view.preview.size() != QSize(g.PuzW, g.PuzH) || view.puzzle.size() != view.preview.size())
         throw std::runtime_error("the preview or the board has the wrong size");

@@ -80,4 +80,20 @@ CursorFrame DescribeCursor(const Geometry& g, int32_t cell)
     return c;
 }
 
+GroupLinks DescribeGroupLinks(const BoardState& board, const Geometry& g, const CellFlags& members)
+{
+    GroupLinks links;
+    links.penWidth = RoundToInt(static_cast<double>(g.CellH) * 0.07) + 1;
+    links.halfW = g.CellW / 2;
+    links.halfH = g.CellH / 2;
+    for (int32_t i = 0; i < board.Cells(); ++i) {
+        if (!members[static_cast<std::size_t>(i)])
+            continue;
+        const CellPos at = g.CellXY[static_cast<std::size_t>(i)];
+        links.dots.push_back({at.col * g.CellW + links.halfW, at.row * g.CellH + links.halfH,
+                              GroupLinkBits(board, members, i)});
+    }
+    return links;
+}
+
 } // namespace morvane

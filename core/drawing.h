@@ -93,5 +93,7 @@ struct GroupLinks {
     int32_t halfW = 0, halfH = 0; // how far a link reaches from a centre
     std::vector<GroupDot> dots;   // in ascending cell order
 };
+// The dots of a group's members and the links between neighbours, as drawn.
+GroupLinks DescribeGroupLinks(const BoardState& board, const Geometry& geometry, const CellFlags& members);
 
 } // namespace morvane

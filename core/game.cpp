@@ -2,8 +2,6 @@
 #include "game.h"
 
 #include "progress.h"
-#include "rounding.h"
-#include "settings_codec.h"
 
 #include <algorithm>
 #include <utility>
@@ -27,39 +25,52 @@ void Game::SetView(ViewParts parts)
     notices_ = parts.notices ? parts.notices : &nullView_;
 }
 
-// ---------------------------------------------------------------------------
-// Settings
-
-bool Game::LoadSettingsFile(const std::optional<std::vector<uint8_t>>& file)
+void Game::Watch(ChangeWatcher& watcher)
 {
-    if (file) {
-        if (auto settings = SettingsCodec::Decode(*file)) {
-            UseSettings(*settings);
-            return true;
-        }
-    }
-    UseSettings(Settings{});
-    return false;
+    if (std::find(watchers_.begin(), watchers_.end(), &watcher) == watchers_.end())
+        watchers_.push_back(&watcher);
 }
 
-void Game::UseSettings(const Settings& settings)
+void Game::Unwatch(ChangeWatcher& watcher)
 {
-    options_ = settings.options;
-    saved_ = settings.saved;
-    kept_ = settings.kept;
-    play_.SetMoves(settings.moves);
+    std::erase(watchers_, &watcher);
+}
+
+void Game::Tell(Change what, std::optional<SolveReport> solved)
+{
+    const BoardChange change{what, std::move(solved)};
+    // A watcher may leave, or send another away, while it hears the notice.
+    const std::vector<ChangeWatcher*> told = watchers_;
+    for (ChangeWatcher* watcher : told)
+        if (std::find(watchers_.begin(), watchers_.end(), watcher) != watchers_.end())
+            watcher->BoardChanged(change);
+}
+
+std::optional<int32_t> Game::SelectedCell() const
+{
+    const int32_t sel = play_.Move().SelCell;
+    if (sel < 0 || sel >= board().Cells())
+        return std::nullopt;
+    return sel;
+}
+
+bool Game::InMove(int32_t cell) const
+{
+    const auto sel = SelectedCell();
+    if (!sel || cell < 0 || cell >= board().Cells())
+        return false;
+    return cell == *sel || play_.Move().InGroup[static_cast<std::size_t>(cell)];
+}
+
+// ---------------------------------------------------------------------------
+// Options
+
+void Game::UseSettings(const Options& options, int32_t moves)
+{
+    options_ = options;
+    play_.SetMoves(moves);
     // The steps would bring back move counts of the settings before.
     play_.ForgetHistory();
-}
-
-Settings Game::CurrentSettings() const
-{
-    return {options_, play_.Moves(), saved_, kept_};
-}
-
-std::vector<uint8_t> Game::SettingsFile() const
-{
-    return SettingsCodec::Encode(CurrentSettings());
 }
 
 void Game::SetOption(Option option, bool on)
@@ -71,13 +82,18 @@ void Game::SetOption(Option option, bool on)
     case Option::Deep:
         options_.deepOn = on;
         break;
-    case Option::Lock:
+    case Option::Lock: {
         // The locks follow the option at once, for every cell of the grid
         // and every board of the history, or an undo would bring back the
         // locks of the other setting.
+        const bool switched = options_.lockOn != on;
+        const CellFlags before = board().Locked();
         options_.lockOn = on;
         play_.Relock(on);
+        if (switched || board().Locked() != before)
+            Tell(Change::Locks);
         break;
+    }
     case Option::Group:
         options_.groupOn = on;
         break;
@@ -106,8 +122,17 @@ bool Game::SetPhotoDir(const std::string& dir)
 
 void Game::SetMode(bool setup)
 {
-    cursor_ = -1;
+    cursor_.Hide();
     play_.SetMode(setup);
+}
+
+void Game::EnterMode(bool setup)
+{
+    // Entering play also brings the pieces back from the whole picture.
+    const bool changes = play_.SetupMode() != setup || play_.ShowMixed() == setup || CursorCell();
+    SetMode(setup);
+    if (changes)
+        Tell(Change::Mode);
 }
 
 void Game::SwitchMode()
@@ -120,6 +145,7 @@ void Game::SwitchMode()
     ToggleGoodFrames();
     DrawBoard();
     labels_->SetShufText(MixText[play_.ShowMixed() ? 1 : 0]);
+    Tell(Change::Mode);
 }
 
 void Game::ToggleGoodFrames()
@@ -160,7 +186,7 @@ bool Game::StepPhoto(PhotoLibrary& library, bool forward)
 
 void Game::StartDeal(const BoardState& board)
 {
-    cursor_ = -1;
+    cursor_.Hide();
     play_.DropSelection();
     play_.SetMoves(0);
     play_.StartDeal(board);
@@ -172,21 +198,24 @@ void Game::Deal()
 {
     random_.Seed(clock_.TickCount());
     StartDeal(Dealt(board().Cols(), board().Rows(), options_.lockOn, random_));
+    Tell(Change::Deal);
 }
 
 void Game::DealArranged(int32_t cols, int32_t rows, std::span<const int16_t> order)
 {
     options_.pieceCount = std::clamp(cols * rows, 0, MaxCells);
-    cursor_ = -1;
+    cursor_.Hide();
     play_.StartDeal(BoardState(cols, rows, order, options_.lockOn));
+    Tell(Change::Deal);
 }
 
 void Game::ContinuePuzzle(int32_t cols, int32_t rows, std::span<const int16_t> order,
                           std::optional<DealProgress> before)
 {
     options_.pieceCount = std::clamp(cols * rows, 0, MaxCells);
-    cursor_ = -1;
+    cursor_.Hide();
     play_.ContinueDeal(BoardState(cols, rows, order, options_.lockOn), before);
+    Tell(Change::Restore);
 }
 
 // ---------------------------------------------------------------------------
@@ -196,23 +225,25 @@ void Game::ClickCell(int32_t x, int32_t y)
 {
     if (play_.SetupMode())
         return;
-    PressCell(geometry_.CellAt(board(), x, y));
+    const auto solved = PressCell(geometry_.CellAt(board(), x, y));
+    Tell(Change::Move, solved);
 }
 
-void Game::PressCell(int32_t pos)
+std::optional<SolveReport> Game::PressCell(int32_t pos)
 {
     const BoardState& now = board();
     const int32_t n = now.Cells();
     if (pos < 0 || pos >= n)
-        return;
+        return std::nullopt;
     if (now.Locked()[static_cast<std::size_t>(pos)])
-        return;
+        return std::nullopt;
+    std::optional<SolveReport> solved;
     if (play_.Move().SelCell == -1) {
         const Group& group = play_.Select(pos);
         canvas_->MarkSel(DescribeMarker(geometry_, pos, 1));
         for (std::size_t k = 1; k < group.joined.size(); ++k)
             canvas_->MarkSel(DescribeMarker(geometry_, group.joined[k], 0));
-        canvas_->DrawGroupLinks(DescribeGroupLinks());
+        DrawGroupLinks();
     } else {
         const int32_t sel = play_.Move().SelCell;
         play_.Aim(pos);
@@ -234,45 +265,36 @@ void Game::PressCell(int32_t pos)
         for (int32_t i = 0; i < n; ++i)
             if (play_.Move().InGroup[static_cast<std::size_t>(i)])
                 DrawCell(i);
-        if (ShowProgress(true)) {
-            if (const auto report = play_.Solved())
-                notices_->PuzzleSolved(*report);
-        }
+        if (ShowProgress(true))
+            solved = play_.Solved();
         play_.DropSelection();
     }
     // The cells the move drew again may have covered the cursor.
     DrawCursor();
     canvas_->RepaintPuzzle();
     ShowScore();
+    return solved;
 }
 
 std::optional<int32_t> Game::CursorCell() const
 {
-    if (cursor_ < 0 || cursor_ >= board().Cells() || play_.SetupMode())
+    if (play_.SetupMode())
         return std::nullopt;
-    return cursor_;
+    return cursor_.Cell(board().Cells());
 }
 
 bool Game::MoveCursor(int32_t dx, int32_t dy)
 {
-    if (play_.SetupMode() || board().Cells() == 0)
+    if (play_.SetupMode())
         return false;
-    int32_t to = 0;
-    if (const auto at = CursorCell()) {
-        const CellPos p = board().CellToXY(*at);
-        const int32_t col = std::clamp(p.col + dx, 0, board().Cols() - 1);
-        const int32_t row = std::clamp(p.row + dy, 0, board().Rows() - 1);
-        to = row * board().Cols() + col;
-        if (to == *at)
-            return false;
-        EraseCursor();
-    } else {
-        const int32_t sel = play_.Move().SelCell;
-        to = sel >= 0 && sel < board().Cells() ? sel : 0;
-    }
-    cursor_ = to;
+    const auto to = cursor_.Arrow(board(), play_.Move().SelCell, dx, dy);
+    if (!to)
+        return false;
+    EraseCursor();
+    cursor_.MoveTo(*to);
     DrawCursor();
     canvas_->RepaintPuzzle();
+    Tell(Change::Cursor);
     return true;
 }
 
@@ -281,8 +303,9 @@ void Game::HideCursor()
     if (!CursorCell())
         return;
     EraseCursor();
-    cursor_ = -1;
+    cursor_.Hide();
     canvas_->RepaintPuzzle();
+    Tell(Change::Cursor);
 }
 
 bool Game::PressAtCursor()
@@ -290,7 +313,8 @@ bool Game::PressAtCursor()
     const auto at = CursorCell();
     if (!at)
         return false;
-    PressCell(*at);
+    const auto solved = PressCell(*at);
+    Tell(Change::Move, solved);
     return true;
 }
 
@@ -312,10 +336,9 @@ void Game::EraseCursor()
         cell.number.reset();
     }
     canvas_->DrawCell(cell);
-    const int32_t sel = play_.Move().SelCell;
-    if (sel >= 0 && sel < board().Cells() && (sel == *at || play_.Move().InGroup[static_cast<std::size_t>(*at)])) {
-        canvas_->MarkSel(DescribeMarker(geometry_, sel, 1));
-        canvas_->DrawGroupLinks(DescribeGroupLinks());
+    if (InMove(*at)) {
+        canvas_->MarkSel(DescribeMarker(geometry_, *SelectedCell(), 1));
+        DrawGroupLinks();
     }
 }
 
@@ -326,28 +349,12 @@ void Game::ToggleView()
     play_.ToggleView();
     labels_->SetShufText(MixText[play_.ShowMixed() ? 1 : 0]);
     DrawBoard();
+    Tell(Change::View);
 }
 
-GroupLinks Game::DescribeGroupLinks() const
+bool Game::UndoOrRedo(bool redo)
 {
-    GroupLinks g;
-    g.penWidth = RoundToInt(static_cast<double>(geometry_.CellH) * 0.07) + 1;
-    g.halfW = geometry_.CellW / 2;
-    g.halfH = geometry_.CellH / 2;
-    const CellFlags& members = play_.Move().InGroup;
-    for (int32_t i = 0; i < board().Cells(); ++i) {
-        if (!members[static_cast<std::size_t>(i)])
-            continue;
-        const CellPos at = geometry_.CellXY[static_cast<std::size_t>(i)];
-        g.dots.push_back({at.col * geometry_.CellW + g.halfW, at.row * geometry_.CellH + g.halfH,
-                          GroupLinkBits(board(), members, i)});
-    }
-    return g;
-}
-
-bool Game::Undo()
-{
-    if (!play_.Undo())
+    if (!play_.UndoOrRedo(redo))
         return false;
     DrawBoard();
     ShowScore();
@@ -355,17 +362,7 @@ bool Game::Undo()
     // shows as solved, and nothing is left to take back.
     if (ShowProgress(false))
         play_.ForgetHistory();
-    return true;
-}
-
-bool Game::Redo()
-{
-    if (!play_.Redo())
-        return false;
-    DrawBoard();
-    ShowScore();
-    if (ShowProgress(false))
-        play_.ForgetHistory();
+    Tell(Change::History);
     return true;
 }
 
@@ -384,6 +381,11 @@ void Game::DrawCell(int32_t cell)
     DrawCell(board(), cell);
 }
 
+void Game::DrawGroupLinks()
+{
+    canvas_->DrawGroupLinks(DescribeGroupLinks(board(), geometry_, play_.Move().InGroup));
+}
+
 void Game::DrawBoard()
 {
     BoardDrawing d;
@@ -400,14 +402,14 @@ void Game::DrawBoard()
     }
 }
 
-void Game::RedrawBoard()
+void Game::Redraw()
 {
     DrawBoard();
-    const int32_t sel = play_.Move().SelCell;
-    if (sel < 0 || sel >= board().Cells())
+    const auto sel = SelectedCell();
+    if (!sel)
         return;
-    canvas_->MarkSel(DescribeMarker(geometry_, sel, 1));
-    canvas_->DrawGroupLinks(DescribeGroupLinks());
+    canvas_->MarkSel(DescribeMarker(geometry_, *sel, 1));
+    DrawGroupLinks();
 }
 
 // ---------------------------------------------------------------------------
@@ -445,20 +447,21 @@ void Game::CheckOrder()
 // ---------------------------------------------------------------------------
 // Fitting
 
-bool Game::FitTo(int32_t picW, int32_t picH, const FitArea& area, Grid grid)
+std::optional<Game::Fitted> Game::FitTo(int32_t picW, int32_t picH, const FitArea& area, Grid grid)
 {
     const auto fit = morvane::FitPicture(picW, picH, area, PieceCount(), grid, !doShuffle_);
     if (!fit)
-        return false;
-    ApplyFit(*fit, picW, picH);
+        return std::nullopt;
+    const Fitted fitted = ApplyFit(*fit, picW, picH);
     play_.SetMoves(0);
     play_.ForgetHistory();
     ShowScore();
-    return true;
+    return fitted;
 }
 
-void Game::ApplyFit(const FitResult& fit, int32_t picW, int32_t picH)
+Game::Fitted Game::ApplyFit(const FitResult& fit, int32_t picW, int32_t picH)
 {
+    Fitted fitted = Fitted::Kept;
     options_.pieceCount = fit.pieceCount;
     geometry_.CellW = fit.cellW;
     geometry_.CellH = fit.cellH;
@@ -469,18 +472,26 @@ void Game::ApplyFit(const FitResult& fit, int32_t picW, int32_t picH)
     if (doShuffle_) {
         random_.Seed(clock_.TickCount());
         StartDeal(Dealt(fit.grid.cols, fit.grid.rows, options_.lockOn, random_));
+        fitted = Fitted::Dealt;
     } else if (fit.grid != Grid{board().Cols(), board().Rows()}) {
         // A grid chosen without a deal (no board was there to keep): the
         // pieces stay where they lay, and the count is not known.
-        cursor_ = -1;
+        cursor_.Hide();
         play_.ContinueDeal(BoardState(fit.grid.cols, fit.grid.rows, board().Order(), options_.lockOn), std::nullopt);
+        fitted = Fitted::Regridded;
     }
     labels_->SetSizeTexts(SizeText(fit.pieceCount), SizeText2(fit.grid, picW, picH, fit.aspect, decimalPoint_));
+    return fitted;
 }
 
 bool Game::FitPicture(int32_t picW, int32_t picH, const FitArea& area)
 {
-    return FitTo(picW, picH, area, {board().Cols(), board().Rows()});
+    const auto fitted = FitTo(picW, picH, area, {board().Cols(), board().Rows()});
+    if (!fitted)
+        return false;
+    // A board kept as it lay is only fitted anew to the window.
+    Tell(*fitted == Fitted::Kept ? Change::Refit : Change::Deal);
+    return true;
 }
 
 bool Game::Refit(int32_t picW, int32_t picH, const FitArea& area)
@@ -493,7 +504,10 @@ bool Game::Refit(int32_t picW, int32_t picH, const FitArea& area)
     if (fit)
         ApplyFit(*fit, picW, picH);
     doShuffle_ = deal;
-    return fit.has_value();
+    if (!fit)
+        return false;
+    Tell(Change::Refit);
+    return true;
 }
 
 void Game::ChangeGridSize(bool up, int32_t picW, int32_t picH, const FitArea& area)
@@ -503,82 +517,13 @@ void Game::ChangeGridSize(bool up, int32_t picW, int32_t picH, const FitArea& ar
         return;
     doShuffle_ = true;
     options_.pieceCount = std::clamp(grid->cols * grid->rows, 0, 32767);
-    FitTo(picW, picH, area, *grid);
-}
-
-// ---------------------------------------------------------------------------
-// The saved puzzle
-
-bool Game::PuzzleWaits(bool pictureThere)
-{
-    waiting_ = saved_.waiting && pictureThere ? Waiting::Waits : Waiting::None;
-    return waiting_ == Waiting::Waits;
-}
-
-std::optional<RestoredPuzzle> Game::RestoreWaitingPuzzle(int32_t w, int32_t h,
-                                                         const std::optional<SavedProgress>& kept)
-{
-    // Only a grid the board can hold, with a whole arrangement, on the
-    // picture that was saved with it: another copy's picture on this grid
-    // would be no puzzle at all.
-    if (!saved_.Fits() || !saved_.PictureMatches(w, h) || PixelArea(w, h) <= 100) {
-        waiting_ = Waiting::Dropped;
-        return std::nullopt;
-    }
-    std::optional<SavedProgress> count;
-    std::optional<DealProgress> before;
-    if (kept && kept->puzzle == PuzzleFingerprint(saved_)) {
-        count = kept;
-        before = DealProgress{kept->movesMade, kept->ms, kept->par};
-    }
-    ContinuePuzzle(saved_.cols, saved_.rows, saved_.order, before);
-    waiting_ = Waiting::Restored;
-    return RestoredPuzzle{saved_.pixName, count};
-}
-
-void Game::KeepWaitingPuzzle()
-{
-    if (waiting_ == Waiting::Waits)
-        waiting_ = Waiting::Kept;
-}
-
-void Game::DropWaitingPuzzle()
-{
-    if (waiting_ == Waiting::Waits)
-        waiting_ = Waiting::Dropped;
+    if (FitTo(picW, picH, area, *grid))
+        Tell(Change::Deal);
 }
 
 bool Game::Unfinished() const
 {
     return !play_.SetupMode() && board().Cols() >= 1 && board().Rows() >= 1 && board().CountWrong() >= 1;
-}
-
-Closing Game::SaveAtClose(const std::optional<SavedPicture>& written)
-{
-    Closing closing;
-    if (written) {
-        saved_.waiting = true;
-        saved_.order = board().Order();
-        saved_.cols = board().Cols();
-        saved_.rows = board().Rows();
-        // The file keeps the low 16 bits of each side, and 255 bytes of the name.
-        saved_.pixW = static_cast<int16_t>(written->w);
-        saved_.pixH = static_cast<int16_t>(written->h);
-        saved_.pixName = written->name.substr(0, std::min(written->name.size(), ShortTextMax));
-        waiting_ = Waiting::None;
-        if (const auto progress = play_.Progress(); progress && !written->photo.empty())
-            closing.count = SavedProgress{PuzzleFingerprint(saved_), progress->movesMade, progress->playMs,
-                                          progress->par, written->photo, written->name};
-    } else if (waiting_ == Waiting::Kept || (waiting_ == Waiting::Waits && board().Cells() == 0)) {
-        // A puzzle that waited and was not taken up (a photo opened at the
-        // start, or a close before the first picture) stays saved as it is.
-        closing.keepCount = true;
-    } else {
-        // The fields of the last saved puzzle stay; only the flag goes.
-        saved_.waiting = false;
-    }
-    closing.settingsFile = SettingsFile();
-    return closing;
 }
 
 } // namespace morvane

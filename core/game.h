@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The game: the typed settings, the play session of the deal on the board,
-// the fit of picture and grid to the window, and the saved puzzle. Its API
-// is made of plain verbs that the windows' handlers call; it hands its state
-// out read-only, and draws and reports only through its view, in the order
-// the game has always drawn.
+// The game: its options, the play session of the deal on the board, the fit
+// of picture and grid to the window, and the keyboard's cursor. Its API is
+// made of plain verbs that the windows' handlers call and plain queries;
+// it draws and reports only through its view, in the order the game has
+// always drawn, and tells its watchers once what each verb changed.
 
 #include "board_state.h"
+#include "change.h"
+#include "cursor.h"
 #include "drawing.h"
 #include "fit.h"
 #include "library.h"
 #include "play.h"
 #include "random.h"
-#include "records.h"
 #include "settings.h"
 #include "view.h"
 
@@ -23,31 +24,6 @@
 #include <vector>
 
 namespace morvane {
-
-// The picture of an unfinished puzzle as the window wrote it at closing:
-// its whole size, the name it is saved under and its content key (empty
-// when not known).
-struct SavedPicture {
-    int32_t w = 0;
-    int32_t h = 0;
-    std::string name;
-    std::string photo;
-};
-
-// A waiting puzzle continued: the name its picture was saved under, and what
-// its deal had counted when that was kept for it.
-struct RestoredPuzzle {
-    std::string name;
-    std::optional<SavedProgress> count;
-};
-
-// What closing writes: the settings file, and what the records keep of the
-// saved puzzle's count (kept as it is, or replaced, possibly by nothing).
-struct Closing {
-    std::vector<uint8_t> settingsFile;
-    bool keepCount = false;
-    std::optional<SavedProgress> count;
-};
 
 class Game {
 public:
@@ -62,14 +38,16 @@ public:
     void SetView(GameView* view) { SetView(view ? view->Parts() : ViewParts{}); }
     // The decimal separator of the player's locale, for the size label.
     void SetDecimalPoint(char point) { decimalPoint_ = point; }
+    // Each watcher hears of every change from now on, in the order they
+    // came; one may leave at any time, from its destructor too, and must
+    // leave before the game goes.
+    void Watch(ChangeWatcher& watcher);
+    void Unwatch(ChangeWatcher& watcher);
 
     // The state, read-only.
     const Options& options() const { return options_; }
     const BoardState& board() const { return play_.Board(); }
-    const MoveState& move() const { return play_.Move(); }
     const Geometry& geometry() const { return geometry_; }
-    const PlaySession& play() const { return play_; }
-    const SavedPuzzle& saved() const { return saved_; }
     // The grid's cells after a fit; before the first, the count wanted.
     int32_t PieceCount() const { return options_.pieceCount; }
     bool SetupMode() const { return play_.SetupMode(); }
@@ -78,24 +56,27 @@ public:
     bool DealWaiting() const { return doShuffle_; }
     // The move counter the score shows.
     int32_t Moves() const { return play_.Moves(); }
+    // The cell a move's first click chose, while the move is under way.
+    std::optional<int32_t> SelectedCell() const;
+    // Whether the cell is the selected one or in its group, while a move is
+    // under way.
+    bool InMove(int32_t cell) const;
+    // The moves made on this deal, and what a save of it keeps of its count
+    // (see PlaySession).
+    int32_t MovesMade() const { return play_.MovesMade(); }
+    std::optional<DealProgress> Progress() const { return play_.Progress(); }
 
-    // Settings. A settings file as read at the start (nothing when there is
-    // none): true when it was one valid block and the game now holds its
-    // settings; false when the game holds an empty block, for the caller to
-    // announce a new file and then take NewSettings.
-    bool LoadSettingsFile(const std::optional<std::vector<uint8_t>>& file);
-    void UseSettings(const Settings& settings);
-    Settings CurrentSettings() const;
-    // The settings file as the game would write it now.
-    std::vector<uint8_t> SettingsFile() const;
+    // The options and the move counter of a settings file; the steps of the
+    // deal would bring back move counts of the settings before, and go.
+    void UseSettings(const Options& options, int32_t moves = 0);
     void SetOption(Option option, bool on);
     // False, and nothing changed, for a directory longer than the settings
     // file can keep: a cut path would name another folder.
     bool SetPhotoDir(const std::string& dir);
 
     // Modes and toggles.
-    void EnterSetup() { SetMode(true); }
-    void EnterPlay() { SetMode(false); }
+    void EnterSetup() { EnterMode(true); }
+    void EnterPlay() { EnterMode(false); }
     // The mode button: numbers off, the other mode, no move under way, the
     // score at 0, the good frames as the new mode has them, the board drawn.
     // The deal goes on: its moves made and its clock continue.
@@ -111,12 +92,6 @@ public:
     // setup).
     bool StepPhoto(PhotoLibrary& library, bool forward);
 
-    // A new deal on the grid there is, seeded from the clock.
-    void Deal();
-    // A deal of this very arrangement, counted as a shuffle's deal is, but
-    // drawing nothing and leaving the score and a move under way alone: a
-    // board set up by a test or a benchmark.
-    void DealArranged(int32_t cols, int32_t rows, std::span<const int16_t> order);
     // A puzzle laid out as given and continued with the count it had, when
     // known: grid, pieces and locks; the piece count follows. The caller
     // checks the limits.
@@ -130,8 +105,7 @@ public:
     void ToggleView();
 
     // The keyboard's cursor, in play: the cell it stands on, or nothing while
-    // it is hidden. Whatever follows the cursor (a screen reader's focus)
-    // reads it after each of the verbs below.
+    // it is hidden.
     std::optional<int32_t> CursorCell() const;
     // An arrow key in play: the first shows the cursor on the selected cell,
     // or else on the top-left one, without moving it; later ones move it
@@ -147,17 +121,12 @@ public:
     // The moves of this deal taken back and made again, in play only (see
     // PlaySession). A step back to a board that is solved shows it solved
     // and keeps no steps.
-    bool Undo();
-    bool Redo();
+    bool Undo() { return UndoOrRedo(false); }
+    bool Redo() { return UndoOrRedo(true); }
 
-    // Drawing. A cell off the grid draws nothing.
-    void DrawCell(int32_t cell);
-    void DrawBoard();
     // The whole board again, with the selection marker and the group's links
     // when a move is under way.
-    void RedrawBoard();
-    // The dots and links of the group, as they are drawn.
-    GroupLinks DescribeGroupLinks() const;
+    void Redraw();
 
     // Fits a picture of picW x picH to a client area: the grid (kept when
     // no deal waits), the cell and board sizes, a new deal when one waits,
@@ -172,34 +141,26 @@ public:
     // a new deal on it.
     void ChangeGridSize(bool up, int32_t picW, int32_t picH, const FitArea& area);
 
-    // The saved puzzle. At the start: whether one waits, as the settings say,
-    // with its picture there.
-    bool PuzzleWaits(bool pictureThere);
-    bool PuzzleWaiting() const { return waiting_ == Waiting::Waits; }
-    // Continues the waiting puzzle on its picture, of w x h: nothing, and
-    // nothing changed, when its grid does not fit the board or the picture
-    // is not the one saved with it. The count is taken when it was kept for
-    // this very puzzle.
-    std::optional<RestoredPuzzle> RestoreWaitingPuzzle(int32_t w, int32_t h,
-                                                      const std::optional<SavedProgress>& kept);
-    // The start goes on without the waiting puzzle: it stays saved as it is
-    // until another puzzle is saved.
-    void KeepWaitingPuzzle();
-    // Its picture could not be read: the start goes on from a photo, and
-    // the puzzle is not saved again.
-    void DropWaitingPuzzle();
     // A puzzle is unfinished in play with a grid and a piece out of place.
     bool Unfinished() const;
-    // What closing writes, once the window has written the picture of an
-    // unfinished puzzle (or not, or could not).
-    Closing SaveAtClose(const std::optional<SavedPicture>& written);
 
 private:
-    enum class Waiting { None, Waits, Restored, Dropped, Kept };
+    friend class GameSeam;
+    // What a fit did to the board.
+    enum class Fitted { Kept, Dealt, Regridded };
 
+    // The watchers told: the last step of each public verb that changed
+    // something, so that they find the board drawn and the labels written.
+    void Tell(Change what, std::optional<SolveReport> solved = std::nullopt);
+    void EnterMode(bool setup);
     void SetMode(bool setup);
-    // A click on a cell of the grid, whichever way it came.
-    void PressCell(int32_t pos);
+    bool UndoOrRedo(bool redo);
+    // Deals of the tests and the benchmark (see GameSeam).
+    void Deal();
+    void DealArranged(int32_t cols, int32_t rows, std::span<const int16_t> order);
+    // A click on a cell of the grid, whichever way it came: the report of
+    // the solve when it solved the deal.
+    std::optional<SolveReport> PressCell(int32_t pos);
     // The cursor's frame over its cell, or the cell drawn again without it
     // (with the selection marker and links when the cell is in the move).
     void DrawCursor();
@@ -210,9 +171,13 @@ private:
     bool ShowProgress(bool chime);
     void ShowScore();
     void CheckOrder();
+    // Drawing. A cell off the grid draws nothing.
+    void DrawCell(int32_t cell);
     void DrawCell(const BoardState& board, int32_t cell);
-    bool FitTo(int32_t picW, int32_t picH, const FitArea& area, Grid grid);
-    void ApplyFit(const FitResult& fit, int32_t picW, int32_t picH);
+    void DrawBoard();
+    void DrawGroupLinks();
+    std::optional<Fitted> FitTo(int32_t picW, int32_t picH, const FitArea& area, Grid grid);
+    Fitted ApplyFit(const FitResult& fit, int32_t picW, int32_t picH);
 
     NullView nullView_;
     BoardCanvas* canvas_;
@@ -220,19 +185,17 @@ private:
     Notices* notices_;
     RandomSource& random_;
     TickClock& clock_;
+    std::vector<ChangeWatcher*> watchers_;
 
     Options options_;
-    SavedPuzzle saved_;
-    KeptBytes kept_;
     PlaySession play_;
     Geometry geometry_;
+    // The keyboard's cursor; it goes with every new board and every change
+    // of mode.
+    BoardCursor cursor_;
     // A new program deals its first board at the first fit.
     bool doShuffle_ = true;
     char decimalPoint_ = '.';
-    Waiting waiting_ = Waiting::None;
-    // The cell under the keyboard's cursor; -1 while it is hidden. It goes
-    // with every new board and every change of mode.
-    int32_t cursor_ = -1;
 };
 
 } // namespace morvane

@@ -116,31 +116,16 @@ void PlaySession::CompleteMove(bool counted, const BoardState& after)
     ++movesMade_;
 }
 
-bool PlaySession::CanUndo() const
+bool PlaySession::CanUndoOrRedo(bool redo) const
 {
-    return !setupMode_ && at_ > 0;
+    return !setupMode_ && (redo ? at_ + 1 < steps_.size() : at_ > 0);
 }
 
-bool PlaySession::CanRedo() const
+bool PlaySession::UndoOrRedo(bool redo)
 {
-    return !setupMode_ && at_ + 1 < steps_.size();
-}
-
-bool PlaySession::Undo()
-{
-    if (!CanUndo())
+    if (!CanUndoOrRedo(redo))
         return false;
-    --at_;
-    moves_ = steps_[at_].moves;
-    move_.SelCell = -1;
-    return true;
-}
-
-bool PlaySession::Redo()
-{
-    if (!CanRedo())
-        return false;
-    ++at_;
+    at_ = redo ? at_ + 1 : at_ - 1;
     moves_ = steps_[at_].moves;
     move_.SelCell = -1;
     return true;

@@ -83,13 +83,15 @@ public:
     // move left, one step of the history and one move made when it differs.
     void CompleteMove(bool counted, const BoardState& after);
 
-    // The steps of this deal taken back and made again, in play only. Each
-    // brings back the board and the label's count it had; the move under
-    // way is dropped.
-    bool CanUndo() const;
-    bool CanRedo() const;
-    bool Undo();
-    bool Redo();
+    // The steps of this deal taken back (redo false) and made again, in play
+    // only. Each brings back the board and the label's count it had; the
+    // move under way is dropped.
+    bool CanUndoOrRedo(bool redo) const;
+    bool UndoOrRedo(bool redo);
+    bool CanUndo() const { return CanUndoOrRedo(false); }
+    bool CanRedo() const { return CanUndoOrRedo(true); }
+    bool Undo() { return UndoOrRedo(false); }
+    bool Redo() { return UndoOrRedo(true); }
     void ForgetHistory();
 
     // The report of a solve by a move, once per deal and only when its

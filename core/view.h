@@ -2,8 +2,9 @@
 #pragma once
 // What the game asks of the window, in three parts that the window's parts
 // each implement: the board on screen, the status labels, and the notices
-// (the sound, the error box and the news of a solve). The Qt window paints
-// pixels; tests record the calls and their values.
+// (the sound and the error box). The Qt window paints pixels; tests record
+// the calls and their values. What a verb changed, a solve included, is told
+// to the game's watchers (change.h).
 
 #include "drawing.h"
 #include "layout.h"
@@ -49,10 +50,6 @@ public:
     virtual void PlaySound(const std::string& file) = 0;
     // The modal error box; returns when the player has closed it.
     virtual void ShowErr(const std::string& text) = 0;
-    // A move has solved the deal: once per deal whose count is known, after
-    // the solved label and the sound. A window without records has nothing
-    // to do.
-    virtual void PuzzleSolved(const SolveReport& /*report*/) {}
 };
 
 // The three parts, as the game holds them.

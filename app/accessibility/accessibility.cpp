@@ -33,12 +33,19 @@ private:
 
 class BoardAccessible;
 
-class BoardDescription final : public QObject {
+// The board's game, watched for as long as the board lives: each change it
+// tells of is reported to a screen reader through the board's table.
+class BoardDescription final : public QObject, public ChangeWatcher {
 public:
-    BoardDescription(QWidget* puzzle, const Game& game) : QObject(puzzle), game_(game) {}
-    const Game& game_;
+    BoardDescription(QWidget* puzzle, Game& game) : QObject(puzzle), game_(game) { game_.Watch(*this); }
+    ~BoardDescription() override { game_.Unwatch(*this); }
+    void BoardChanged(const BoardChange& change) override;
+    const Game& game() const { return game_; }
     // The board's accessible object once something has asked for it.
     BoardAccessible* table = nullptr;
+
+private:
+    Game& game_;
 };
 
 // The description attached to a widget; a plain search since the
@@ -141,7 +148,7 @@ public:
         DropCells();
     }
 
-    const Game& game() const { return description_->game_; }
+    const Game& game() const { return description_->game(); }
     QWidget* Board() const { return widget(); }
     bool Playing() const { return description_ && !game().SetupMode() && game().board().Cells() > 0; }
 
@@ -217,9 +224,8 @@ public:
         std::vector<int> cells;
         if (!Playing())
             return cells;
-        const MoveState& move = game().move();
         for (int i = 0; i < game().board().Cells(); ++i)
-            if (i == move.SelCell || (move.SelCell >= 0 && move.InGroup[static_cast<std::size_t>(i)]))
+            if (game().InMove(i))
                 cells.push_back(i);
         return cells;
     }
@@ -379,6 +385,13 @@ void BoardAccessible::Refresh(bool notify)
     }
 }
 
+void BoardDescription::BoardChanged(const BoardChange&)
+{
+    // Cheap while nothing has asked for the board's accessible object.
+    if (table)
+        table->Refresh(true);
+}
+
 QAccessibleInterface* Factory(const QString&, QObject* object)
 {
     if (!object || !object->isWidgetType())
@@ -424,18 +437,11 @@ void DescribeControl(QWidget* control, AccessibleControl description)
         control->setFocusPolicy(Qt::TabFocus);
 }
 
-void DescribeBoard(QWidget* puzzle, const Game& game)
+void DescribeBoard(QWidget* puzzle, Game& game)
 {
     InstallFactory();
     new BoardDescription(puzzle, game);
     ForgetAccessible(puzzle);
-}
-
-void BoardRedrawn(QWidget* puzzle)
-{
-    auto* d = DescriptionOf<BoardDescription>(puzzle);
-    if (d && d->table)
-        d->table->Refresh(true);
 }
 
 std::optional<int> FocusedCell(const Game& game)
@@ -443,9 +449,8 @@ std::optional<int> FocusedCell(const Game& game)
     // The keyboard's cursor while it shows, else the selected cell.
     if (const std::optional<int32_t> cursor = game.CursorCell())
         return *cursor;
-    const int selected = game.move().SelCell;
-    if (selected >= 0 && selected < game.board().Cells())
-        return selected;
+    if (const std::optional<int32_t> selected = game.SelectedCell())
+        return *selected;
     return std::nullopt;
 }
 
@@ -463,8 +468,7 @@ QString CellName(const Game& game, int cell)
                        .arg(piece == cell ? QStringLiteral("in place") : QStringLiteral("out of place"));
     if (board.Locked()[static_cast<std::size_t>(cell)])
         name += QStringLiteral(", locked");
-    const MoveState& move = game.move();
-    if (cell == move.SelCell || (move.SelCell >= 0 && move.InGroup[static_cast<std::size_t>(cell)]))
+    if (game.InMove(cell))
         name += QStringLiteral(", selected");
     return name;
 }

@@ -34,12 +34,11 @@ struct AccessibleControl {
 // object (the window describes its controls as it builds them).
 void DescribeControl(QWidget* control, AccessibleControl description);
 
-// The board: an image in setup, a table of the game's cells in play.
-void DescribeBoard(QWidget* puzzle, const Game& game);
-
-// The board's table follows a drawing: its changed cells are announced.
-// Cheap when nothing has asked for the board's accessible object.
-void BoardRedrawn(QWidget* puzzle);
+// The board: an image in setup, a table of the game's cells in play. The
+// table watches the game while the board lives, and announces what each
+// change of the game changed: its cells renamed, a new grid or mode, the
+// focused cell.
+void DescribeBoard(QWidget* puzzle, Game& game);
 
 // The cell the board's table reports as focused, or none.
 std::optional<int> FocusedCell(const Game& game);

@@ -11,9 +11,33 @@
 
 namespace morvane {
 
-Keeping::Keeping(Game& game, Picture& picture, const Paths& paths, Outlet& outlet)
-    : game_(game), picture_(picture), paths_(paths), outlet_(outlet), files_(paths)
+Keeping::Keeping(Game& game, SavedGame& saved, Picture& picture, const Paths& paths, Outlet& outlet)
+    : game_(game), saved_(saved), picture_(picture), paths_(paths), outlet_(outlet), files_(paths)
 {
+    game_.Watch(*this);
+}
+
+Keeping::~Keeping()
+{
+    game_.Unwatch(*this);
+}
+
+void Keeping::BoardChanged(const BoardChange& change)
+{
+    if (change.solved)
+        RecordSolve(*change.solved);
+    // A restored puzzle's picture is on disk already, and the start's mode,
+    // a refit or the cursor change nothing of what a close saves.
+    switch (change.what) {
+    case Change::Move:
+    case Change::View:
+    case Change::History:
+    case Change::Deal:
+        KeepPictureAhead();
+        break;
+    default:
+        break;
+    }
 }
 
 void Keeping::RefuseWrites(Refusal why)
@@ -29,11 +53,11 @@ Refusal Keeping::Prepare()
 
 Refusal Keeping::LoadIni()
 {
-    if (game_.LoadSettingsFile(files_.ReadIni(SettingsCodec::Size)))
+    if (saved_.LoadSettingsFile(files_.ReadIni(SettingsCodec::Size)))
         return std::nullopt;
     outlet_.Announce(message::NewIniFileCreated(paths_.IniPath), message::NewIniFileCaption());
-    game_.UseSettings(NewSettings(paths_.ExeDir));
-    return files_.WriteIni(game_.SettingsFile());
+    saved_.UseSettings(NewSettings(paths_.ExeDir));
+    return files_.WriteIni(saved_.SettingsFile());
 }
 
 std::vector<Refusal> Keeping::SaveIni()
@@ -49,7 +73,7 @@ std::vector<Refusal> Keeping::SaveIni()
             written = SavedPicture{picture_.Full().width(), picture_.Full().height(), picture_.Name,
                                    picture_.ContentKey()};
     }
-    const Closing closing = game_.SaveAtClose(written);
+    const Closing closing = saved_.Close(written);
     if (!closing.keepCount && records_.Saved() != closing.count) {
         records_.SetSaved(closing.count);
         refused.push_back(files_.WriteRecords(records_));
@@ -60,29 +84,29 @@ std::vector<Refusal> Keeping::SaveIni()
 
 bool Keeping::PuzzleWaits()
 {
-    return game_.PuzzleWaits(files_.HasSavedPicture());
+    return saved_.Waits(files_.HasSavedPicture());
 }
 
 Refusal Keeping::RestoreGame()
 {
     // Only a grid the board can hold is worth reading the picture for.
     std::optional<RestoredPuzzle> restored;
-    if (files_.HasSavedPicture() && game_.saved().Fits()) {
+    if (files_.HasSavedPicture() && saved_.Saved().Fits()) {
         QImage picture;
         try {
             picture = files_.ReadSavedPicture();
         } catch (const FileError& e) {
             // The reader's own reason, as a failure; the start goes on
             // from a photo.
-            game_.DropWaitingPuzzle();
+            saved_.Drop();
             return Refusal::Failure(e.what());
         }
-        restored = game_.RestoreWaitingPuzzle(picture.width(), picture.height(), records_.Saved());
+        restored = saved_.Restore(picture.width(), picture.height(), records_.Saved());
         if (restored)
             picture_.TakeRestored(std::move(picture), restored->name, restored->count ? restored->count->photo : "");
     }
     if (!restored) {
-        game_.DropWaitingPuzzle();
+        saved_.Drop();
         return message::OldFileNotLoaded();
     }
     return std::nullopt;
@@ -91,7 +115,7 @@ Refusal Keeping::RestoreGame()
 Refusal Keeping::StorePhotoDir(const std::string& folder)
 {
     game_.SetPhotoDir(folder);
-    return files_.WriteIni(game_.SettingsFile());
+    return files_.WriteIni(saved_.SettingsFile());
 }
 
 Refusal Keeping::ReadRecords()
@@ -129,7 +153,7 @@ void Keeping::KeepPictureAhead()
     // are the picture's; it goes with another picture, or when there is
     // nothing left to save.
     const bool unfinished = game_.Unfinished() && picture_.Playable();
-    if (unfinished && game_.play().MovesMade() > 0)
+    if (unfinished && game_.MovesMade() > 0)
         files_.SavePictureAhead(picture_);
     else if ((!game_.SetupMode() && !unfinished) || !files_.SavesAhead(picture_))
         files_.DropPictureAhead();

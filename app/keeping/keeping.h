@@ -3,16 +3,20 @@
 // What the game keeps between runs, and when: the settings file read at the
 // start and written at the close, the unfinished puzzle saved at the close
 // and continued at the next start, its picture written ahead while the
-// player plays, and the records of the solves. Every failure comes back as
-// a refusal for the window's outlet; only news (a new settings file,
-// records set aside) is announced here, through the same outlet.
+// player plays, and the records of the solves. It follows the game's change
+// notice for the last two. Every failure of a step the window asks for
+// comes back as a refusal for the window's outlet; news (a new settings
+// file, records set aside) and the failures of what the notice set going
+// (the records written after a solve) go to the outlet from here.
 
+#include "change.h"
 #include "game.h"
 #include "game_files.h"
 #include "outlet.h"
 #include "picture.h"
 #include "records.h"
 #include "refusal.h"
+#include "saved_game.h"
 
 #include <QObject>
 
@@ -21,10 +25,11 @@
 
 namespace morvane {
 
-class Keeping : public QObject {
+class Keeping : public QObject, private ChangeWatcher {
     Q_OBJECT
 public:
-    Keeping(Game& game, Picture& picture, const Paths& paths, Outlet& outlet);
+    Keeping(Game& game, SavedGame& saved, Picture& picture, const Paths& paths, Outlet& outlet);
+    ~Keeping() override;
     Keeping(const Keeping&) = delete;
     Keeping& operator=(const Keeping&) = delete;
 
@@ -54,23 +59,25 @@ public:
     Refusal ReadRecords();
     const Records& records() const { return records_; }
     bool RecordsUnread() const { return recordsUnread_; }
-    // A solve kept in the records and the file written; the summary goes
-    // to solveKept.
-    void RecordSolve(const SolveReport& report);
-
-    // The picture of an unfinished puzzle written ahead from its first move
-    // on, so that a close only has to put it in place; dropped with the
-    // picture, or when there is nothing left to save.
-    void KeepPictureAhead();
-
-    GameFiles& files() { return files_; }
 
 signals:
     // A solve was kept: the summary the solved label shows beside it.
     void solveKept(const std::string& summary);
 
 private:
+    // After the player's moves, views, steps back and new deals: the solve
+    // recorded, and the picture written ahead or dropped.
+    void BoardChanged(const BoardChange& change) override;
+    // A solve kept in the records and the file written; the summary goes
+    // to solveKept.
+    void RecordSolve(const SolveReport& report);
+    // The picture of an unfinished puzzle written ahead from its first move
+    // on, so that a close only has to put it in place; dropped with the
+    // picture, or when there is nothing left to save.
+    void KeepPictureAhead();
+
     Game& game_;
+    SavedGame& saved_;
     Picture& picture_;
     const Paths& paths_;
     Outlet& outlet_;

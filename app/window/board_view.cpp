@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_view.h"
 
-#include "accessibility.h"
 #include "board_painter.h"
 #include "picture_scale.h"
 #include "widgets.h"
@@ -77,7 +76,6 @@ void BoardView::RepaintPuzzle()
     if (!drawn_.isEmpty())
         puzzleImage_->update(drawn_);
     drawn_ = QRegion();
-    BoardRedrawn(puzzleImage_);
 }
 
 void BoardView::PlaceBoardImages(const Rect& r)

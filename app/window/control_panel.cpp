@@ -533,7 +533,7 @@ void ControlPanel::SetSizeTexts(const std::string& size, const std::string& size
     PlaceSizeTexts();
 }
 
-void DescribeWindow(ControlPanel& panel, const Game& game)
+void DescribeWindow(ControlPanel& panel, Game& game)
 {
     using Role = QAccessible::Role;
     // The mode, clipboard, help and preview labels are named by their captions.

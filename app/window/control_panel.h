@@ -103,6 +103,6 @@ private:
 
 // Every control of the panel and the board, as a screen reader reads them:
 // each with its role and name, and a press that runs what a click runs.
-void DescribeWindow(ControlPanel& panel, const Game& game);
+void DescribeWindow(ControlPanel& panel, Game& game);
 
 } // namespace morvane

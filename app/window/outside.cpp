@@ -137,7 +137,7 @@ std::optional<int32_t> OutsidePaths::StartPhoto()
     if (!startPlace_)
         return std::nullopt;
     const Place place = *std::exchange(startPlace_, std::nullopt);
-    session_.game.KeepWaitingPuzzle();
+    session_.saved.Keep();
     return PhotoIndex(place);
 }
 

@@ -3,7 +3,6 @@
 
 #include "board_view.h"
 #include "control_panel.h"
-#include "keeping.h"
 #include "outlet.h"
 #include "platform.h"
 #include "session.h"
@@ -13,10 +12,9 @@
 
 namespace morvane {
 
-BoardStage::BoardStage(QWidget& window, Session& session, ControlPanel& panel, BoardView& board, PictureSource& pictures,
-             Keeping& keeping, Outlet& outlet)
-    : window_(window), session_(session), panel_(panel), board_(board), pictures_(pictures), keeping_(keeping),
-      outlet_(outlet)
+BoardStage::BoardStage(QWidget& window, Session& session, ControlPanel& panel, BoardView& board,
+                       PictureSource& pictures, Outlet& outlet)
+    : window_(window), session_(session), panel_(panel), board_(board), pictures_(pictures), outlet_(outlet)
 {
 }
 
@@ -58,7 +56,6 @@ void BoardStage::ShowPix()
     panel_.LPixNum->setText(Caption(pic.FromClip ? ClipboardCaption
                                                  : PhotoCaption(lib.PixNum, lib.Count(), lib.PhotoList[lib.PixNum],
                                                                 session_.game.options().photoDir)));
-    keeping_.KeepPictureAhead();
     AdjPixSiz();
     DrawPreview();
     WantNeighbours();
@@ -97,8 +94,6 @@ void BoardStage::SwitchMode()
     panel_.ShowMode(game.SetupMode(), game.SetupMode() && pictures_.ClipHasBitmap());
     panel_.ShowGoodBorder(game.options().goodOn);
     WantNeighbours();
-    keeping_.KeepPictureAhead();
-    cursorMayHaveMoved();
 }
 
 void BoardStage::UseClipboard()
@@ -125,12 +120,10 @@ void BoardStage::ClickBoard(Qt::MouseButton button, int x, int y)
     Game& game = session_.game;
     // The mouse plays: the keyboard's cursor goes until the next arrow key.
     game.HideCursor();
-    cursorMayHaveMoved();
     if (button == Qt::LeftButton)
         game.ClickCell(x, y);
     else if (button == Qt::RightButton)
         game.ToggleView();
-    keeping_.KeepPictureAhead();
 }
 
 void BoardStage::MoveCursor(int dx, int dy)
@@ -141,7 +134,6 @@ void BoardStage::MoveCursor(int dx, int dy)
     // then press at the cursor rather than work a control.
     if (game.CursorCell() && panel_.IPuzzle->isVisible())
         panel_.IPuzzle->setFocus(Qt::OtherFocusReason);
-    cursorMayHaveMoved();
 }
 
 void BoardStage::PressAtCursor()
@@ -149,28 +141,23 @@ void BoardStage::PressAtCursor()
     // Unless a control of the panel has the focus and takes the key itself.
     const QWidget* focus = QApplication::focusWidget();
     const bool boardTakesKeys = !focus || focus == &window_ || focus == panel_.IPuzzle;
-    if (boardTakesKeys && session_.game.PressAtCursor())
-        keeping_.KeepPictureAhead();
-    cursorMayHaveMoved();
+    if (boardTakesKeys)
+        session_.game.PressAtCursor();
 }
 
 void BoardStage::ToggleView()
 {
     session_.game.ToggleView();
-    keeping_.KeepPictureAhead();
-    cursorMayHaveMoved();
 }
 
 void BoardStage::Undo()
 {
     session_.game.Undo();
-    keeping_.KeepPictureAhead();
 }
 
 void BoardStage::Redo()
 {
     session_.game.Redo();
-    keeping_.KeepPictureAhead();
 }
 
 void BoardStage::InitPuzCanvas()
@@ -217,7 +204,7 @@ void BoardStage::Refit()
         return;
     outlet_.Show(pictures_.CoverScreen(ScreenNow()));
     DrawPreview();
-    session_.game.RedrawBoard();
+    session_.game.Redraw();
     WantNeighbours();
 }
 

@@ -12,7 +12,6 @@
 
 #include <QSize>
 
-#include <functional>
 #include <string>
 
 class QWidget;
@@ -21,14 +20,13 @@ namespace morvane {
 
 class BoardView;
 class ControlPanel;
-class Keeping;
 class Outlet;
 struct Session;
 
 class BoardStage {
 public:
     BoardStage(QWidget& window, Session& session, ControlPanel& panel, BoardView& board, PictureSource& pictures,
-          Keeping& keeping, Outlet& outlet);
+               Outlet& outlet);
     BoardStage(const BoardStage&) = delete;
     BoardStage& operator=(const BoardStage&) = delete;
 
@@ -86,16 +84,12 @@ public:
     // The neighbouring photos decode in the background while in setup.
     void WantNeighbours();
 
-    // Told whenever the keyboard's cursor may have moved.
-    std::function<void()> cursorMayHaveMoved;
-
 private:
     QWidget& window_;
     Session& session_;
     ControlPanel& panel_;
     BoardView& board_;
     PictureSource& pictures_;
-    Keeping& keeping_;
     Outlet& outlet_;
     // The client area the board was last fitted to.
     QSize fittedClient_;

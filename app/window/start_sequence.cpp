@@ -104,7 +104,7 @@ void StartSequence::Activate()
     if (const std::optional<int32_t> photo = outside_.StartPhoto()) {
         restoreOld_ = false;
         ShowFirstPhoto(*photo);
-    } else if (!(session_.game.PuzzleWaiting() && ContinueSavedPuzzle())) {
+    } else if (!(session_.saved.Waiting() && ContinueSavedPuzzle())) {
         ShowFirstPhoto(0);
     }
     EndStart();
@@ -125,7 +125,7 @@ bool StartSequence::ContinueSavedPuzzle()
     stage_.AdjPixSiz();
     stage_.DrawPreview();
     panel_.IPuzzle->show();
-    game.DrawBoard();
+    game.Redraw();
     panel_.SetShufText(MixText[game.ShowMixed() ? 1 : 0]);
     return true;
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tform1.h"
 
-#include "accessibility.h"
 #include "outlet.h"
 #include "records_view.h"
 #include "tfsettings.h"
@@ -18,8 +17,8 @@ TForm1::TForm1(Session& session, Services services)
     : session_(session), game_(session.game), services_(services), panel_(this),
       board_(panel_.IPuzzle, panel_.IPreview, panel_.ISmall),
       pictures_(session.picture, session.library, services.decoder, services.clipboard),
-      keeping_(session.game, session.picture, session.paths, services.outlet),
-      stage_(*this, session, panel_, board_, pictures_, keeping_, services.outlet),
+      keeping_(session.game, session.saved, session.picture, session.paths, services.outlet),
+      stage_(*this, session, panel_, board_, pictures_, services.outlet),
       outside_(*this, session, panel_, stage_, pictures_, keeping_, services.decoder, services.outlet),
       start_(*this, session, panel_, stage_, pictures_, keeping_, outside_, services.outlet, [this] { FormActivate(); }),
       keys_(*this, session.game, stage_, [this] { LRecordClick(); }, [this](const QKeyEvent& key) { FormKeyDown(key); },
@@ -29,9 +28,9 @@ TForm1::TForm1(Session& session, Services services)
     ConnectControls();
     DescribeWindow(panel_, game_);
     game_.SetView({&board_, &panel_, &notices_});
+    game_.Watch(*this);
     if (const auto point = LocaleDecimalPoint())
         game_.SetDecimalPoint(*point);
-    stage_.cursorMayHaveMoved = [this] { TellCursor(); };
     FSettings = new TFSettings(session_, services_.dialogs, services_.outlet, this);
     refitTimer_ = new QTimer(this);
     refitTimer_->setSingleShot(true);
@@ -41,6 +40,7 @@ TForm1::TForm1(Session& session, Services services)
 
 TForm1::~TForm1()
 {
+    game_.Unwatch(*this);
     game_.SetView(nullptr);
 }
 
@@ -90,9 +90,9 @@ void TForm1::FormNotices::ShowErr(const std::string& text)
     form_.services_.outlet.Show(text);
 }
 
-void TForm1::FormNotices::PuzzleSolved(const SolveReport& report)
+void TForm1::BoardChanged(const BoardChange&)
 {
-    form_.keeping_.RecordSolve(report);
+    TellCursor();
 }
 
 // ---------------------------------------------------------------------------
@@ -256,7 +256,7 @@ void TForm1::BSettingsClick()
     stage_.WantNeighbours();
     stage_.ShowFoundMsg();
     if (FSettings->NeedRedraw)
-        game_.DrawBoard();
+        game_.Redraw();
 }
 
 void TForm1::LRecordClick()
@@ -276,8 +276,6 @@ void TForm1::TellCursor()
     if (cell == toldCursor_)
         return;
     toldCursor_ = cell;
-    // The board's table reports the cursor's cell as focused.
-    BoardRedrawn(panel_.IPuzzle);
     emit cursorMoved(cell);
 }
 

@@ -11,6 +11,7 @@
 // and the keys (Keys).
 
 #include "board_view.h"
+#include "change.h"
 #include "control_panel.h"
 #include "keeping.h"
 #include "keys.h"
@@ -44,7 +45,7 @@ struct Services {
     Outlet& outlet;
 };
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private ChangeWatcher {
     Q_OBJECT
 public:
     TForm1(Session& session, Services services);
@@ -102,17 +103,19 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The notices the game gives: the chime, the integrity report, a solve.
+    // The notices the game gives: the chime and the integrity report.
     class FormNotices final : public Notices {
     public:
         explicit FormNotices(TForm1& form) : form_(form) {}
         void PlaySound(const std::string& file) override;
         void ShowErr(const std::string& text) override;
-        void PuzzleSolved(const SolveReport& report) override;
 
     private:
         TForm1& form_;
     };
+
+    // Any change of the game: the cursor may have moved.
+    void BoardChanged(const BoardChange& change) override;
 
     void ConnectControls();
     // Runs a handler in the outlet's guard.

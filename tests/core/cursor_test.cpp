@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "cursor.h"
 #include "game_doubles.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,34 @@ INSTANTIATE_TEST_SUITE_P(
                     CursorCase{"FromTheSelectedCellOn", 6, {Left, Left, Up, Left, Left}, 0}),
     [](const testing::TestParamInfo<CursorCase>& test) { return std::string(test.param.name); });
 
+// The cursor's own rules, on a 3 x 2 board: where an arrow takes it from
+// where it stands, or from hidden (-1).
+TEST(Cursor, AnArrowShowsItOnTheSelectionOrTheFirstCellAndMovesItWithinTheGrid)
+{
+    struct Case {
+        const char* what;
+        int32_t cols, rows, at, selected, dx, dy;
+        std::optional<int32_t> to;
+    };
+    const Case cases[] = {
+        {"shown on the selected cell", 3, 2, -1, 4, 1, 0, 4},
+        {"shown on the first cell", 3, 2, -1, -1, 1, 0, 0},
+        {"a selection off the grid", 3, 2, -1, 6, 0, 1, 0},
+        {"a cell off a smaller grid is hidden", 3, 2, 8, -1, -1, 0, 0},
+        {"moved and held at the edges", 3, 2, 1, -1, 5, 5, 5},
+        {"against an edge: nowhere", 3, 2, 2, -1, 1, -1, std::nullopt},
+        {"no grid", 0, 0, -1, -1, 1, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<int16_t> order(static_cast<std::size_t>(c.cols * c.rows), 0);
+        const BoardState board(c.cols, c.rows, order, false);
+        BoardCursor cursor;
+        cursor.MoveTo(c.at);
+        EXPECT_EQ(cursor.Arrow(board, c.selected, c.dx, c.dy), c.to);
+    }
+}
+
 TEST(Cursor, TwoPressesExchangeAndSolveAsTwoClicksDo)
 {
     GameFixture keys, mouse;
@@ -74,7 +103,7 @@ TEST(Cursor, TwoPressesExchangeAndSolveAsTwoClicksDo)
     keys.game.MoveCursor(1, 0);
     keys.game.MoveCursor(0, 1); // cell 5
     ASSERT_TRUE(keys.game.PressAtCursor());
-    EXPECT_EQ(keys.game.move().SelCell, 5);
+    EXPECT_EQ(keys.game.SelectedCell(), 5);
     keys.game.MoveCursor(1, 0);
     keys.game.MoveCursor(0, 1); // cell 10
     ASSERT_TRUE(keys.game.PressAtCursor());
@@ -100,7 +129,7 @@ TEST(Cursor, NoPressWithoutACursorOrInSetup)
     f.Board(4, 4);
     f.Swap(0, 1);
     EXPECT_FALSE(f.game.PressAtCursor());
-    EXPECT_EQ(f.game.move().SelCell, -1);
+    EXPECT_EQ(f.game.SelectedCell(), std::nullopt);
 
     f.game.MoveCursor(0, 1);
     f.game.EnterSetup();
@@ -148,7 +177,7 @@ TEST(Cursor, TheBoardDrawnAgainKeepsTheCursorAndANewDealDropsIt)
     f.view.calls.clear();
     f.game.ToggleView();
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"DrawBoard", "DrawCursor 0", "Repaint"}));
-    f.game.Deal();
+    GameSeam::Deal(f.game);
     EXPECT_EQ(f.game.CursorCell(), std::nullopt);
 }
 

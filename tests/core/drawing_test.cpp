@@ -67,13 +67,13 @@ TEST(Drawing, GroupLinkPenFollowsTheCellHeight)
     GameFixture f;
     for (const auto& [cellH, pen] : {std::pair{50, 5}, {30, 3}, {10, 2}}) {
         f.Board(4, 4, 40, cellH);
-        EXPECT_EQ(f.game.DescribeGroupLinks().penWidth, pen) << cellH;
+        EXPECT_EQ(GameSeam::DescribeGroupLinks(f.game).penWidth, pen) << cellH;
     }
     f.Board(4, 4, 40, 30);
     f.Swap(5, 9);
     f.Swap(6, 10); // cells 5 and 6 hold pieces 9 and 10: a group of two
     f.Click(5);
-    const GroupLinks g = f.game.DescribeGroupLinks();
+    const GroupLinks g = GameSeam::DescribeGroupLinks(f.game);
     EXPECT_EQ(f.view.links.dots.size(), 2u); // what the view was told
     ASSERT_EQ(g.dots.size(), 2u);
     EXPECT_EQ(g.dots[0].cx, 60);

@@ -79,7 +79,7 @@ TEST(Fit, SizeSelectorWalksTheGridsOfTheProportionsUpAndDown)
     ScriptedRandom random;
     FixedClock clock;
     Game game(view, random, clock);
-    game.UseSettings(NewSettings("/"));
+    game.UseSettings(NewSettings("/").options);
     ASSERT_TRUE(game.FitPicture(4000, 3000, {1920, 1000, 10, 268}));
     ASSERT_EQ((Grid{game.board().Cols(), game.board().Rows()}), upward.front());
 
@@ -109,9 +109,7 @@ TEST(Fit, SizeSelectorWalksTheGridsOfTheProportionsUpAndDown)
 TEST(Fit, FitDealsWhenAskedAndResetsTheMoves)
 {
     GameFixture f;
-    Settings settings = NewSettings("/");
-    settings.moves = 7;
-    f.game.UseSettings(settings);
+    f.game.UseSettings(NewSettings("/").options, 7);
     ASSERT_TRUE(f.game.FitPicture(4000, 3000, {1920, 1000, 10, 268}));
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"PlaceBoardImages", "DrawBoard"}));
     EXPECT_EQ(f.view.boardBounds, (Rect{442, 10, 1304, 980}));
@@ -148,14 +146,14 @@ TEST(Fit, ARefitToANewClientAreaKeepsTheBoardAndItsMove)
     f.SetMoves(5);
     f.Click(3); // a selection under way
     const auto order = f.game.board().Order();
-    const auto group = f.game.move().InGroup;
+    const auto group = GameSeam::Move(f.game).InGroup;
     f.view = RecordingView();
 
     ASSERT_TRUE(f.game.Refit(1920, 1080, {1200, 760, 10, 268}));
     EXPECT_EQ((Grid{f.game.board().Cols(), f.game.board().Rows()}), (Grid{6, 4}));
     EXPECT_EQ(f.game.board().Order(), order);
-    EXPECT_EQ(f.game.move().InGroup, group);
-    EXPECT_EQ(f.game.move().SelCell, 3);
+    EXPECT_EQ(GameSeam::Move(f.game).InGroup, group);
+    EXPECT_EQ(f.game.SelectedCell(), 3);
     EXPECT_EQ(f.game.Moves(), 5);
     EXPECT_TRUE(f.view.score.empty()); // the score stands as it was
     // The picture's 16:9 on 1200 x 760: AvailW 1200 - 10 - 268 = 922.
@@ -164,7 +162,7 @@ TEST(Fit, ARefitToANewClientAreaKeepsTheBoardAndItsMove)
     EXPECT_EQ(f.view.boardBounds, (Rect{268 + (1200 - 268 - 918) / 2, 10, 918, 516}));
     EXPECT_TRUE(f.random.bounds.empty());
 
-    f.game.RedrawBoard();
+    f.game.Redraw();
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"PlaceBoardImages", "DrawBoard", "MarkSel 3 1", "DrawGroupLinks"}));
 
     // Too small for any board: nothing shown, nothing lost; back again.
@@ -180,7 +178,7 @@ TEST(Fit, ARefitToANewClientAreaKeepsTheBoardAndItsMove)
 TEST(Fit, ARefitNeedsAGridAndAPictureAndNeverDeals)
 {
     GameFixture f;
-    f.game.UseSettings(NewSettings("/"));
+    f.game.UseSettings(NewSettings("/").options);
     EXPECT_FALSE(f.game.Refit(1920, 1080, {1200, 760, 10, 268})); // nothing fitted yet
     f.Board(6, 4);
     EXPECT_FALSE(f.game.Refit(9, 10, {1200, 760, 10, 268}));
@@ -272,9 +270,9 @@ TEST(FitLimits, ASecondFitOfAFirstGridBelow16KeepsItsBoard)
     // First fit of a wanted 16 on 16:9 deals 5 x 3; the fit that follows at
     // activation must not turn it into 4 x 4 under the same arrangement.
     GameFixture f;
-    Settings settings = NewSettings("/");
-    settings.options.pieceCount = 16;
-    f.game.UseSettings(settings);
+    Options options = NewSettings("/").options;
+    options.pieceCount = 16;
+    f.game.UseSettings(options);
     ASSERT_TRUE(f.game.FitPicture(1920, 1080, {1920, 1000, 10, 268}));
     ASSERT_EQ(f.game.PieceCount(), 15);
     ASSERT_TRUE(f.game.FitPicture(1920, 1080, {1920, 1000, 10, 268}));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_doubles.h"
+#include "saved_game.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +59,8 @@ TEST(History, EachUndoBringsBackTheBoardBeforeItsMoveAndEachRedoTheBoardAfter)
     ASSERT_TRUE(states[1].locked[0] && !states[0].locked[0]);
     ASSERT_TRUE(states[3].locked[2] && !states[2].locked[2]);
     ASSERT_EQ(states[3].moves, 3);
-    EXPECT_TRUE(f.game.play().CanUndo());
-    EXPECT_FALSE(f.game.play().CanRedo());
+    EXPECT_TRUE(GameSeam::Play(f.game).CanUndo());
+    EXPECT_FALSE(GameSeam::Play(f.game).CanRedo());
 
     for (int k = 2; k >= 0; --k) {
         f.view = RecordingView();
@@ -68,16 +69,16 @@ TEST(History, EachUndoBringsBackTheBoardBeforeItsMoveAndEachRedoTheBoardAfter)
         EXPECT_EQ(f.view.calls, std::vector<std::string>{"DrawBoard"});
         EXPECT_EQ(f.view.score, ScoreText(k, 16));
         EXPECT_EQ(f.view.count.caption, std::to_string(f.game.board().CountWrong()) + " Left");
-        EXPECT_EQ(f.game.move().SelCell, -1);
+        EXPECT_EQ(f.game.SelectedCell(), std::nullopt);
     }
-    EXPECT_FALSE(f.game.play().CanUndo());
+    EXPECT_FALSE(GameSeam::Play(f.game).CanUndo());
     EXPECT_FALSE(f.game.Undo());
     for (int k = 1; k <= 3; ++k) {
         ASSERT_TRUE(f.game.Redo());
         EXPECT_EQ(f.Now(), states[static_cast<std::size_t>(k)]) << "redo to " << k;
         EXPECT_EQ(f.view.score, ScoreText(k, 16));
     }
-    EXPECT_FALSE(f.game.play().CanRedo());
+    EXPECT_FALSE(GameSeam::Play(f.game).CanRedo());
     EXPECT_FALSE(f.game.Redo());
     EXPECT_TRUE(f.view.sounds.empty());
 }
@@ -94,11 +95,12 @@ TEST(History, AGroupShiftIsOneStepAndASaveAfterItsUndoKeepsTheBoardAsShown)
     ASSERT_TRUE(f.game.Undo());
     EXPECT_EQ(f.Order(), start);
     EXPECT_EQ(f.game.Moves(), 0);
-    EXPECT_FALSE(f.game.play().CanUndo());
+    EXPECT_FALSE(GameSeam::Play(f.game).CanUndo());
 
-    f.game.SaveAtClose(SavedPicture{200, 160, "a.jpg", "key"});
+    SavedGame saved(f.game);
+    saved.Close(SavedPicture{200, 160, "a.jpg", "key"});
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(f.game.saved().order[static_cast<std::size_t>(i)], start[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(saved.Saved().order[static_cast<std::size_t>(i)], start[static_cast<std::size_t>(i)]) << i;
 
     ASSERT_TRUE(f.game.Redo());
     EXPECT_EQ(f.Order(), shifted);
@@ -118,7 +120,7 @@ TEST(History, RefusedMovesAreNoStepsButTheirCountIsPartOfTheBoardBefore)
     f.game.SetOption(Option::Lock, false);
     f.Click(0);
     ASSERT_EQ(f.game.Moves(), 1);
-    EXPECT_FALSE(f.game.play().CanUndo());
+    EXPECT_FALSE(GameSeam::Play(f.game).CanUndo());
 
     const State before = f.Now();
     f.Move(0, 4);
@@ -138,13 +140,13 @@ TEST(History, ANewMoveAfterAnUndoDropsWhatCouldBeRedone)
     const State afterFirst = f.Now();
     f.Move(2, 3);
     ASSERT_TRUE(f.game.Undo());
-    ASSERT_TRUE(f.game.play().CanRedo());
+    ASSERT_TRUE(GameSeam::Play(f.game).CanRedo());
     f.Move(4, 5);
-    EXPECT_FALSE(f.game.play().CanRedo());
+    EXPECT_FALSE(GameSeam::Play(f.game).CanRedo());
     ASSERT_TRUE(f.game.Undo());
     EXPECT_EQ(f.Now(), afterFirst);
     ASSERT_TRUE(f.game.Undo());
-    EXPECT_FALSE(f.game.play().CanUndo());
+    EXPECT_FALSE(GameSeam::Play(f.game).CanUndo());
     EXPECT_EQ(f.game.Moves(), 0);
 }
 
@@ -157,18 +159,18 @@ TEST(History, NothingIsUndoneInSetupAndAnUndoDropsAMoveUnderWay)
     f.Move(0, 1);
     f.game.EnterSetup();
     f.view = RecordingView();
-    EXPECT_FALSE(f.game.play().CanUndo());
+    EXPECT_FALSE(GameSeam::Play(f.game).CanUndo());
     EXPECT_FALSE(f.game.Undo());
     EXPECT_TRUE(f.view.calls.empty());
     EXPECT_EQ(f.game.Moves(), 1);
 
     f.game.EnterPlay();
     f.Click(2);
-    ASSERT_EQ(f.game.move().SelCell, 2);
+    ASSERT_EQ(f.game.SelectedCell(), 2);
     ASSERT_TRUE(f.game.Undo());
-    EXPECT_EQ(f.game.move().SelCell, -1);
+    EXPECT_EQ(f.game.SelectedCell(), std::nullopt);
     f.Click(4); // a first click again, not the end of a move
-    EXPECT_EQ(f.game.move().SelCell, 4);
+    EXPECT_EQ(f.game.SelectedCell(), 4);
     EXPECT_EQ(f.game.Moves(), 0);
 }
 
@@ -183,8 +185,8 @@ TEST(History, AnUndoBackToASolvedBoardShowsItSolvedWithoutTheChimeAndKeepsNothin
     ASSERT_TRUE(f.game.Undo());
     EXPECT_EQ(f.view.count.caption, "Solved!");
     EXPECT_TRUE(f.view.sounds.empty());
-    EXPECT_FALSE(f.game.play().CanRedo());
-    EXPECT_FALSE(f.game.play().CanUndo());
+    EXPECT_FALSE(GameSeam::Play(f.game).CanRedo());
+    EXPECT_FALSE(GameSeam::Play(f.game).CanUndo());
 }
 
 TEST(History, TheLocksOfUndoneBoardsFollowTheLockOptionAsItIsNow)
@@ -216,13 +218,14 @@ TEST(History, DealsRestoresFitsTheModeButtonAndSolvesForgetEveryStep)
         bool forgets;
     };
     const std::vector<Case> cases{
-        {"a deal", [](History& f) { f.game.Deal(); }, true},
+        {"a deal", [](History& f) { GameSeam::Deal(f.game); }, true},
         {"a restore", [](History& f) { f.Arrange(f.Order()); }, true},
         {"the saved puzzle restored",
          [](History& f) {
-             f.game.SaveAtClose(SavedPicture{200, 160, "a.jpg", "key"});
-             ASSERT_TRUE(f.game.PuzzleWaits(true));
-             ASSERT_TRUE(f.game.RestoreWaitingPuzzle(200, 160, std::nullopt));
+             SavedGame saved(f.game);
+             saved.Close(SavedPicture{200, 160, "a.jpg", "key"});
+             ASSERT_TRUE(saved.Waits(true));
+             ASSERT_TRUE(saved.Restore(200, 160, std::nullopt));
          },
          true},
         {"a fit", [](History& f) { f.game.FitPicture(200, 160, {200, 160, 0, 0}); }, true},
@@ -234,7 +237,12 @@ TEST(History, DealsRestoresFitsTheModeButtonAndSolvesForgetEveryStep)
              f.game.SwitchMode();
          },
          true},
-        {"a settings block", [](History& f) { f.game.UseSettings(f.game.CurrentSettings()); }, true},
+        {"a settings block",
+         [](History& f) {
+             SavedGame saved(f.game);
+             saved.UseSettings(saved.CurrentSettings());
+         },
+         true},
         {"the solving move",
          [](History& f) {
              f.Move(2, 3);
@@ -261,10 +269,10 @@ TEST(History, DealsRestoresFitsTheModeButtonAndSolvesForgetEveryStep)
         f.Move(4, 5);
         f.Move(4, 5);
         ASSERT_TRUE(f.game.Undo()); // left: cells 2 and 3 exchanged
-        ASSERT_TRUE(f.game.play().CanUndo() && f.game.play().CanRedo());
+        ASSERT_TRUE(GameSeam::Play(f.game).CanUndo() && GameSeam::Play(f.game).CanRedo());
         c.act(f);
         ASSERT_FALSE(f.game.SetupMode());
-        EXPECT_EQ(f.game.play().CanUndo(), !c.forgets);
-        EXPECT_EQ(f.game.play().CanRedo(), !c.forgets);
+        EXPECT_EQ(GameSeam::Play(f.game).CanUndo(), !c.forgets);
+        EXPECT_EQ(GameSeam::Play(f.game).CanRedo(), !c.forgets);
     }
 }

@@ -16,7 +16,7 @@ struct Moves : GameFixture {
     {
         std::vector<int> g;
         for (int i = 0; i < game.PieceCount(); ++i)
-            if (game.move().InGroup[i])
+            if (GameSeam::Move(game).InGroup[i])
                 g.push_back(i);
         return g;
     }
@@ -39,10 +39,10 @@ TEST(Moves, FirstClickGrowsAndDrawsTheGroupRightLeftUpDown)
     EXPECT_EQ(f.Group(), (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(f.view.calls,
               (std::vector<std::string>{"MarkSel 5 1", "MarkSel 6 0", "MarkSel 7 0", "DrawGroupLinks", "Repaint"}));
-    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 5), 4);
-    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 6), 1 | 4);
-    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 7), 1);
-    EXPECT_EQ(f.game.move().SelCell, 5);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), GameSeam::Move(f.game).InGroup, 5), 4);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), GameSeam::Move(f.game).InGroup, 6), 1 | 4);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), GameSeam::Move(f.game).InGroup, 7), 1);
+    EXPECT_EQ(f.game.SelectedCell(), 5);
     EXPECT_EQ(f.view.score, "0 Moves\r\n0 %  16");
 }
 
@@ -54,7 +54,7 @@ TEST(Moves, GroupsNeverWrapAcrossAnEdgeOfThePictureOrTheBoard)
     f.Swap(6, 4); // cells 5, 6 hold pieces 3, 4: piece 3 ends a picture row
     f.Click(5);
     EXPECT_EQ(f.Group(), std::vector<int>{5});
-    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 5), 0);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), GameSeam::Move(f.game).InGroup, 5), 0);
 
     Moves g;
     g.Board(4, 4);
@@ -70,9 +70,9 @@ TEST(Moves, GroupLinksJoinEveryPairOfNeighbouringMembers)
     f.Board(4, 4); // all in place: the whole board is one group
     f.Click(5);
     EXPECT_EQ(f.Group().size(), 16u);
-    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 0), 4 | 8);
-    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 5), 1 | 2 | 4 | 8);
-    EXPECT_EQ(GroupLinkBits(f.game.board(), f.game.move().InGroup, 15), 1 | 2);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), GameSeam::Move(f.game).InGroup, 0), 4 | 8);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), GameSeam::Move(f.game).InGroup, 5), 1 | 2 | 4 | 8);
+    EXPECT_EQ(GroupLinkBits(f.game.board(), GameSeam::Move(f.game).InGroup, 15), 1 | 2);
 }
 
 TEST(Moves, SecondClickOnTheSelectedCellEndsTheMoveUncounted)
@@ -84,7 +84,7 @@ TEST(Moves, SecondClickOnTheSelectedCellEndsTheMoveUncounted)
     f.view.calls.clear();
     f.Click(0);
     EXPECT_EQ(f.game.Moves(), 0);
-    EXPECT_EQ(f.game.move().SelCell, -1);
+    EXPECT_EQ(f.game.SelectedCell(), std::nullopt);
     // The swap of the cell with itself draws it twice, then the group is redrawn.
     EXPECT_EQ(f.view.calls, (std::vector<std::string>{"DrawCell 0", "DrawCell 0", "DrawCell 0", "Repaint"}));
 }
@@ -114,9 +114,9 @@ TEST(Moves, AGroupShiftedOverItselfLeavesTheDisplacedPieceWhereTheGroupWas)
     f.Click(2);
     f.Click(1);
     EXPECT_EQ(f.Order(), (std::vector<int>{5, 6, 7, 0, 4, 1, 2, 3, 8, 9, 10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(f.game.move().MoveDX, -1);
-    EXPECT_EQ(f.game.move().MoveDY, 0);
-    EXPECT_EQ(f.game.move().MoveOffset, -1);
+    EXPECT_EQ(GameSeam::Move(f.game).MoveDX, -1);
+    EXPECT_EQ(GameSeam::Move(f.game).MoveDY, 0);
+    EXPECT_EQ(GameSeam::Move(f.game).MoveOffset, -1);
     EXPECT_EQ(f.game.Moves(), 1);
 }
 
@@ -143,7 +143,7 @@ TEST(Moves, AGroupThatWouldLeaveTheBoardIsRefusedButTheMoveCounts)
     f.Click(3);
     EXPECT_EQ(f.Order(), before);
     EXPECT_EQ(f.game.Moves(), 1);
-    EXPECT_EQ(f.game.move().SelCell, -1);
+    EXPECT_EQ(f.game.SelectedCell(), std::nullopt);
 }
 
 TEST(Moves, AGroupThatWouldLandOnALockedCellIsRefused)
@@ -167,12 +167,12 @@ TEST(Moves, LockedCellsAreIgnoredAndKeepASelectionUnderWay)
     f.Swap(0, 1);
     f.Click(5); // locked: nothing at all
     EXPECT_TRUE(f.view.calls.empty());
-    EXPECT_EQ(f.game.move().SelCell, -1);
+    EXPECT_EQ(f.game.SelectedCell(), std::nullopt);
     f.Click(0);
     f.view.calls.clear();
     f.Click(5);
     EXPECT_TRUE(f.view.calls.empty());
-    EXPECT_EQ(f.game.move().SelCell, 0);
+    EXPECT_EQ(f.game.SelectedCell(), 0);
     EXPECT_EQ(f.game.Moves(), 0);
     f.Click(1);
     EXPECT_EQ(f.game.board().Order()[0], 0);
@@ -208,7 +208,7 @@ TEST(Moves, AGroupLockedBeforeTheSecondClickStaysHome)
     f.Click(0); // a shift by one to the left would fit on the board
     EXPECT_EQ(f.Order(), before);
     EXPECT_EQ(f.game.Moves(), 1);
-    EXPECT_EQ(f.game.move().SelCell, -1);
+    EXPECT_EQ(f.game.SelectedCell(), std::nullopt);
 }
 
 TEST(Moves, RightClickDropsTheSelectionAndSwitchesTheView)
@@ -219,7 +219,7 @@ TEST(Moves, RightClickDropsTheSelectionAndSwitchesTheView)
     f.Click(0);
     f.view.calls.clear();
     f.Click(3, MouseButton::Right);
-    EXPECT_EQ(f.game.move().SelCell, -1);
+    EXPECT_EQ(f.game.SelectedCell(), std::nullopt);
     EXPECT_FALSE(f.game.ShowMixed());
     EXPECT_EQ(f.view.shuf, "Ordered");
     EXPECT_EQ(f.view.calls, std::vector<std::string>{"DrawBoard"});
@@ -227,7 +227,7 @@ TEST(Moves, RightClickDropsTheSelectionAndSwitchesTheView)
     EXPECT_TRUE(f.game.ShowMixed());
     EXPECT_EQ(f.view.shuf, "Mixed");
     f.Click(15);
-    EXPECT_EQ(f.game.move().SelCell, 15);
+    EXPECT_EQ(f.game.SelectedCell(), 15);
 }
 
 TEST(Moves, SetupModeAndPositionsOffTheGridDoNothing)
@@ -242,7 +242,7 @@ TEST(Moves, SetupModeAndPositionsOffTheGridDoNothing)
     f.game.ClickCell(-1, 10);
     f.game.ClickCell(10, 4 * 40 + 3);
     EXPECT_TRUE(f.view.calls.empty());
-    EXPECT_EQ(f.game.move().SelCell, -1);
+    EXPECT_EQ(f.game.SelectedCell(), std::nullopt);
     EXPECT_TRUE(f.game.ShowMixed());
 }
 

@@ -55,9 +55,9 @@ TEST(Robustness, AnyPieceCountInTheSettingsDealsABoardTheGameCanHold)
             Xoshiro256 random(7);
             FixedClock clock;
             Game game(random, clock);
-            Settings settings = NewSettings("/p/");
-            settings.options.pieceCount = count;
-            game.UseSettings(settings);
+            Options options = NewSettings("/p/").options;
+            options.pieceCount = count;
+            game.UseSettings(options);
             const LayoutValues v = ComputeLayoutValues(1920, 1017);
             game.RequestDeal(true);
             ASSERT_TRUE(game.FitPicture(p.w, p.h, {1920, 1017, v.Margin, v.PanelW}));
@@ -85,7 +85,7 @@ TEST(Robustness, ASavedGridAtTheLimitsIsRestoredAsItIsWhateverThePictureAndWindo
                 std::vector<int16_t> order(static_cast<std::size_t>(n));
                 for (int32_t i = 0; i < n; ++i)
                     order[static_cast<std::size_t>(i)] = static_cast<int16_t>(n - 1 - i);
-                game.UseSettings(NewSettings("/p/"));
+                game.UseSettings(NewSettings("/p/").options);
                 game.ContinuePuzzle(g.cols, g.rows, order);
                 game.RequestDeal(false);
                 const LayoutValues v = ComputeLayoutValues(win.w, win.h);

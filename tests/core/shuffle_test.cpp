@@ -16,7 +16,7 @@ TEST(Shuffle, ForwardFisherYatesDrawsFromShrinkingRangesAndSeedsFromTheClock)
     f.Board(4, 4);
     f.clock.now = 123456;
     f.random.answers = {15, 0, 3};
-    f.game.Deal();
+    GameSeam::Deal(f.game);
 
     EXPECT_EQ(f.random.seeds, std::vector<uint64_t>{123456});
     std::vector<int32_t> want(15);
@@ -30,7 +30,7 @@ TEST(Shuffle, ForwardFisherYatesDrawsFromShrinkingRangesAndSeedsFromTheClock)
     EXPECT_EQ(f.game.board().Order()[5], 2);
 
     f.clock.now = 777;
-    f.game.Deal();
+    GameSeam::Deal(f.game);
     EXPECT_EQ(f.random.seeds.back(), 777u);
 }
 
@@ -45,7 +45,7 @@ struct RealGame {
     Game game{view, random, clock};
     RealGame(int32_t cols, int32_t rows)
     {
-        game.UseSettings(NewSettings("/"));
+        game.UseSettings(NewSettings("/").options);
         game.ContinuePuzzle(cols, rows, {});
     }
 };
@@ -59,7 +59,7 @@ TEST(Shuffle, RealGeneratorGivesAPermutation)
     FixedClock& clock = real.clock;
     for (uint64_t t = 0; t < 20; ++t) {
         clock.now = t;
-        game.Deal();
+        GameSeam::Deal(game);
         std::vector<int16_t> order(game.board().Order().begin(), game.board().Order().end());
         std::sort(order.begin(), order.end());
         for (int i = 0; i < 400; ++i)
@@ -77,7 +77,7 @@ TEST(Shuffle, RealGeneratorDealsADifferentOrderForEachTick)
     std::set<std::vector<int16_t>> deals;
     for (uint64_t t = 0; t < 20; ++t) {
         clock.now = t;
-        game.Deal();
+        GameSeam::Deal(game);
         std::vector<int16_t> order(game.board().Order().begin(), game.board().Order().begin() + 16);
         EXPECT_NE(order, inOrder) << "tick " << t;
         deals.insert(std::move(order));
@@ -94,22 +94,21 @@ TEST(Shuffle, LocksFollowTheOptionAndTheStateIsReset)
         // Every piece home and locked, and then a block whose lock option
         // and move count say otherwise.
         f.game.SetOption(Option::Lock, true);
-        Settings settings = f.game.CurrentSettings();
-        settings.options.lockOn = lockOn;
-        settings.moves = 12;
-        f.game.UseSettings(settings);
-        ASSERT_EQ(f.game.move().SelCell, 5);
+        Options options = f.game.options();
+        options.lockOn = lockOn;
+        f.game.UseSettings(options, 12);
+        ASSERT_EQ(f.game.SelectedCell(), 5);
         ASSERT_TRUE(f.game.board().Locked()[3]);
         f.game.RequestDeal(true);
         f.view = RecordingView();
         f.random.answers = {1, 0, 0, 5}; // pieces 1, 2, 4.. move, others stay home
-        f.game.Deal();
+        GameSeam::Deal(f.game);
         for (int i = 0; i < 16; ++i)
             EXPECT_EQ(f.game.board().Locked()[i], lockOn && f.game.board().Order()[i] == i) << i;
-        EXPECT_EQ(f.game.move().SelCell, -1);
+        EXPECT_EQ(f.game.SelectedCell(), std::nullopt);
         EXPECT_EQ(f.game.Moves(), 0);
         EXPECT_FALSE(f.game.DealWaiting());
-        EXPECT_TRUE(f.game.move().InGroup[7]);
+        EXPECT_TRUE(GameSeam::Move(f.game).InGroup[7]);
         EXPECT_EQ(f.view.calls, std::vector<std::string>{"DrawBoard"});
     }
 }
@@ -118,7 +117,7 @@ TEST(Shuffle, AOneCellBoardTakesNoPass)
 {
     GameFixture f;
     f.Board(1, 1);
-    f.game.Deal();
+    GameSeam::Deal(f.game);
     EXPECT_TRUE(f.random.bounds.empty());
     EXPECT_EQ(f.game.board().Order()[0], 0);
 }

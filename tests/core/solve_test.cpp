@@ -14,6 +14,7 @@ struct Solve : GameFixture {
     {
         Board(cols, rows);
         game.SetView(&seen);
+        game.Watch(seen);
         game.SetOption(Option::Group, false);
     }
     void Move(int32_t from, int32_t to)
@@ -30,57 +31,57 @@ TEST(Solve, PlayTimeRunsFromTheDealAndOnlyInPlay)
     Solve f;
     f.Play(4, 4);
     f.clock.now = 1000;
-    f.game.Deal();
-    EXPECT_TRUE(f.game.play().PlayTimeKnown());
-    EXPECT_EQ(f.game.play().PlayMs(), 0);
+    GameSeam::Deal(f.game);
+    EXPECT_TRUE(GameSeam::Play(f.game).PlayTimeKnown());
+    EXPECT_EQ(GameSeam::Play(f.game).PlayMs(), 0);
     f.clock.now = 6000;
-    EXPECT_EQ(f.game.play().PlayMs(), 5000);
+    EXPECT_EQ(GameSeam::Play(f.game).PlayMs(), 5000);
     f.game.EnterSetup();
     f.clock.now = 100000;
-    EXPECT_EQ(f.game.play().PlayMs(), 5000);
+    EXPECT_EQ(GameSeam::Play(f.game).PlayMs(), 5000);
     f.game.EnterPlay();
     f.clock.now = 101000;
     f.game.EnterPlay(); // already in play: the clock keeps its start
     f.clock.now = 102500;
-    EXPECT_EQ(f.game.play().PlayMs(), 7500);
+    EXPECT_EQ(GameSeam::Play(f.game).PlayMs(), 7500);
     f.game.SwitchMode();
     f.clock.now = 200000;
     f.game.SwitchMode();
     f.clock.now = 201000;
-    EXPECT_EQ(f.game.play().PlayMs(), 8500);
+    EXPECT_EQ(GameSeam::Play(f.game).PlayMs(), 8500);
     f.clock.now = 150000; // a clock that went back adds nothing
-    EXPECT_EQ(f.game.play().PlayMs(), 7500);
+    EXPECT_EQ(GameSeam::Play(f.game).PlayMs(), 7500);
 
     // A deal in setup waits for play.
     f.clock.now = 300000;
     f.game.EnterSetup();
-    f.game.Deal();
+    GameSeam::Deal(f.game);
     f.clock.now = 303000;
-    EXPECT_EQ(f.game.play().PlayMs(), 0);
+    EXPECT_EQ(GameSeam::Play(f.game).PlayMs(), 0);
     f.game.EnterPlay();
     f.clock.now = 304000;
-    EXPECT_EQ(f.game.play().PlayMs(), 1000);
-    EXPECT_TRUE(f.game.play().PlayTimeKnown());
+    EXPECT_EQ(GameSeam::Play(f.game).PlayMs(), 1000);
+    EXPECT_TRUE(GameSeam::Play(f.game).PlayTimeKnown());
 
     // A restored puzzle whose count was not kept: its time is not known.
     f.game.ContinuePuzzle(4, 4, f.Order());
-    EXPECT_FALSE(f.game.play().PlayTimeKnown());
+    EXPECT_FALSE(GameSeam::Play(f.game).PlayTimeKnown());
 }
 
 TEST(Solve, ParFollowsEachDealAndRestore)
 {
     Solve f;
     f.Play(4, 4);
-    EXPECT_EQ(f.game.play().Par(), 0);
+    EXPECT_EQ(GameSeam::Play(f.game).Par(), 0);
     f.Swap(3, 12);
-    EXPECT_EQ(f.game.play().Par(), 1);
+    EXPECT_EQ(GameSeam::Play(f.game).Par(), 1);
     f.random.answers = {5, 9, 0, 2, 7, 3};
-    f.game.Deal();
-    EXPECT_GT(f.game.play().Par(), 1);
-    EXPECT_EQ(f.game.play().Par(), Par(f.Order()));
+    GameSeam::Deal(f.game);
+    EXPECT_GT(GameSeam::Play(f.game).Par(), 1);
+    EXPECT_EQ(GameSeam::Play(f.game).Par(), Par(f.Order()));
     // A damaged arrangement, piece 0 twice: no par.
     f.Arrange({0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
-    EXPECT_EQ(f.game.play().Par(), -1);
+    EXPECT_EQ(GameSeam::Play(f.game).Par(), -1);
 }
 
 TEST(Solve, TheSolvingMoveReportsOnceAfterTheLabelWithMovesTimeParAndGrid)
@@ -89,7 +90,7 @@ TEST(Solve, TheSolvingMoveReportsOnceAfterTheLabelWithMovesTimeParAndGrid)
     f.Play(5, 4);
     f.clock.now = 1000;
     f.random.answers = {1}; // the deal exchanges cells 0 and 1, the rest stay
-    f.game.Deal();
+    GameSeam::Deal(f.game);
     ASSERT_EQ(f.game.board().CountWrong(), 2);
     f.clock.now = 30000;
     f.Move(5, 6);

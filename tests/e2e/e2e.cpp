@@ -242,7 +242,7 @@ Simulation::Simulation(const IniRec& ini, const std::vector<int>& order, int col
     // exactly these cells.
     IniRec sealed = ini;
     sealed.Seal();
-    game.UseSettings(SettingsCodec::Decode(sealed.Bytes()).value());
+    saved.UseSettings(SettingsCodec::Decode(sealed.Bytes()).value());
     game.ContinuePuzzle(cols, rows, std::vector<int16_t>(order.begin(), order.end()));
     game.EnterPlay();
     game.RequestDeal(false);

@@ -5,6 +5,7 @@
 
 #include "fit.h"
 #include "game.h"
+#include "saved_game.h"
 #include "settings_block.h"
 #include "player.h"
 #include "colours.h"
@@ -106,6 +107,7 @@ struct Simulation {
     Xoshiro256 random;
     test::FixedClock clock;
     Game game{random, clock};
+    SavedGame saved{game};
 };
 
 } // namespace morvane::e2e

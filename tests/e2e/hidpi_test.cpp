@@ -252,7 +252,7 @@ TEST_F(EndToEnd, AnErrorBoxAGroupAndASolveOnAScaledScreen)
     const int cw = board.width() / cols;
     const int ch = board.height() / rows;
     sim.Click(0);
-    ASSERT_TRUE(sim.game.move().InGroup[0] && sim.game.move().InGroup[1]);
+    ASSERT_TRUE(GameSeam::Move(sim.game).InGroup[0] && GameSeam::Move(sim.game).InGroup[1]);
     const QPoint first = CellCentre(board, cols, rows, 0);
     player->Click(first.x(), first.y());
     const QImage group = player->ScreenChangedFrom(restored);

@@ -80,7 +80,7 @@ TEST_F(EndToEnd, PlaySwapsPiecesAndShiftsGroups)
     const QImage group = click(0, mixed, "group-selected");
     EXPECT_TRUE(Is(pixel(group, at(0, cw / 4 + 1, ch / 2)), Lime)) << "the marker's left side";
     EXPECT_TRUE(Is(pixel(group, at(0, cw / 2, ch / 4 + 1)), Lime)) << "the marker's top";
-    EXPECT_TRUE(sim.game.move().InGroup[0] && sim.game.move().InGroup[1]);
+    EXPECT_TRUE(GameSeam::Move(sim.game).InGroup[0] && GameSeam::Move(sim.game).InGroup[1]);
     EXPECT_TRUE(dot(group, 0));
     EXPECT_TRUE(dot(group, 1));
     EXPECT_TRUE(linkRight(group, 0));

@@ -12,6 +12,7 @@
 // see every content.
 
 #include "game.h"
+#include "saved_game.h"
 #include "settings_block.h"
 #include "settings_codec.h"
 #include "layout.h"
@@ -48,7 +49,7 @@ void CheckBoard(const Game& game, int32_t cols, int32_t rows)
     FUZZ_CHECK(game.PieceCount() <= MaxCells);
     FUZZ_CHECK(b.Cols() == cols && b.Rows() == rows);
     FUZZ_CHECK(!CheckOrderReport(b.Order(), game.PieceCount()));
-    FUZZ_CHECK(game.move().SelCell >= -1 && game.move().SelCell < game.PieceCount());
+    FUZZ_CHECK(GameSeam::Move(game).SelCell >= -1 && GameSeam::Move(game).SelCell < game.PieceCount());
 }
 
 // Window resizes with the same picture, then clicks mostly on the board,
@@ -95,15 +96,16 @@ void Restore(const Settings& settings, fuzz::Bytes& in)
     Xoshiro256 random(1);
     FixedClock clock;
     Game game(random, clock);
-    game.UseSettings(settings);
-    FUZZ_CHECK(game.PuzzleWaits(true));
+    SavedGame saved(game);
+    saved.UseSettings(settings);
+    FUZZ_CHECK(saved.Waits(true));
     const int32_t picW = settings.saved.pixW & 0xFFFF;
     const int32_t picH = settings.saved.pixH & 0xFFFF;
     // A picture of another size is another copy's: it restores nothing.
-    FUZZ_CHECK(!game.RestoreWaitingPuzzle(picW + 1, picH, std::nullopt));
+    FUZZ_CHECK(!saved.Restore(picW + 1, picH, std::nullopt));
     FUZZ_CHECK(game.board().Cols() == 0);
-    game.PuzzleWaits(true);
-    if (!game.RestoreWaitingPuzzle(picW, picH, std::nullopt)) {
+    saved.Waits(true);
+    if (!saved.Restore(picW, picH, std::nullopt)) {
         FUZZ_CHECK(PixelArea(picW, picH) <= 100);
         return;
     }
@@ -127,7 +129,7 @@ void Deal(const Settings& settings, fuzz::Bytes& in)
     Xoshiro256 random(1);
     FixedClock clock;
     Game game(random, clock);
-    game.UseSettings(settings);
+    game.UseSettings(settings.options, settings.moves);
     game.EnterSetup();
     game.RequestDeal(true);
 

@@ -146,7 +146,7 @@ TEST(Accessibility, TheBoardInPlayIsATableOfNamedCells)
     Window w;
     w.PlayBoard(400, 300, 4, 4);
     w.Swap(1, 6);
-    w.game().RedrawBoard();
+    w.game().Redraw();
     QAccessibleInterface* board = Accessible(w.form->Panel().IPuzzle);
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->role(), QAccessible::Table);
@@ -180,7 +180,7 @@ TEST(Accessibility, AMoveRenamesTheCellsItChanges)
     Window w;
     w.PlayBoard(400, 300, 4, 4);
     w.Swap(1, 6);
-    w.game().RedrawBoard();
+    w.game().Redraw();
     QAccessibleTableInterface* table = Accessible(w.form->Panel().IPuzzle)->tableInterface();
     ASSERT_NE(table, nullptr);
 

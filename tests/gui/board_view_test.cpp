@@ -57,9 +57,9 @@ struct ViewedBoard : NullView {
     {
         board.InitPuzCanvas();
         board.SetDevicePixelRatio(ratio);
-        Settings settings = NewSettings("/p/");
-        settings.options.lockOn = false;
-        game.UseSettings(settings);
+        Options options = NewSettings("/p/").options;
+        options.lockOn = false;
+        game.UseSettings(options);
         Arrange(cols, rows, [](int cell) { return cell; });
         game.EnterPlay();
         game.RequestDeal(false);
@@ -75,7 +75,7 @@ struct ViewedBoard : NullView {
         std::vector<int16_t> order(static_cast<std::size_t>(cols * rows));
         for (int cell = 0; cell < cols * rows; ++cell)
             order[static_cast<std::size_t>(cell)] = static_cast<int16_t>(pieceOf(cell));
-        game.DealArranged(cols, rows, order);
+        GameSeam::DealArranged(game, cols, rows, order);
     }
     void Click(int cell, MouseButton button = MouseButton::Left)
     {
@@ -157,7 +157,7 @@ TEST(BoardView, EachCellIsAnUnscaledDeviceBlockOfItsPiece)
     for (const Case c : {Case{1.25, 25, 15}, {1.5, 25, 15}, {1.5, 30, 20}, {2, 30, 20}}) {
         ViewedBoard b(c.ratio, 4, 4, c.cellW, c.cellH);
         b.Arrange(4, 4, [](int cell) { return 15 - cell; }); // the board turned round: no piece home
-        b.game.DrawBoard();
+        GameSeam::DrawBoard(b.game);
         const QImage& preview = b.board.PreviewBitmap();
         for (int cell = 0; cell < 16; ++cell) {
             const QRect logical = b.CellRect(cell);
@@ -203,13 +203,13 @@ TEST(BoardView, FramesAndTheMarkerLieWhereTheRatioPutsThemWithScaledWidths)
         ViewedBoard b(c.ratio, 4, 4, 30, 20);
         QRgb colour = Lime;
         if (c.marker) {
-            b.game.DrawBoard();
+            GameSeam::DrawBoard(b.game);
             b.board.MarkSel(DescribeMarker(b.game.geometry(), 0, 1));
         } else {
             colour = Blue;
             b.Arrange(4, 4, [](int cell) { return 15 - cell; }); // no piece home: every cell framed blue
             b.game.SetOption(Option::Lock, true);
-            b.game.DrawBoard();
+            GameSeam::DrawBoard(b.game);
         }
         const int width = Device(60, c.ratio);
         const int height = Device(40, c.ratio);
@@ -234,7 +234,7 @@ TEST(BoardView, TheCursorIsACrispTwoToneRingOnTheCellsEdgeAndLeavesNoTrace)
         ViewedBoard b(c.ratio, 4, 4, 30, 20);
         b.Arrange(4, 4, [](int cell) { return cell < 2 ? 1 - cell : cell; });
         b.game.SetOption(Option::Lock, true); // the blue frames of the movable cells as well
-        b.game.DrawBoard();
+        GameSeam::DrawBoard(b.game);
         const QImage before = b.Puzzle().copy();
         const int row = Device(10, c.ratio);
         const int width = Device(60, c.ratio);
@@ -257,7 +257,7 @@ TEST(BoardView, GroupLinksAndDotsScaleWithTheRatio)
         ViewedBoard b(c.ratio, 4, 4, 60, 50);
         // Cells 0 and 1 hold pieces 4 and 5: a group of two.
         b.Arrange(4, 4, [](int cell) { return cell < 2 ? cell + 4 : cell < 4 ? cell : cell < 6 ? cell - 4 : cell; });
-        b.game.DrawBoard();
+        GameSeam::DrawBoard(b.game);
         b.Click(0);
         int thick = 0;
         for (int y = 0; y < Device(50, c.ratio); ++y)
@@ -298,7 +298,7 @@ TEST(BoardView, PieceNumbersAreSetAtDeviceResolution)
     ViewedBoard two(2, 4, 4, 60, 40);
     for (ViewedBoard* b : {&one, &two}) {
         b->game.SetOption(Option::Nums, true);
-        b->game.DrawCell(0);
+        GameSeam::DrawCell(b->game, 0);
     }
     EXPECT_NE(two.Puzzle().pixel(7, 8), White) << "the box starts 4 logical pixels in";
     EXPECT_EQ(two.Puzzle().pixel(8, 8), White);
@@ -320,7 +320,7 @@ TEST(BoardView, TheImageControlsShowDevicePixelsOneToOne)
     for (const qreal ratio : {1.5, 2.0}) {
         ViewedBoard b(ratio, 4, 4, 30, 20);
         b.Arrange(4, 4, [](int cell) { return 15 - cell; });
-        b.game.DrawBoard();
+        GameSeam::DrawBoard(b.game);
         const QImage& bitmap = b.Puzzle();
         // The whole control, and one exposed cell of it, drawn on a device
         // of the same ratio.
@@ -391,7 +391,7 @@ TEST(BoardView, AMoveRepaintsTheCellsItTouchedAndAWholeDrawEverything)
         b.host.show();
         PaintLog log;
         b.puzzle->installEventFilter(&log);
-        b.game.DrawBoard();
+        GameSeam::DrawBoard(b.game);
         EXPECT_EQ(log.Next(), QRegion(b.puzzle->rect()));
 
         b.Click(0);

@@ -195,7 +195,7 @@ TEST_F(DiskFault, AFullDiskKeepsTheSettingsFileAndTheGameGoesOn)
     Unfill();
     w.form->FormClose();
     EXPECT_EQ(w.dialogs.errors.size(), 2u);
-    EXPECT_TRUE(ReadAll(iniPath()) == w.game().SettingsFile());
+    EXPECT_TRUE(ReadAll(iniPath()) == w.saved().SettingsFile());
     EXPECT_FALSE(w.game().options().soundOn);
     EXPECT_TRUE(w.dialogs.reports.empty());
 }
@@ -236,12 +236,12 @@ TEST_P(DiskFaultAtClose, AnUnfinishedPuzzleThatCannotBeSavedLeavesTheLastSaveAnd
     ExpectTheLastSave(!c.iniWritten);
     if (c.iniWritten) {
         // It promises no saved puzzle, and keeps the last one's fields.
-        EXPECT_TRUE(ReadAll(iniPath()) == w.game().SettingsFile());
+        EXPECT_TRUE(ReadAll(iniPath()) == w.saved().SettingsFile());
         IniRec before;
         ASSERT_TRUE(before.Assign(oldIni()));
-        EXPECT_FALSE(InMemory(w.game()).HaveSaved());
+        EXPECT_FALSE(InMemory(w.saved()).HaveSaved());
         for (int i = 0; i < 30; ++i)
-            EXPECT_EQ(InMemory(w.game()).SavedOrder(i), before.SavedOrder(i)) << i;
+            EXPECT_EQ(InMemory(w.saved()).SavedOrder(i), before.SavedOrder(i)) << i;
     }
 
     // Play goes on, and once the fault is gone the close saves the puzzle.
@@ -293,7 +293,7 @@ TEST_F(DiskFault, ADiskThatFillsUpAfterThePictureIsWrittenAheadKeepsTheLastSaved
                                                          " )\r\n\r\nMorvane.ini could not be saved: " +
                                                          std::strerror(ENOSPC)});
     ExpectTheLastSave(false);
-    EXPECT_TRUE(ReadAll(iniPath()) == w.game().SettingsFile());
+    EXPECT_TRUE(ReadAll(iniPath()) == w.saved().SettingsFile());
     EXPECT_FALSE(OnDisk(iniPath()).HaveSaved());
 
     // Play goes on, and with room again the close saves the puzzle.

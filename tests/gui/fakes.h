@@ -2,6 +2,7 @@
 #pragma once
 // Doubles of the platform pieces, and a main window built on them.
 
+#include "game_seam.h"
 #include "platform.h"
 #include "jpeg_photo.h"
 #include "platform_qt.h"
@@ -133,9 +134,9 @@ inline Bytes BytesOf(const IniRec& r)
 }
 
 // The settings the game holds, as the file it would write (sealed).
-inline IniRec InMemory(const Game& game)
+inline IniRec InMemory(const SavedGame& saved)
 {
-    return BlockOf(game.CurrentSettings());
+    return BlockOf(saved.CurrentSettings());
 }
 
 // A data directory of its own ("AppData"/Morvane/) for a test.
@@ -218,9 +219,10 @@ struct Window {
     {
         session.paths = MakePaths("/opt/morvane/morvane", dataDir);
         form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs, outlet});
-        session.game.UseSettings(NewSettings("/p/"));
+        session.saved.UseSettings(NewSettings("/p/"));
     }
     Game& game() { return session.game; }
+    SavedGame& saved() { return session.saved; }
     void Resize(int w, int h)
     {
         form->resize(w, h);
@@ -244,21 +246,21 @@ struct Window {
         std::vector<int16_t> order(static_cast<std::size_t>(cols * rows));
         for (std::size_t i = 0; i < order.size(); ++i)
             order[i] = static_cast<int16_t>(i);
-        game().DealArranged(cols, rows, order);
+        GameSeam::DealArranged(game(), cols, rows, order);
     }
     // The settings as they are with another move count or piece count, as
     // a settings file could hold them; the board stays.
     void SetMoves(int16_t moves)
     {
-        Settings settings = game().CurrentSettings();
+        Settings settings = saved().CurrentSettings();
         settings.moves = moves;
-        game().UseSettings(settings);
+        saved().UseSettings(settings);
     }
     void SetPieceCount(int16_t count)
     {
-        Settings settings = game().CurrentSettings();
+        Settings settings = saved().CurrentSettings();
         settings.options.pieceCount = count;
-        game().UseSettings(settings);
+        saved().UseSettings(settings);
     }
     // A left click at the centre of a cell of the board in play.
     void Click(int cell)
@@ -274,7 +276,7 @@ struct Window {
         const BoardState& board = game().board();
         std::vector<int16_t> order(board.Order().begin(), board.Order().begin() + game().PieceCount());
         std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
-        game().DealArranged(board.Cols(), board.Rows(), order);
+        GameSeam::DealArranged(game(), board.Cols(), board.Rows(), order);
     }
 };
 
@@ -308,6 +310,7 @@ struct RealWindow {
         form->FormResize();
     }
     Game& game() { return session.game; }
+    SavedGame& saved() { return session.saved; }
 };
 
 } // namespace morvane::test

@@ -34,7 +34,7 @@ struct KeyboardWindow : Window {
             order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
         std::swap(order[5], order[10]);
         game().ContinuePuzzle(4, 4, order);
-        game().DrawBoard();
+        GameSeam::DrawBoard(game());
         QObject::connect(form.get(), &TForm1::cursorMoved, form.get(), [this](int cell) { told.push_back(cell); });
     }
     // A key pressed and let go, sent where the keyboard's events go.
@@ -64,7 +64,7 @@ TEST(Keyboard, ARestoredPuzzleOneExchangeFromSolvedIsSolvedWithKeysAlone)
     w.Key(Qt::Key_Down); // cell 5
     EXPECT_EQ(w.game().CursorCell(), 5);
     w.Key(Qt::Key_Space);
-    EXPECT_EQ(w.game().move().SelCell, 5);
+    EXPECT_EQ(w.game().SelectedCell(), 5);
     w.Key(Qt::Key_Down);
     w.Key(Qt::Key_Right); // cell 10
     w.Key(Qt::Key_Space);
@@ -82,7 +82,7 @@ TEST(Keyboard, ReturnPressesVShowsThePictureAndAClickHidesTheCursor)
     TForm1& f = *w.form;
     w.Key(Qt::Key_Down);
     w.Key(Qt::Key_Return);
-    EXPECT_EQ(w.game().move().SelCell, 0);
+    EXPECT_EQ(w.game().SelectedCell(), 0);
 
     w.Key(Qt::Key_V);
     EXPECT_EQ(f.Panel().LShuf->text(), "Ordered");
@@ -96,7 +96,7 @@ TEST(Keyboard, ReturnPressesVShowsThePictureAndAClickHidesTheCursor)
     EXPECT_EQ(w.told, (std::vector<int>{0, -1}));
     // The picture view dropped the selection: the click selected cell 3, and
     // the next arrow shows the cursor there.
-    ASSERT_EQ(w.game().move().SelCell, 3);
+    ASSERT_EQ(w.game().SelectedCell(), 3);
     w.Key(Qt::Key_Left);
     EXPECT_EQ(w.game().CursorCell(), 3);
 }
@@ -174,7 +174,7 @@ TEST(Keyboard, TabVisitsTheControlsInReadingOrderAndSpaceOrReturnClicks)
     EXPECT_EQ(w.game().CursorCell(), 0);
     EXPECT_EQ(QApplication::focusWidget(), p.IPuzzle);
     w.Key(Qt::Key_Space);
-    EXPECT_EQ(w.game().move().SelCell, 0);
+    EXPECT_EQ(w.game().SelectedCell(), 0);
     EXPECT_FALSE(w.game().SetupMode());
     f.hide();
 }

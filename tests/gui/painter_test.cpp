@@ -38,16 +38,16 @@ TEST(Painter, ACellIsCopiedFromItsPiecesPlaceOrItsOwn)
 {
     Board4 w;
     w.Swap(1, 6); // cell 1 (30, 0) holds piece 6 (60, 20)
-    w.game().DrawCell(1);
+    GameSeam::DrawCell(w.game(), 1);
     for (const auto& [dx, dy] : {std::pair{0, 0}, {29, 19}, {12, 7}})
         EXPECT_EQ(w.At(30 + dx, dy), w.Preview(60 + dx, 20 + dy)) << dx << "," << dy;
 
     w.form->IPuzzleMouseDown(Qt::RightButton, 0, 0); // the whole picture
-    w.game().DrawCell(1);
+    GameSeam::DrawCell(w.game(), 1);
     for (const auto& [dx, dy] : {std::pair{0, 0}, {29, 19}})
         EXPECT_EQ(w.At(30 + dx, dy), w.Preview(30 + dx, dy));
     // The whole-picture view is one copy of the preview.
-    w.game().DrawBoard();
+    GameSeam::DrawBoard(w.game());
     EXPECT_EQ(w.form->Board().PuzzleBitmap(), w.form->Board().PreviewBitmap());
 }
 
@@ -57,7 +57,7 @@ TEST(Painter, FramesAreBlueOnMovableAndCoralOnLockedCells)
     w.game().SetOption(Option::Good, true);
     w.Swap(0, 1);
     w.game().SetOption(Option::Lock, true);
-    w.game().DrawBoard();
+    GameSeam::DrawBoard(w.game());
     struct Case { int cell; QRgb colour; };
     for (const Case c : {Case{0, Blue}, {1, Blue}, {5, Coral}, {15, Coral}}) {
         const int x = (c.cell % 4) * 30;
@@ -73,7 +73,7 @@ TEST(Painter, FramesAreBlueOnMovableAndCoralOnLockedCells)
 
     // Without the lock option no cell has a frame, whatever the highlighting says.
     w.game().SetOption(Option::Lock, false);
-    w.game().DrawBoard();
+    GameSeam::DrawBoard(w.game());
     EXPECT_EQ(w.At(4, 10), w.Preview(34, 10)); // cell 0 holds piece 1
 }
 
@@ -81,7 +81,7 @@ TEST(Painter, PieceNumbersStandInNavyOnWhiteAtTheTopLeft)
 {
     Board4 w(60, 40);
     w.game().SetOption(Option::Nums, true);
-    w.game().DrawCell(15);
+    GameSeam::DrawCell(w.game(), 15);
     // The white box starts at (x + 4, y + 4) of the cell.
     EXPECT_EQ(w.At(180 + 4, 120 + 4), 0xFFFFFFFFu);
     EXPECT_NE(w.At(180 + 3, 120 + 4), 0xFFFFFFFFu);
@@ -115,7 +115,7 @@ TEST(Painter, MarkerEdgesRoundHalvesToEven)
 TEST(Painter, MarkWithColourZeroChangesNoPixel)
 {
     Board4 w;
-    w.game().DrawBoard();
+    GameSeam::DrawBoard(w.game());
     const QImage before = w.form->Board().PuzzleBitmap().copy();
     w.form->Board().MarkSel(DescribeMarker(w.game().geometry(), 5, 0));
     EXPECT_EQ(w.form->Board().PuzzleBitmap(), before);
@@ -128,7 +128,7 @@ TEST(Painter, LinkPenWidthFollowsTheCellHeight)
         // Cells 0 and 1 hold pieces 4 and 5: a group of two.
         w.Swap(0, 4);
         w.Swap(1, 5);
-        w.game().DrawBoard();
+        GameSeam::DrawBoard(w.game());
         w.form->IPuzzleMouseDown(Qt::LeftButton, 5, 5);
         // Across the link where the two cells meet.
         int thick = 0;
@@ -145,9 +145,9 @@ TEST(Painter, AGroupShowsDotsAtItsCentresAndLinksBetweenNeighbours)
     w.Swap(5, 9);
     w.Swap(6, 10);
     w.Swap(7, 11);
-    w.game().DrawBoard();
+    GameSeam::DrawBoard(w.game());
     w.form->IPuzzleMouseDown(Qt::LeftButton, 60 + 30, 40 + 20); // select cell 5
-    ASSERT_EQ(g.move().SelCell, 5);
+    ASSERT_EQ(g.SelectedCell(), 5);
     // Dots: yellow inside, at the centres of cells 5, 6 and 7 (row 1).
     for (int cx : {90, 150, 210})
         EXPECT_EQ(w.At(cx, 60 - 3), Yellow) << cx;

@@ -69,7 +69,7 @@ TEST(Persist, AMissingWrongSizedOrChangedFileGivesANewBlock)
         EXPECT_EQ(w.dialogs.messages[0].second, "New Ini File");
         IniRec fresh = IniRec::NewBlock("/opt/morvane/");
         fresh.Seal();
-        EXPECT_EQ(InMemory(w.game()), fresh);
+        EXPECT_EQ(InMemory(w.saved()), fresh);
         // Written at once, and valid.
         const IniRec onDisk = d.OnDisk();
         EXPECT_TRUE(onDisk.IsValid());
@@ -88,7 +88,7 @@ TEST(Persist, AValidFileIsTakenAsItIs)
     Window w(d.dir());
     w.form->FormCreate();
     EXPECT_TRUE(w.dialogs.messages.empty());
-    EXPECT_EQ(InMemory(w.game()), r);
+    EXPECT_EQ(InMemory(w.saved()), r);
     EXPECT_TRUE(w.form->Panel().ISndOff->isVisibleTo(w.form.get()));
     // The empty program directory reports its missing photos.
     ASSERT_EQ(w.dialogs.errors.size(), 1u);

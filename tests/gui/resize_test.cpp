@@ -58,7 +58,8 @@ struct Started : Window {
     Kept Take()
     {
         const Game& g = game();
-        return {g.board().Order(), g.move().InGroup, g.board().Cols(), g.board().Rows(), g.move().SelCell,
+        const MoveState& move = GameSeam::Move(g);
+        return {g.board().Order(), move.InGroup, g.board().Cols(), g.board().Rows(), move.SelCell,
                 g.Moves(), g.SetupMode(), g.ShowMixed()};
     }
     // The board as the fit places it for a client area of w x h.
@@ -106,7 +107,7 @@ TEST(Resize, TheBoardFollowsTheClientAreaAndKeepsEverythingElse)
     const int cw = w.game().geometry().CellW;
     w.form->IPuzzleMouseDown(Qt::LeftButton, cw * 2 + 5, 5);
     w.form->IPuzzleMouseDown(Qt::LeftButton, cw * 3 + 5, 5);
-    ASSERT_EQ(w.game().move().SelCell, 3);
+    ASSERT_EQ(w.game().SelectedCell(), 3);
     const auto kept = w.Take();
     const QString score = w.form->Panel().LScore->text();
     ASSERT_EQ(score, "1 Moves\n2 %  27");

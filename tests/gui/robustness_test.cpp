@@ -326,7 +326,7 @@ TEST(Robustness, ASettingsFileOfTheWrongKindIsReplacedByANewBlock)
         w.form->FormCreate();
         ASSERT_EQ(w.dialogs.messages.size(), 1u);
         EXPECT_EQ(w.dialogs.messages[0].first, NewIniMessage(d.ini()));
-        EXPECT_EQ(InMemory(w.game()), FreshBlock());
+        EXPECT_EQ(InMemory(w.saved()), FreshBlock());
         EXPECT_FALSE(w.form->Start().RestoreOld());
         if (c.writable) {
             EXPECT_TRUE(ReadAll(d.ini()) == BytesOf(FreshBlock()));
@@ -379,7 +379,7 @@ TEST(Robustness, AReadOnlyDataDirectoryKeepsItsFilesAndTheGameGoesOn)
             w.Swap(0, 1);
             w.form->FormClose();
             errors = w.dialogs.errors;
-            inMemory = InMemory(w.game());
+            inMemory = InMemory(w.saved());
         }
         ::chmod(d.dir().c_str(), 0755);
 

@@ -135,7 +135,7 @@ struct PlayWindow {
             order[i] = static_cast<int16_t>(i);
         std::swap(order[0], order[1]);
         std::swap(order[2], order[3]);
-        game().DealArranged(game().board().Cols(), game().board().Rows(), order);
+        GameSeam::DealArranged(game(), game().board().Cols(), game().board().Rows(), order);
     }
     void Move(int a, int b)
     {

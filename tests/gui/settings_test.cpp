@@ -24,7 +24,7 @@ struct Dialog : Window {
 TEST(Settings, FirstShowingTicksTheStoredOptions)
 {
     Dialog w;
-    w.game().UseSettings(NewSettings("/p/"));
+    w.saved().UseSettings(NewSettings("/p/"));
     w.session.library.FoundMsg = "/p\r\n\r\n   Found 3 files";
     w.s().FormActivate();
     EXPECT_TRUE(w.s().CBDeep->isChecked());

@@ -145,7 +145,7 @@ TEST(Window, TheModeButtonClearsNumbersAndFlipsTheHighlighting)
     EXPECT_TRUE(w.game().options().goodOn);
     EXPECT_TRUE(Shown(f.Panel().GoodBorder));
     EXPECT_EQ(w.game().Moves(), 0);
-    EXPECT_EQ(w.game().move().SelCell, -1);
+    EXPECT_EQ(w.game().SelectedCell(), std::nullopt);
     EXPECT_EQ(f.Panel().LShuf->text(), "Mixed");
 
     f.BSelectClick(); // back to setup: highlighting off, border hidden
@@ -191,7 +191,7 @@ TEST(Window, SolvingByClicksAnnouncesItAndPlaysTheSound)
     TForm1& f = *w.form;
     w.game().SetOption(Option::Group, false);
     w.Swap(0, 1);
-    w.game().DrawBoard();
+    GameSeam::DrawBoard(w.game());
     const int cw = w.game().geometry().CellW;
     const int ch = w.game().geometry().CellH;
     f.IPuzzleMouseDown(Qt::LeftButton, cw / 2, ch / 2);
@@ -230,7 +230,7 @@ TEST(Window, AFailureInAHandlerReachesTheErrorReportAndLeavesTheState)
     }
     Window w;
     w.Resize(1920, 1017);
-    w.game().UseSettings(NewSettings(QFile::encodeName(dir.path()).toStdString()));
+    w.saved().UseSettings(NewSettings(QFile::encodeName(dir.path()).toStdString()));
     w.session.library.PhotoList = {good, bad};
     w.decoder.pictures[good] = CoordinateImage(300, 200);
     w.form->Stage().SetMode(true);

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Test doubles for the game's view, random source and clock: the view writes
-// every call as a short line, so a test can check what was drawn and in which
-// order.
+// Test doubles for the game's view, watchers, random source and clock: the
+// view writes every call as a short line, so a test can check what was drawn
+// and in which order.
 
 #include "game.h"
+#include "game_seam.h"
 
 #include <deque>
 #include <utility>
@@ -80,17 +81,41 @@ public:
     void ShowErr(const std::string& t) override { errors.push_back(t); }
 };
 
-// A view that also keeps every solve reported, and the count label's
-// caption at the moment of each report.
-class SolveView : public RecordingView {
+// A view that also watches the game it draws for and keeps every solve a
+// move reported, and the count label's caption at the moment of each report.
+class SolveView : public RecordingView, public ChangeWatcher {
 public:
     std::vector<SolveReport> reports;
     std::vector<std::string> captions;
-    void PuzzleSolved(const SolveReport& r) override
+    void BoardChanged(const BoardChange& change) override
     {
-        reports.push_back(r);
+        if (!change.solved)
+            return;
+        reports.push_back(*change.solved);
         captions.push_back(count.caption);
     }
+};
+
+// Every change notice a game gives while it lives.
+class ChangeLog : public ChangeWatcher {
+public:
+    explicit ChangeLog(Game& game) : game_(game) { game_.Watch(*this); }
+    ChangeLog(const ChangeLog&) = delete;
+    ChangeLog& operator=(const ChangeLog&) = delete;
+    ~ChangeLog() override { game_.Unwatch(*this); }
+    void BoardChanged(const BoardChange& change) override { changes.push_back(change); }
+    // What each notice said changed, in order.
+    std::vector<Change> What() const
+    {
+        std::vector<Change> what;
+        for (const BoardChange& c : changes)
+            what.push_back(c.what);
+        return what;
+    }
+    std::vector<BoardChange> changes;
+
+private:
+    Game& game_;
 };
 
 // Answers from a script (0 when it runs out) and records every bound asked.
@@ -130,9 +155,9 @@ struct GameFixture {
 
     void Board(int32_t cols, int32_t rows, int32_t cellW = 50, int32_t cellH = 40)
     {
-        Settings settings = NewSettings("/games/");
-        settings.options.lockOn = false;
-        game.UseSettings(settings);
+        Options options = NewSettings("/games/").options;
+        options.lockOn = false;
+        game.UseSettings(options);
         std::vector<int16_t> order(static_cast<std::size_t>(cols * rows));
         for (int i = 0; i < cols * rows; ++i)
             order[static_cast<std::size_t>(i)] = static_cast<int16_t>(i);
@@ -149,7 +174,7 @@ struct GameFixture {
     // Deals the pieces as given, on the grid as it is or a new one.
     void Arrange(int32_t cols, int32_t rows, const std::vector<int16_t>& order)
     {
-        game.DealArranged(cols, rows, order);
+        GameSeam::DealArranged(game, cols, rows, order);
     }
     void Arrange(const std::vector<int16_t>& order) { Arrange(game.board().Cols(), game.board().Rows(), order); }
     std::vector<int16_t> Order() const
@@ -163,14 +188,9 @@ struct GameFixture {
         std::swap(order[static_cast<std::size_t>(a)], order[static_cast<std::size_t>(b)]);
         Arrange(order);
     }
-    // The settings as they are with another move count, as a settings file
+    // The options as they are with another move count, as a settings file
     // could hold them; the board stays.
-    void SetMoves(int16_t moves)
-    {
-        Settings settings = game.CurrentSettings();
-        settings.moves = moves;
-        game.UseSettings(settings);
-    }
+    void SetMoves(int16_t moves) { game.UseSettings(game.options(), moves); }
     // The pixel centre of a cell.
     void Click(int32_t cell, MouseButton b = MouseButton::Left)
     {
@@ -181,6 +201,27 @@ struct GameFixture {
         const CellPos p = game.board().CellToXY(cell);
         const Geometry& g = game.geometry();
         game.ClickCell(p.col * g.CellW + g.CellW / 2, p.row * g.CellH + g.CellH / 2);
+    }
+};
+
+// A 4 x 4 deal in play whose pieces lie home but for three pairs: cells
+// 0/1, 2/3 and 4/5 hold each other's pieces (par 3). Pieces move one at a
+// time, and the solves are seen.
+struct ThreePairsDeal : GameFixture {
+    SolveView seen;
+    ThreePairsDeal()
+    {
+        Board(4, 4);
+        game.SetView(&seen);
+        game.Watch(seen);
+        game.SetOption(Option::Group, false);
+        clock.now = 10000;
+        Arrange({1, 0, 3, 2, 5, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    }
+    void Move(int32_t from, int32_t to)
+    {
+        Click(from);
+        Click(to);
     }
 };
 

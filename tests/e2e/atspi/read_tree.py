@@ -5,6 +5,7 @@
 Lists the game's tree, then checks that every control of the panel is named,
 has its role, can take the focus and can be pressed; presses the mode button
 through its action and reads the board in play as a table of named cells;
+makes a move and takes it back, and hears the cells renamed each time;
 leaves through the Exit button's action. Prints what it finds; the exit
 status is 1 on the first check that fails."""
 
@@ -127,46 +128,61 @@ def movable_pair(table, rows, cols):
     return cells[0], cells[1]
 
 
-def move_is_heard(table, rows, cols):
-    """Two clicks on cells the table places exchange their pieces; the reader
-    hears the new names of both cells and of the count label."""
-    (ar, ac), (br, bc) = movable_pair(table, rows, cols)
-    a, b = table.getAccessibleAt(ar, ac), table.getAccessibleAt(br, bc)
-    piece = lambda cell: int(CELL.match(cell.name).group(3))
-    expected = {
-        "Row %d, column %d: piece %d" % (ar + 1, ac + 1, piece(b)),
-        "Row %d, column %d: piece %d" % (br + 1, bc + 1, piece(a)),
-    }
+def hear(act, expected, label, what):
+    """Runs act and listens until the reader has heard a cell of the table
+    named as each of expected begins (and the count label, when it must
+    speak), or for 15 seconds; then checks that it did."""
     heard = []
     loop = GLib.MainLoop()
 
+    def cells():
+        return {name.split(",", 2)[0] + "," + name.split(",", 2)[1] for role, name in heard
+                if role == pyatspi.ROLE_TABLE_CELL}
+
     def on_name(event):
         heard.append((event.source.getRole(), event.source.name))
-        cells = {name.split(",", 2)[0] + "," + name.split(",", 2)[1] for role, name in heard
-                 if role == pyatspi.ROLE_TABLE_CELL}
-        if expected <= cells and any(role == pyatspi.ROLE_LABEL for role, _ in heard):
+        if expected <= cells() and (not label or any(role == pyatspi.ROLE_LABEL for role, _ in heard)):
             loop.quit()
 
     pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
-    # The window manager may take the first click on the window to raise it.
-    for _ in range(3):
-        click(a)
-        try:
-            wait_for(lambda: a.name.endswith(", selected"), "the first cell selected", seconds=3)
-            break
-        except Failed:
-            pass
-    click(b)
+    act()
     GLib.timeout_add_seconds(15, loop.quit)
     loop.run()
     pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
-    print("--- heard after the move")
+    print("--- heard after %s" % what)
     for role, name in heard:
         print("  %s %r" % (role, name))
     names = [name for role, name in heard if role == pyatspi.ROLE_TABLE_CELL]
     for want in expected:
-        check(any(name.startswith(want + ",") for name in names), "never heard %r" % want)
-    check(any(role == pyatspi.ROLE_LABEL for role, _ in heard), "the count label said nothing")
+        check(any(name.startswith(want + ",") for name in names), "never heard %r after %s" % (want, what))
+    if label:
+        check(any(role == pyatspi.ROLE_LABEL for role, _ in heard), "the count label said nothing")
+
+
+def move_is_heard(table, rows, cols):
+    """Two clicks on cells the table places exchange their pieces; the reader
+    hears the new names of both cells and of the count label. Ctrl+Z takes
+    the move back, and the reader hears both cells as they were."""
+    (ar, ac), (br, bc) = movable_pair(table, rows, cols)
+    a, b = table.getAccessibleAt(ar, ac), table.getAccessibleAt(br, bc)
+    piece = lambda cell: int(CELL.match(cell.name).group(3))
+    named = lambda r, c, p: "Row %d, column %d: piece %d" % (r + 1, c + 1, p)
+    before = {named(ar, ac, piece(a)), named(br, bc, piece(b))}
+    after = {named(ar, ac, piece(b)), named(br, bc, piece(a))}
+
+    def move():
+        # The window manager may take the first click on the window to raise it.
+        for _ in range(3):
+            click(a)
+            try:
+                wait_for(lambda: a.name.endswith(", selected"), "the first cell selected", seconds=3)
+                break
+            except Failed:
+                pass
+        click(b)
+
+    hear(move, after, True, "the move")
+    hear(lambda: subprocess.run(["xdotool", "key", "ctrl+z"], check=True), before, False, "Ctrl+Z")
 
 
 def list_tree(root):
