@@ -9,6 +9,8 @@
 #include "platform_qt.h"
 #include "session.h"
 #include "single_instance.h"
+#include "keeping.h"
+#include "outside.h"
 #include "tform1.h"
 #include "data_paths.h"
 

@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keeping.h"
 
+#include "game.h"
+#include "game_files.h"
+#include "outlet.h"
+#include "picture.h"
+#include "saved_game.h"
 #include "bmp_io.h"
 #include "file_error.h"
 #include "messages.h"
@@ -12,7 +17,8 @@
 namespace morvane {
 
 Keeping::Keeping(Game& game, SavedGame& saved, Picture& picture, const Paths& paths, Outlet& outlet)
-    : game_(game), saved_(saved), picture_(picture), paths_(paths), outlet_(outlet), files_(paths)
+    : game_(game), saved_(saved), picture_(picture), paths_(paths), outlet_(outlet),
+      files_(std::make_unique<GameFiles>(paths))
 {
     game_.Watch(*this);
 }
@@ -42,22 +48,22 @@ void Keeping::BoardChanged(const BoardChange& change)
 
 void Keeping::RefuseWrites(Refusal why)
 {
-    files_.RefuseWrites(std::move(why));
+    files_->RefuseWrites(std::move(why));
 }
 
 Refusal Keeping::Prepare()
 {
-    files_.Prepare();
-    return files_.WritesRefused();
+    files_->Prepare();
+    return files_->WritesRefused();
 }
 
 Refusal Keeping::LoadIni()
 {
-    if (saved_.LoadSettingsFile(files_.ReadIni(SettingsCodec::Size)))
+    if (saved_.LoadSettingsFile(files_->ReadIni(SettingsCodec::Size)))
         return std::nullopt;
     outlet_.Announce(message::NewIniFileCreated(paths_.IniPath), message::NewIniFileCaption());
     saved_.UseSettings(NewSettings(paths_.ExeDir));
-    return files_.WriteIni(saved_.SettingsFile());
+    return files_->WriteIni(saved_.SettingsFile());
 }
 
 std::vector<Refusal> Keeping::SaveIni()
@@ -66,8 +72,8 @@ std::vector<Refusal> Keeping::SaveIni()
     // Only a fitted board with a picture can be continued; when the picture
     // cannot be written, the settings must not promise a saved puzzle.
     std::optional<SavedPicture> written;
-    if (game_.Unfinished() && picture_.Playable() && !files_.WritesRefused()) {
-        if (Refusal failed = files_.WriteSavedPicture(picture_))
+    if (game_.Unfinished() && picture_.Playable() && !files_->WritesRefused()) {
+        if (Refusal failed = files_->WriteSavedPicture(picture_))
             refused.push_back(std::move(failed));
         else
             written = SavedPicture{picture_.Full().width(), picture_.Full().height(), picture_.Name,
@@ -76,25 +82,25 @@ std::vector<Refusal> Keeping::SaveIni()
     const Closing closing = saved_.Close(written);
     if (!closing.keepCount && records_.Saved() != closing.count) {
         records_.SetSaved(closing.count);
-        refused.push_back(files_.WriteRecords(records_));
+        refused.push_back(files_->WriteRecords(records_));
     }
-    refused.push_back(files_.WriteIni(closing.settingsFile));
+    refused.push_back(files_->WriteIni(closing.settingsFile));
     return refused;
 }
 
 bool Keeping::PuzzleWaits()
 {
-    return saved_.Waits(files_.HasSavedPicture());
+    return saved_.Waits(files_->HasSavedPicture());
 }
 
 Refusal Keeping::RestoreGame()
 {
     // Only a grid the board can hold is worth reading the picture for.
     std::optional<RestoredPuzzle> restored;
-    if (files_.HasSavedPicture() && saved_.Saved().Fits()) {
+    if (files_->HasSavedPicture() && saved_.Saved().Fits()) {
         QImage picture;
         try {
-            picture = files_.ReadSavedPicture();
+            picture = files_->ReadSavedPicture();
         } catch (const FileError& e) {
             // The reader's own reason, as a failure; the start goes on
             // from a photo.
@@ -115,12 +121,12 @@ Refusal Keeping::RestoreGame()
 Refusal Keeping::StorePhotoDir(const std::string& folder)
 {
     game_.SetPhotoDir(folder);
-    return files_.WriteIni(saved_.SettingsFile());
+    return files_->WriteIni(saved_.SettingsFile());
 }
 
 Refusal Keeping::ReadRecords()
 {
-    RecordsRead read = files_.ReadRecords();
+    RecordsRead read = files_->ReadRecords();
     records_ = std::move(read.records);
     recordsUnread_ = read.unread;
     if (read.news)
@@ -143,7 +149,7 @@ void Keeping::RecordSolve(const SolveReport& report)
     const UpdateResult update =
         records_.Update({key, report.cols, report.rows}, report.moves, report.playMs, report.timeKnown,
                         picture_.Name, legacy, report.par, picture_.Path);
-    outlet_.Show(files_.WriteRecords(records_));
+    outlet_.Show(files_->WriteRecords(records_));
     emit solveKept(SolveSummary(report, update));
 }
 
@@ -154,9 +160,9 @@ void Keeping::KeepPictureAhead()
     // nothing left to save.
     const bool unfinished = game_.Unfinished() && picture_.Playable();
     if (unfinished && game_.MovesMade() > 0)
-        files_.SavePictureAhead(picture_);
-    else if ((!game_.SetupMode() && !unfinished) || !files_.SavesAhead(picture_))
-        files_.DropPictureAhead();
+        files_->SavePictureAhead(picture_);
+    else if ((!game_.SetupMode() && !unfinished) || !files_->SavesAhead(picture_))
+        files_->DropPictureAhead();
 }
 
 } // namespace morvane

@@ -10,20 +10,23 @@
 // (the records written after a solve) go to the outlet from here.
 
 #include "change.h"
-#include "game.h"
-#include "game_files.h"
-#include "outlet.h"
-#include "picture.h"
 #include "records.h"
 #include "refusal.h"
-#include "saved_game.h"
 
 #include <QObject>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace morvane {
+
+class Game;
+class GameFiles;
+class Outlet;
+class SavedGame;
+struct Paths;
+struct Picture;
 
 class Keeping : public QObject, private ChangeWatcher {
     Q_OBJECT
@@ -81,7 +84,7 @@ private:
     Picture& picture_;
     const Paths& paths_;
     Outlet& outlet_;
-    GameFiles files_;
+    std::unique_ptr<GameFiles> files_;
     Records records_;
     bool recordsUnread_ = false;
 };

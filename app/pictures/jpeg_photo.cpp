@@ -2,6 +2,7 @@
 #include "jpeg_photo.h"
 
 #include "jpeg_loader.h"
+#include "picture_scale.h"
 
 #include <QCryptographicHash>
 

@@ -4,8 +4,6 @@
 // size from any thread; the reader behind an interface, with the JPEG
 // decoder as its real implementation and doubles for tests.
 
-#include "picture_scale.h"
-
 #include <QImage>
 #include <QPoint>
 #include <QSize>
@@ -17,6 +15,8 @@
 #include <utility>
 
 namespace morvane {
+
+struct PictureAndPreview;
 
 // A photo read from its file: decoded at any size, always from the bytes
 // read then, so a file changed on disk since cannot change it. Safe to use
@@ -34,12 +34,7 @@ public:
     // (ScalePicture of it) unless that is empty. A photo may make the
     // preview while it decodes.
     virtual PictureAndPreview DecodeWithPreview(QSize atLeast, QSize preview,
-                                                const std::atomic<bool>* cancel = nullptr) const
-    {
-        QImage picture = Decode(atLeast, cancel);
-        QImage scaled = preview.isEmpty() ? QImage() : ScalePicture(picture, preview.width(), preview.height());
-        return {std::move(picture), std::move(scaled)};
-    }
+                                                const std::atomic<bool>* cancel = nullptr) const;
     // The whole picture, upright, handed to put a part at a time with where
     // the part lies, so that it need not be held whole; here in one part.
     // Throws as Decode, and lets put's exceptions through.

@@ -2,7 +2,6 @@
 #pragma once
 // The picture the game plays on, and where it came from.
 
-#include "bmp_io.h"
 #include "fit.h"
 #include "photo.h"
 
@@ -84,10 +83,11 @@ struct Picture {
     // decoded again from the photo's bytes, a band at a time, when it is
     // shown with fewer pixels; else the picture on show. It holds on to
     // what it reads, so it may run on another thread while this changes.
-    std::function<void(const PutPart& put, const std::atomic<bool>& cancel)> WholeInParts() const
+    using Part = std::function<void(const QImage& part, QPoint at)>;
+    std::function<void(const Part& put, const std::atomic<bool>& cancel)> WholeInParts() const
     {
         const bool decode = Source && Pix.size() != Source->FullSize();
-        return [photo = Source, whole = decode ? QImage() : Pix](const PutPart& put, const std::atomic<bool>& cancel) {
+        return [photo = Source, whole = decode ? QImage() : Pix](const Part& put, const std::atomic<bool>& cancel) {
             if (whole.isNull())
                 photo->DecodeInParts(put, &cancel);
             else

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_source.h"
 
+#include "library.h"
+#include "picture.h"
+#include "platform.h"
+#include "prefetch.h"
 #include "data_paths.h"
 #include "file_error.h"
 #include "file_io.h"
@@ -32,9 +36,12 @@ QSize NeedOnScreen(QSize full, const Screen& screen)
 }
 
 PictureSource::PictureSource(Picture& picture, PhotoLibrary& library, PictureDecoder& decoder, Clipboard& clipboard)
-    : picture_(picture), library_(library), decoder_(decoder), clipboard_(clipboard), prefetch_(decoder)
+    : picture_(picture), library_(library), decoder_(decoder), clipboard_(clipboard),
+      prefetch_(std::make_unique<Prefetcher>(decoder))
 {
 }
+
+PictureSource::~PictureSource() = default;
 
 bool PictureSource::ClipHasBitmap()
 {
@@ -68,13 +75,13 @@ Prefetched PictureSource::PictureForScreen(const std::string& path, const Screen
 {
     // The background's photo, read and decoded while the player looked at
     // the one before, when the file is still the one it read.
-    if (auto ready = prefetch_.Take(path); ready && ready->photo) {
+    if (auto ready = prefetch_->Take(path); ready && ready->photo) {
         if (Covers(ready->picture.size(), NeedOnScreen(ready->fullSize, screen)) ||
             ready->picture.size() == ready->fullSize)
             return std::move(*ready);
     }
     const std::shared_ptr<const Photo> photo = decoder_.Read(path);
-    Prefetched shown = prefetch_.DecodeHere(*photo, NeedOnScreen(photo->FullSize(), screen));
+    Prefetched shown = prefetch_->DecodeHere(*photo, NeedOnScreen(photo->FullSize(), screen));
     shown.photo = photo;
     return shown;
 }
@@ -112,7 +119,7 @@ Refusal PictureSource::CoverScreen(const Screen& screen)
 void PictureSource::WantNeighbours(bool setup, const Screen& screen, int32_t pieces, Grid grid)
 {
     if (!setup || library_.Count() < 2 || !library_.HasPhoto(library_.PixNum)) {
-        prefetch_.Clear();
+        prefetch_->Clear();
         return;
     }
     const int32_t n = library_.Count();
@@ -122,7 +129,7 @@ void PictureSource::WantNeighbours(bool setup, const Screen& screen, int32_t pie
         paths.push_back(at((library_.PixNum + n - 1) % n));
     // The board a step deals: fitted as the step will fit it, for the piece
     // count asked for now.
-    prefetch_.Want(paths, [screen, pieces, grid](QSize full) {
+    prefetch_->Want(paths, [screen, pieces, grid](QSize full) {
         ScreenNeed need{NeedOnScreen(full, screen), {}};
         if (const auto fit = FitPicture(full.width(), full.height(), screen.area, pieces, grid))
             need.preview = QSize(DeviceEdge(fit->puzW, screen.ratio), DeviceEdge(fit->puzH, screen.ratio));
@@ -132,7 +139,7 @@ void PictureSource::WantNeighbours(bool setup, const Screen& screen, int32_t pie
 
 void PictureSource::ForgetNeighbours()
 {
-    prefetch_.Clear();
+    prefetch_->Clear();
 }
 
 std::optional<QSize> PictureSource::FullSize(const std::string& path)

@@ -6,35 +6,29 @@
 // also keeps the neighbouring photos decoding in the background, and the
 // picture on show covering a screen that grew.
 
-#include "fit.h"
-#include "library.h"
-#include "picture.h"
-#include "platform.h"
-#include "prefetch.h"
 #include "refusal.h"
+#include "screen.h"
 
 #include <QImage>
 #include <QSize>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace morvane {
 
-// The client area the board is fitted into, and the screen's device pixels
-// per logical pixel.
-struct Screen {
-    FitArea area;
-    qreal ratio = 1.0;
-};
-
-// The largest puzzle the screen holds for a picture of this whole size, in
-// device pixels; never empty, since an empty size asks for the whole.
-QSize NeedOnScreen(QSize full, const Screen& screen);
+class Clipboard;
+class PhotoLibrary;
+class PictureDecoder;
+class Prefetcher;
+struct Picture;
+struct Prefetched;
 
 class PictureSource {
 public:
     PictureSource(Picture& picture, PhotoLibrary& library, PictureDecoder& decoder, Clipboard& clipboard);
+    ~PictureSource();
     PictureSource(const PictureSource&) = delete;
     PictureSource& operator=(const PictureSource&) = delete;
 
@@ -76,7 +70,7 @@ private:
     PhotoLibrary& library_;
     PictureDecoder& decoder_;
     Clipboard& clipboard_;
-    Prefetcher prefetch_;
+    std::unique_ptr<Prefetcher> prefetch_;
     QImage readyPreview_;
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "prefetch.h"
 
+#include "picture_scale.h"
+
 #include <algorithm>
 #include <utility>
 

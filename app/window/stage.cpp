@@ -4,6 +4,7 @@
 #include "board_view.h"
 #include "control_panel.h"
 #include "outlet.h"
+#include "picture_source.h"
 #include "platform.h"
 #include "session.h"
 

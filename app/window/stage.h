@@ -7,8 +7,8 @@
 // DrawPreview, StepPix, SetMode), for the window's handlers, its keys and
 // its start to call.
 
-#include "picture_source.h"
 #include "refusal.h"
+#include "screen.h"
 
 #include <QSize>
 
@@ -21,6 +21,7 @@ namespace morvane {
 class BoardView;
 class ControlPanel;
 class Outlet;
+class PictureSource;
 struct Session;
 
 class BoardStage {

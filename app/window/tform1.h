@@ -10,30 +10,37 @@
 // (Keeping), the start (StartSequence), paths from outside (OutsidePaths)
 // and the keys (Keys).
 
-#include "board_view.h"
 #include "change.h"
-#include "control_panel.h"
-#include "keeping.h"
-#include "keys.h"
-#include "outside.h"
-#include "photo.h"
-#include "picture_source.h"
-#include "platform.h"
-#include "session.h"
-#include "stage.h"
-#include "start_sequence.h"
-#include "view.h"
 
 #include <QWidget>
+
+#include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QTimer;
 
 namespace morvane {
 
+class BoardStage;
+class BoardView;
+class Clipboard;
+class ControlPanel;
+class Dialogs;
+class DocumentOpener;
+class Game;
+class Keeping;
+class Keys;
 class Outlet;
+class OutsidePaths;
+class PictureDecoder;
+class PictureSource;
 class RecordsView;
+class ShapeControl;
+class SoundPlayer;
+class StartSequence;
 class TFSettings;
+struct Session;
 
 // The desktop's pieces the window uses, and the outlet of its messages.
 struct Services {
@@ -52,13 +59,13 @@ public:
     ~TForm1() override;
 
     // The parts, for the program's entry and the tests.
-    ControlPanel& Panel() { return panel_; }
-    const ControlPanel& Panel() const { return panel_; }
-    BoardView& Board() { return board_; }
-    BoardStage& Stage() { return stage_; }
-    StartSequence& Start() { return start_; }
-    Keeping& Keeper() { return keeping_; }
-    OutsidePaths& Outside() { return outside_; }
+    ControlPanel& Panel() { return *panel_; }
+    const ControlPanel& Panel() const { return *panel_; }
+    BoardView& Board() { return *board_; }
+    BoardStage& Stage() { return *stage_; }
+    StartSequence& Start() { return *start_; }
+    Keeping& Keeper() { return *keeping_; }
+    OutsidePaths& Outside() { return *outside_; }
     RecordsView* RecordsWindow() const { return recordsView_; }
     // The settings dialog, created hidden with the window.
     TFSettings* FSettings = nullptr;
@@ -103,16 +110,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The notices the game gives: the chime and the integrity report.
-    class FormNotices final : public Notices {
-    public:
-        explicit FormNotices(TForm1& form) : form_(form) {}
-        void PlaySound(const std::string& file) override;
-        void ShowErr(const std::string& text) override;
-
-    private:
-        TForm1& form_;
-    };
+    class FormNotices;
 
     // Any change of the game: the cursor may have moved.
     void BoardChanged(const BoardChange& change) override;
@@ -126,15 +124,16 @@ private:
     Session& session_;
     Game& game_;
     Services services_;
-    ControlPanel panel_;
-    BoardView board_;
-    FormNotices notices_{*this};
-    PictureSource pictures_;
-    Keeping keeping_;
-    BoardStage stage_;
-    OutsidePaths outside_;
-    StartSequence start_;
-    Keys keys_;
+    std::unique_ptr<ControlPanel> panel_;
+    std::unique_ptr<BoardView> board_;
+    // The notices the game gives: the chime and the integrity report.
+    std::unique_ptr<FormNotices> notices_;
+    std::unique_ptr<PictureSource> pictures_;
+    std::unique_ptr<Keeping> keeping_;
+    std::unique_ptr<BoardStage> stage_;
+    std::unique_ptr<OutsidePaths> outside_;
+    std::unique_ptr<StartSequence> start_;
+    std::unique_ptr<Keys> keys_;
     RecordsView* recordsView_ = nullptr;
     // The cursor's cell as cursorMoved last told it.
     int toldCursor_ = -1;

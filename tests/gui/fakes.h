@@ -2,17 +2,25 @@
 #pragma once
 // Doubles of the platform pieces, and a main window built on them.
 
+#include "board_view.h"
+#include "control_panel.h"
+#include "file_error.h"
 #include "game_seam.h"
-#include "platform.h"
 #include "jpeg_photo.h"
+#include "keeping.h"
+#include "outlet.h"
+#include "outside.h"
+#include "picture_source.h"
+#include "platform.h"
 #include "platform_qt.h"
 #include "records.h"
+#include "scratch_dir.h"
+#include "session.h"
 #include "settings_block.h"
 #include "settings_codec.h"
+#include "stage.h"
+#include "start_sequence.h"
 #include "tform1.h"
-#include "file_error.h"
-#include "outlet.h"
-#include "scratch_dir.h"
 
 #include <QBuffer>
 #include <QDir>
