@@ -291,6 +291,31 @@ TEST(SaveAhead, ACrashWhileThePictureIsWrittenAheadLeavesTheLastSave)
     crashing.decoder.gate.Open();
 }
 
+// A continued puzzle's picture is Last.Bmp already: its start writes nothing
+// ahead, however many moves its deal had counted; the first click of the
+// run does.
+TEST(SaveAhead, AContinuedPuzzleIsWrittenAheadFromTheFirstClickOfTheRun)
+{
+    const Photos photos;
+    DataDir data;
+    {
+        PlayWindow first(data, photos);
+        first.Play();
+        first.Move(0, 1);
+        first.form->FormClose();
+    }
+    Window next(data.dir());
+    next.form->FormCreate();
+    next.Resize(1920, 1017);
+    next.form->FormActivate();
+    ASSERT_FALSE(next.game().SetupMode());
+    ASSERT_EQ(next.game().MovesMade(), 1) << "the deal's count was kept";
+    // A write ahead holds on to the picture it writes.
+    EXPECT_TRUE(next.session.picture.Pix.isDetached());
+    next.Click(0);
+    EXPECT_FALSE(next.session.picture.Pix.isDetached());
+}
+
 // A game without the directory's lock writes nothing, not even ahead.
 TEST(SaveAhead, AGameWithoutTheLockWritesNothingAhead)
 {
