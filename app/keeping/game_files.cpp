@@ -133,7 +133,8 @@ RecordsRead GameFiles::ReadRecords() const
         const auto bytes = ReadAtMost(path, Largest);
         if (!bytes)
             return read;
-        if (auto records = Records::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))) {
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+        if (auto records = Records::Parse(text)) {
             read.records = std::move(*records);
             return read;
         }

@@ -81,7 +81,7 @@ bool Takes(const Row& row, const QKeyEvent& event, bool setup)
 
 Keys::Keys(QWidget& window, const Game& game, BoardStage& stage, std::function<void()> showRecords,
            std::function<void(const QKeyEvent&)> keyDown, Guard guarded)
-    : QObject(&window), window_(window), game_(game), stage_(stage), showRecords_(std::move(showRecords)),
+    : window_(window), game_(game), stage_(stage), showRecords_(std::move(showRecords)),
       keyDown_(std::move(keyDown)), guarded_(std::move(guarded))
 {
     for (const Row& row : Table) {

@@ -59,10 +59,10 @@ std::optional<std::string> DroppedPath(const QMimeData* data)
 
 } // namespace
 
-OutsidePaths::OutsidePaths(QWidget& window, Session& session, ControlPanel& panel, BoardStage& stage, PictureSource& pictures,
-                 Keeping& keeping, PictureDecoder& decoder, Outlet& outlet)
-    : window_(window), session_(session), panel_(panel), stage_(stage), pictures_(pictures), keeping_(keeping),
-      decoder_(decoder), outlet_(outlet)
+OutsidePaths::OutsidePaths(QWidget& window, Session& session, ControlPanel& panel, BoardStage& stage,
+                           PictureSource& pictures, Keeping& keeping, PictureDecoder& decoder, Outlet& outlet)
+    : window_(window), session_(session), panel_(panel), stage_(stage), pictures_(pictures),
+      keeping_(keeping), decoder_(decoder), outlet_(outlet)
 {
 }
 

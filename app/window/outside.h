@@ -34,7 +34,7 @@ struct Session;
 class OutsidePaths {
 public:
     OutsidePaths(QWidget& window, Session& session, ControlPanel& panel, BoardStage& stage, PictureSource& pictures,
-            Keeping& keeping, PictureDecoder& decoder, Outlet& outlet);
+                 Keeping& keeping, PictureDecoder& decoder, Outlet& outlet);
     ~OutsidePaths();
     OutsidePaths(const OutsidePaths&) = delete;
     OutsidePaths& operator=(const OutsidePaths&) = delete;

@@ -24,7 +24,7 @@ namespace morvane {
 StartSequence::StartSequence(QWidget& window, Session& session, ControlPanel& panel, BoardStage& stage,
                              PictureSource& pictures, Keeping& keeping, OutsidePaths& outside, Outlet& outlet,
                              std::function<void()> activate)
-    : QObject(&window), window_(window), session_(session), panel_(panel), stage_(stage), pictures_(pictures),
+    : window_(window), session_(session), panel_(panel), stage_(stage), pictures_(pictures),
       keeping_(keeping), outside_(outside), outlet_(outlet)
 {
     // A window manager maximizes the window a moment after it is shown; the

@@ -52,7 +52,7 @@ TForm1::TForm1(Session& session, Services services)
       keys_(std::make_unique<Keys>(
           *this, session.game, *stage_, [this] { LRecordClick(); },
           [this](const QKeyEvent& key) { FormKeyDown(key); },
-          [this](const std::function<void()>& handler) { Guarded(handler); }))
+          [this](const std::function<void()>& handler) { services_.outlet.Guarded(handler); }))
 {
     setWindowTitle("Morvane");
     ConnectControls();
@@ -65,7 +65,7 @@ TForm1::TForm1(Session& session, Services services)
     refitTimer_ = new QTimer(this);
     refitTimer_->setSingleShot(true);
     refitTimer_->setInterval(0);
-    connect(refitTimer_, &QTimer::timeout, this, [this] { Guarded([&] { stage_->Refit(); }); });
+    connect(refitTimer_, &QTimer::timeout, this, [this] { services_.outlet.Guarded([this] { stage_->Refit(); }); });
 }
 
 TForm1::~TForm1()
@@ -76,8 +76,10 @@ TForm1::~TForm1()
 
 void TForm1::ConnectControls()
 {
-    const auto on = [this](auto* control, auto signal, void (TForm1::*handler)()) {
-        connect(control, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    // Every handler runs in the outlet's guard.
+    Outlet* outlet = &services_.outlet;
+    const auto on = [this, outlet](auto* control, auto signal, void (TForm1::*handler)()) {
+        connect(control, signal, this, [this, outlet, handler] { outlet->Guarded([&] { (this->*handler)(); }); });
     };
     on(panel_->LRecord, &ClickLabel::clicked, &TForm1::LRecordClick);
     on(panel_->ISmall, &ImageControl::clicked, &TForm1::ISmallClick);
@@ -95,19 +97,15 @@ void TForm1::ConnectControls()
     on(panel_->SDown, &ShapeControl::mouseDown, &TForm1::SDownMouseDown);
     on(panel_->SUp, &ShapeControl::mouseDown, &TForm1::SUpMouseDown);
     for (ShapeControl* s : {panel_->SDownS, panel_->SUpS})
-        connect(s, &ShapeControl::mouseDown, this, [this, s] { Guarded([&] { SDownSMouseDown(s); }); });
-    connect(panel_->IPuzzle, &ImageControl::mouseDown, this,
-            [this](Qt::MouseButton b, int x, int y) { Guarded([&] { IPuzzleMouseDown(b, x, y); }); });
+        connect(s, &ShapeControl::mouseDown, this, [this, outlet, s] { outlet->Guarded([&] { SDownSMouseDown(s); }); });
+    connect(panel_->IPuzzle, &ImageControl::mouseDown, this, [this, outlet](Qt::MouseButton b, int x, int y) {
+        outlet->Guarded([&] { IPuzzleMouseDown(b, x, y); });
+    });
     connect(keeping_.get(), &Keeping::solveKept, this, [this](const std::string& summary) {
         panel_->ShowRecord(summary);
         if (recordsView_ && recordsView_->isVisible())
             LRecordClick();
     });
-}
-
-void TForm1::Guarded(const std::function<void()>& handler)
-{
-    services_.outlet.Guarded(handler);
 }
 
 void TForm1::BoardChanged(const BoardChange&)
@@ -151,7 +149,7 @@ void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     start_->Resized();
-    Guarded([&] { FormResize(); });
+    services_.outlet.Guarded([&] { FormResize(); });
 }
 
 void TForm1::showEvent(QShowEvent* event)
@@ -165,7 +163,7 @@ void TForm1::showEvent(QShowEvent* event)
     stage_->FollowScreen();
     if (QWindow* window = windowHandle())
         connect(window, &QWindow::screenChanged, this, [this] {
-            Guarded([&] {
+            services_.outlet.Guarded([&] {
                 if (stage_->FollowScreen() && start_->Activated())
                     stage_->Refit();
             });
@@ -175,7 +173,7 @@ void TForm1::showEvent(QShowEvent* event)
 void TForm1::closeEvent(QCloseEvent* event)
 {
     outside_->StopListening();
-    Guarded([&] { FormClose(); });
+    services_.outlet.Guarded([&] { FormClose(); });
     event->accept();
 }
 

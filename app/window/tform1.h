@@ -116,8 +116,6 @@ private:
     void BoardChanged(const BoardChange& change) override;
 
     void ConnectControls();
-    // Runs a handler in the outlet's guard.
-    void Guarded(const std::function<void()>& handler);
     // Tells cursorMoved when the game's cursor is not where it was last told.
     void TellCursor();
 

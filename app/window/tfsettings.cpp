@@ -85,17 +85,12 @@ TFSettings::TFSettings(Session& session, Dialogs& dialogs, Outlet& outlet, QWidg
     setTabOrder(CBMovGrp, CBDeep);
     setTabOrder(CBDeep, BDone);
 
-    connect(BDirSel, &QPushButton::clicked, this, [this] { Guarded(&TFSettings::BDirSelClick); });
+    connect(BDirSel, &QPushButton::clicked, this, [this] { outlet_.Guarded([this] { BDirSelClick(); }); });
     // toggled fires on every change of the state, also when the program sets it.
-    connect(CBDeep, &QCheckBox::toggled, this, [this] { Guarded(&TFSettings::CBDeepChange); });
-    connect(CBLock, &QCheckBox::toggled, this, [this] { Guarded(&TFSettings::CBLockChange); });
-    connect(CBMovGrp, &QCheckBox::toggled, this, [this] { Guarded(&TFSettings::CBMovGrpChange); });
-    connect(CBRandom, &QCheckBox::toggled, this, [this] { Guarded(&TFSettings::CBRandomChange); });
-}
-
-void TFSettings::Guarded(void (TFSettings::*handler)())
-{
-    outlet_.Guarded([&] { (this->*handler)(); });
+    connect(CBDeep, &QCheckBox::toggled, this, [this] { outlet_.Guarded([this] { CBDeepChange(); }); });
+    connect(CBLock, &QCheckBox::toggled, this, [this] { outlet_.Guarded([this] { CBLockChange(); }); });
+    connect(CBMovGrp, &QCheckBox::toggled, this, [this] { outlet_.Guarded([this] { CBMovGrpChange(); }); });
+    connect(CBRandom, &QCheckBox::toggled, this, [this] { outlet_.Guarded([this] { CBRandomChange(); }); });
 }
 
 void TFSettings::showEvent(QShowEvent* event)
@@ -105,7 +100,7 @@ void TFSettings::showEvent(QShowEvent* event)
         const QRect owner = parentWidget()->window()->geometry();
         move(owner.center() - rect().center());
     }
-    Guarded(&TFSettings::FormActivate);
+    outlet_.Guarded([this] { FormActivate(); });
 }
 
 void TFSettings::FormActivate()

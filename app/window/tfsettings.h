@@ -43,8 +43,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Guarded(void (TFSettings::*handler)());
-
     Session& session_;
     Dialogs& dialogs_;
     Outlet& outlet_;
