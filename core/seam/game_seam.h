@@ -3,7 +3,12 @@
 // What only the tests and the benchmark may do to a game: read its play
 // session and the move under way, lay out a board of their own, deal, and
 // draw one cell or the whole board. The program has no business with these:
-// its targets do not link the seam's target, so this include fails there.
+// its targets do not link the seam's target, so this include fails there,
+// by its plain name and by its path within the core alike.
+
+#ifndef MORVANE_GAME_SEAM
+#error "The game's test seam is for the tests and the benchmark, which link morvane_core_seam."
+#endif
 
 #include "game.h"
 
