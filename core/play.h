@@ -90,8 +90,6 @@ public:
     bool UndoOrRedo(bool redo);
     bool CanUndo() const { return CanUndoOrRedo(false); }
     bool CanRedo() const { return CanUndoOrRedo(true); }
-    bool Undo() { return UndoOrRedo(false); }
-    bool Redo() { return UndoOrRedo(true); }
     void ForgetHistory();
 
     // The report of a solve by a move, once per deal and only when its

@@ -88,8 +88,9 @@ Prefetched PictureSource::PictureForScreen(const std::string& path, const Screen
 
 Refusal PictureSource::LoadClip()
 {
-    if (!ClipHasBitmap() ||
-        !picture_.Take(clipboard_.Bitmap().convertToFormat(QImage::Format_RGB32), ClipboardName))
+    // Nothing on offer gives a null picture, which is refused as one too
+    // small to play.
+    if (!picture_.Take(clipboard_.Bitmap().convertToFormat(QImage::Format_RGB32), ClipboardName))
         return message::ClipboardFileError();
     return std::nullopt;
 }

@@ -39,7 +39,8 @@ public:
     // wrong, the file is gone, the decoder cannot read it (a failure, in
     // its own words) or the picture is too small to play.
     Refusal LoadPix(const Screen& screen);
-    // The clipboard's picture taken whole; refused as LoadPix is.
+    // The clipboard's picture taken whole; refused when none is on offer or
+    // it is too small to play.
     Refusal LoadClip();
     // The preview the background made of the picture just taken, when it
     // has this size in device pixels; handed over once either way.

@@ -36,7 +36,6 @@ StartSequence::StartSequence(QWidget& window, Session& session, ControlPanel& pa
         if (!activated_)
             outlet_.Guarded(activate);
     });
-    qApp->installEventFilter(this);
 }
 
 StartSequence::~StartSequence()
@@ -95,6 +94,9 @@ void StartSequence::Activate()
         ~Started() { start.EndStart(); }
     } started{*this};
     starting_ = true;
+    // Only while the start is under way does a box that opens need the
+    // window painted beneath it.
+    qApp->installEventFilter(this);
     SetBusy(true);
     panel_.MDebug->hide();
     panel_.ShowPreviewCaption("Click Here\r\nFor Preview");
@@ -194,6 +196,7 @@ void StartSequence::PaintNow()
 void StartSequence::EndStart()
 {
     starting_ = false;
+    qApp->removeEventFilter(this);
     SetBusy(false);
     // The update that lifting the hold asks for paints the window with its
     // first picture.
