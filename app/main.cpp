@@ -78,12 +78,12 @@ int main(int argc, char* argv[])
     // it; QApplication has taken its own options out of argv already.
     if (argc > 1)
         form.Outside().SetOutsidePath(argv[1]);
-    outlet.Guarded([&] { form.FormCreate(); });
-
     // Without a window manager nothing maximizes the window: it takes the
-    // screen's free area itself.
+    // screen's free area itself. Sized before its creation, so that the
+    // first photo starts decoding for that size as soon as it is found.
     if (const QScreen* screen = form.screen())
         form.setGeometry(screen->availableGeometry());
+    outlet.Guarded([&] { form.FormCreate(); });
     form.showMaximized();
     const int rc = QApplication::exec();
     app.ReportTo = nullptr;

@@ -108,8 +108,9 @@ private:
 // first activation paints its finished window just before that decode.
 class TimedDecoder final : public PictureDecoder {
 public:
-    long long decodeStartNs = 0;
-    long long decodeEndNs = 0;
+    // The first decode, on whichever thread it runs.
+    std::atomic<long long> decodeStartNs = 0;
+    std::atomic<long long> decodeEndNs = 0;
 
     std::shared_ptr<const Photo> Read(const std::string& path) override
     {
@@ -124,9 +125,8 @@ private:
         std::string ContentKey() const override { return photo_->ContentKey(); }
         QImage Decode(QSize atLeast, const std::atomic<bool>* cancel) const override
         {
-            const bool first = std::this_thread::get_id() == owner_.game_ && !owner_.decodeStartNs;
-            if (first)
-                owner_.decodeStartNs = NowNs();
+            long long none = 0;
+            const bool first = owner_.decodeStartNs.compare_exchange_strong(none, NowNs());
             QImage picture = photo_->Decode(atLeast, cancel);
             if (first)
                 owner_.decodeEndNs = NowNs();
@@ -138,7 +138,6 @@ private:
         TimedDecoder& owner_;
     };
     JpegDecoder real_;
-    const std::thread::id game_ = std::this_thread::get_id();
 };
 
 // Runs the event loop until done says so; false after timeoutMs.
@@ -170,8 +169,10 @@ int DecodedScale(QSize full, QSize shown)
 // decode's start and end, of the board's first paint, and the scale.
 int StartGame(const std::string& dataDir, const std::string& result)
 {
+    const long long appNs = NowNs();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     InstallFontFallbacks();
+    const long long fontsNs = NowNs();
     auto session = std::make_unique<Session>();
     session->paths = MakePaths(QCoreApplication::applicationFilePath().toStdString(), dataDir);
     StartDecision start = DecideStart(session->paths.DataDir, std::string());
@@ -180,17 +181,22 @@ int StartGame(const std::string& dataDir, const std::string& result)
         return 1;
     }
     TimedDecoder decoder;
-    NoSound sound;
+    QtSoundPlayer sound(session->paths.ExeDir);
     NoClipboard clipboard;
     NoOpener opener;
     KeptDialogs boxes;
     Outlet outlet(boxes);
+    const long long lockedNs = NowNs();
     TForm1 form(*session, Services{decoder, sound, clipboard, opener, boxes, outlet});
     form.Outside().ListenForStarts(std::move(start.server));
     PaintWatch watch(form, form.Panel().IPreview);
-    outlet.Guarded([&] { form.FormCreate(); });
+    const long long builtNs = NowNs();
+    // Sized before its creation, as main() does.
     form.setGeometry(0, 0, kWidth, kHeight);
+    outlet.Guarded([&] { form.FormCreate(); });
+    const long long createdNs = NowNs();
     form.show();
+    const long long shownNs = NowNs();
     const bool painted = LoopUntil([&] { return watch.firstBoardNs != 0 || !boxes.said.empty(); });
     if (!painted || !boxes.said.empty()) {
         std::fprintf(stderr, "start: no board%s%s\n", boxes.said.empty() ? "" : ": ",
@@ -200,7 +206,8 @@ int StartGame(const std::string& dataDir, const std::string& result)
     const Picture& picture = session->picture;
     std::ofstream out(result);
     out << watch.firstPaintNs << ' ' << decoder.decodeStartNs << ' ' << decoder.decodeEndNs << ' ' << watch.firstBoardNs
-        << ' ' << DecodedScale(picture.Full(), picture.Pix.size()) << '\n';
+        << ' ' << DecodedScale(picture.Full(), picture.Pix.size()) << ' ' << appNs << ' ' << lockedNs << ' '
+        << builtNs << ' ' << createdNs << ' ' << shownNs << ' ' << fontsNs << '\n';
     return out.flush() ? 0 : 1;
 }
 
@@ -300,8 +307,9 @@ int RunStartBench(const Options& options)
     const int runs = options.quick ? 1 : 5;
     std::printf("\nThe start: from the program's start to the first board painted, %d runs each (median, best-worst)\n",
                 runs);
-    std::printf("%-13s %-22s %-22s %-22s %-30s %6s  %s\n", "picture", "game: first board", "game: finished frame",
-                "bare window: painted", "reference (bare + djpeg M/8)", "ratio", "after the finished frame (medians)");
+    std::printf("%-13s %-22s %-22s %-30s %6s %s\n", "picture", "game: first board", "bare window: painted",
+                "reference (bare + djpeg M/8)", "ratio", "verdict");
+    std::vector<std::string> breakdowns;
     int rc = 0;
     for (const TestPicture& picture : pictures) {
         try {
@@ -318,7 +326,8 @@ int RunStartBench(const Options& options)
             std::filesystem::copy_file(path, folder + "/photo.jpg");
             const std::string dataDir = options.workDir + "/start/data-" + slug + "/Morvane/";
             const std::string result = options.workDir + "/start/result";
-            Runs board, frame, bare, reference, decode, after;
+            // The moments of the game's start, each from the program's start.
+            Runs board, bare, reference, app, fonts, locked, built, created, shown, painted, decodeStart, decodeEnd;
             int scale = 8;
             for (int i = 0; i < runs; ++i) {
                 // Every start finds the settings it wrote before: no box.
@@ -326,14 +335,20 @@ int RunStartBench(const Options& options)
                 WriteSettings(dataDir, folder);
                 long long startNs = 0;
                 const std::vector<long long> game = RunPart({"game", dataDir}, result, startNs);
-                if (game.size() != 5 || !game[1])
+                if (game.size() != 11 || !game[1])
                     throw std::runtime_error("the game's start reported no decode");
-                // The finished window is painted just before the decode.
-                frame.values.push_back(MsBetween(startNs, game[1]));
-                decode.values.push_back(MsBetween(game[1], game[2]));
-                after.values.push_back(MsBetween(game[2], game[3]));
-                board.values.push_back(MsBetween(startNs, game[3]));
+                const auto at = [&](std::size_t k) { return MsBetween(startNs, game[k]); };
+                painted.values.push_back(at(0));
+                decodeStart.values.push_back(at(1));
+                decodeEnd.values.push_back(at(2));
+                board.values.push_back(at(3));
                 scale = static_cast<int>(game[4]);
+                app.values.push_back(at(5));
+                locked.values.push_back(at(6));
+                built.values.push_back(at(7));
+                created.values.push_back(at(8));
+                shown.values.push_back(at(9));
+                fonts.values.push_back(at(10));
                 const std::vector<long long> window = RunPart({"bare"}, result, startNs);
                 if (window.size() != 1)
                     throw std::runtime_error("the bare window reported nothing");
@@ -341,20 +356,30 @@ int RunStartBench(const Options& options)
                 bare.values.push_back(bareMs);
                 reference.values.push_back(bareMs + DjpegMs(path, scale));
             }
-            char ref[64], ratio[16], where[96];
+            char ref[64], ratio[16];
             std::snprintf(ref, sizeof ref, "%s at %d/8", reference.Text().c_str(), scale);
-            std::snprintf(ratio, sizeof ratio, "%.2f", board.Median() / reference.Median());
-            std::snprintf(where, sizeof where, "decode %.0f ms, then fit, draw, paint %.0f ms", decode.Median(),
-                          after.Median());
-            std::printf("%-13s %-22s %-22s %-22s %-30s %6s  %s\n", picture.label.c_str(), board.Text().c_str(),
-                        frame.Text().c_str(), bare.Text().c_str(), ref, ratio, where);
+            const double r = board.Median() / reference.Median();
+            std::snprintf(ratio, sizeof ratio, "%.2f", r);
+            std::printf("%-13s %-22s %-22s %-30s %6s %s\n", picture.label.c_str(), board.Text().c_str(),
+                        bare.Text().c_str(), ref, ratio, r <= 1.2 ? "ok" : "MISS");
+            char where[512];
+            std::snprintf(where, sizeof where,
+                          "%-13s QApplication %.0f, style + fonts %.0f, lock + socket %.0f, window built %.0f, "
+                          "created (settings, records, scan) %.0f, shown %.0f, first paint %.0f, decode "
+                          "%.0f-%.0f, board %.0f ms",
+                          picture.label.c_str(), app.Median(), fonts.Median(), locked.Median(), built.Median(), created.Median(),
+                          shown.Median(), painted.Median(), decodeStart.Median(), decodeEnd.Median(),
+                          board.Median());
+            breakdowns.push_back(where);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "start, %s: %s\n", picture.label.c_str(), e.what());
             rc = 1;
         }
     }
-    std::printf("The game's first frame comes after the first activation's wait for the window's final size\n"
-                "(150 ms after the last resize), which the bare window does not have.\n");
+    std::printf("Verdict: first board <= 1.2 x (bare window + djpeg at the game's scale).\n"
+                "Where the start's time goes, moments from the program's start (medians):\n");
+    for (const std::string& line : breakdowns)
+        std::printf("%s\n", line.c_str());
     return rc;
 }
 

@@ -117,6 +117,23 @@ Refusal PictureSource::CoverScreen(const Screen& screen)
     return std::nullopt;
 }
 
+namespace {
+
+// What the screen needs of a photo a step shows: a picture that covers its
+// fit, and the preview of the board the step deals, fitted as the step will
+// fit it for the piece count asked for now.
+Prefetcher::NeedFor NeedOfAStep(const Screen& screen, int32_t pieces, Grid grid)
+{
+    return [screen, pieces, grid](QSize full) {
+        ScreenNeed need{NeedOnScreen(full, screen), {}};
+        if (const auto fit = FitPicture(full.width(), full.height(), screen.area, pieces, grid))
+            need.preview = QSize(DeviceEdge(fit->puzW, screen.ratio), DeviceEdge(fit->puzH, screen.ratio));
+        return need;
+    };
+}
+
+} // namespace
+
 void PictureSource::WantNeighbours(bool setup, const Screen& screen, int32_t pieces, Grid grid)
 {
     if (!setup || library_.Count() < 2 || !library_.HasPhoto(library_.PixNum)) {
@@ -128,14 +145,14 @@ void PictureSource::WantNeighbours(bool setup, const Screen& screen, int32_t pie
     std::vector<std::string> paths{at((library_.PixNum + 1) % n)};
     if (n > 2)
         paths.push_back(at((library_.PixNum + n - 1) % n));
-    // The board a step deals: fitted as the step will fit it, for the piece
-    // count asked for now.
-    prefetch_->Want(paths, [screen, pieces, grid](QSize full) {
-        ScreenNeed need{NeedOnScreen(full, screen), {}};
-        if (const auto fit = FitPicture(full.width(), full.height(), screen.area, pieces, grid))
-            need.preview = QSize(DeviceEdge(fit->puzW, screen.ratio), DeviceEdge(fit->puzH, screen.ratio));
-        return need;
-    });
+    prefetch_->Want(paths, NeedOfAStep(screen, pieces, grid));
+}
+
+void PictureSource::WantPhotoOnShow(int32_t index, const Screen& screen, int32_t pieces, Grid grid)
+{
+    if (library_.HasPhoto(index))
+        prefetch_->Want({library_.PhotoList[static_cast<std::size_t>(index)]},
+                        NeedOfAStep(screen, pieces, grid));
 }
 
 void PictureSource::ForgetNeighbours()

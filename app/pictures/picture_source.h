@@ -54,6 +54,10 @@ public:
     // background for the board a step to them would deal (pieces wanted,
     // and the grid there is); elsewhere nothing is held.
     void WantNeighbours(bool setup, const Screen& screen, int32_t pieces, Grid grid);
+    // Photo number index starts decoding in the background, as a
+    // neighbour would, so that its load only takes the result: the start
+    // paints its window meanwhile.
+    void WantPhotoOnShow(int32_t index, const Screen& screen, int32_t pieces, Grid grid);
     // Drops the neighbours: another folder, or another order.
     void ForgetNeighbours();
 

@@ -218,6 +218,12 @@ bool BoardStage::FollowScreen()
     return true;
 }
 
+void BoardStage::WantPhotoOnShow(int32_t index)
+{
+    const Game& game = session_.game;
+    pictures_.WantPhotoOnShow(index, ScreenNow(), game.PieceCount(), {game.board().Cols(), game.board().Rows()});
+}
+
 void BoardStage::WantNeighbours()
 {
     const Game& game = session_.game;

@@ -84,6 +84,9 @@ public:
     bool FittedToOtherSize() const;
     // The neighbouring photos decode in the background while in setup.
     void WantNeighbours();
+    // Photo number index, about to be shown, decoding in the background
+    // already.
+    void WantPhotoOnShow(int32_t index);
 
 private:
     QWidget& window_;

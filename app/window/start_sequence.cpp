@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -27,15 +28,10 @@ StartSequence::StartSequence(QWidget& window, Session& session, ControlPanel& pa
     : window_(window), session_(session), panel_(panel), stage_(stage), pictures_(pictures),
       keeping_(keeping), outside_(outside), outlet_(outlet)
 {
-    // A window manager maximizes the window a moment after it is shown; the
-    // first picture is fitted once the resizes have settled.
-    activateTimer_ = new QTimer(this);
-    activateTimer_->setSingleShot(true);
-    activateTimer_->setInterval(150);
-    connect(activateTimer_, &QTimer::timeout, this, [this, activate = std::move(activate)] {
+    activate_ = [this, activate = std::move(activate)] {
         if (!activated_)
             outlet_.Guarded(activate);
-    });
+    };
 }
 
 StartSequence::~StartSequence()
@@ -64,6 +60,13 @@ void StartSequence::Create()
     stage_.ShowSndIcon();
     stage_.ShowNumIcon();
     restoreOld_ = keeping_.PuzzleWaits();
+    // The first photo decodes on the second core from now on, while the
+    // window is shown and painted: for the size the window was given, laid
+    // out already, as its first resize will lay it out.
+    stage_.Layout(false);
+    ChooseFirstPicture();
+    if (firstPhoto_)
+        stage_.WantPhotoOnShow(*firstPhoto_);
 }
 
 void StartSequence::Shown()
@@ -74,13 +77,34 @@ void StartSequence::Shown()
     // place: before it the window would show a placeholder score, an empty
     // size selector and the memo over the Exit button.
     HoldPainting();
-    activateTimer_->start();
+    // For the size shown, when that is not the size it was created with
+    // and the decode has not begun.
+    ChooseFirstPicture();
+    if (firstPhoto_)
+        stage_.WantPhotoOnShow(*firstPhoto_);
+    // The first picture is fitted to the window as it is when it is first
+    // exposed (there is nothing to paint on before); a window manager that
+    // maximizes the window a moment later has it refitted, as any resize
+    // does. A window that is never exposed (started minimized, say) starts
+    // all the same.
+    if (QWindow* handle = window_.windowHandle(); handle && !handle->isExposed())
+        handle->installEventFilter(this);
+    else
+        QTimer::singleShot(0, this, activate_);
+    QTimer::singleShot(1000, this, activate_);
 }
 
-void StartSequence::Resized()
+void StartSequence::ChooseFirstPicture()
 {
-    if (activateTimer_->isActive())
-        activateTimer_->start();
+    if (std::exchange(chosen_, true))
+        return;
+    // A photo or folder the program was started with comes first. A saved
+    // puzzle that cannot be continued leaves the player the first photo,
+    // as a start without one does.
+    startPhoto_ = outside_.StartPhoto();
+    if (startPhoto_)
+        restoreOld_ = false;
+    firstPhoto_ = startPhoto_ ? startPhoto_ : session_.saved.Waiting() ? std::nullopt : std::optional<int32_t>(0);
 }
 
 void StartSequence::Activate()
@@ -100,12 +124,9 @@ void StartSequence::Activate()
     SetBusy(true);
     panel_.MDebug->hide();
     panel_.ShowPreviewCaption("Click Here\r\nFor Preview");
-    // A photo or folder the program was started with comes first. A saved
-    // puzzle that cannot be continued leaves the player the first photo,
-    // as a start without one does.
-    if (const std::optional<int32_t> photo = outside_.StartPhoto()) {
-        restoreOld_ = false;
-        ShowFirstPhoto(*photo);
+    ChooseFirstPicture();
+    if (startPhoto_) {
+        ShowFirstPhoto(*startPhoto_);
     } else if (!(session_.saved.Waiting() && ContinueSavedPuzzle())) {
         ShowFirstPhoto(0);
     }
@@ -136,39 +157,28 @@ void StartSequence::ShowFirstPhoto(int32_t index)
 {
     session_.library.PixNum = index;
     session_.game.RequestDeal(true);
-    ShowFirstPhotoPanel();
+    // The photo decodes on the second core while this one paints the
+    // window, if it does not already.
+    stage_.WantPhotoOnShow(index);
+    ShowPanelWhileDecoding();
     stage_.ShowPix();
     stage_.SetMode(true);
     stage_.AdjPixSiz();
     stage_.WantNeighbours();
 }
 
-void StartSequence::ShowFirstPhotoPanel()
+void StartSequence::ShowPanelWhileDecoding()
 {
     const PhotoLibrary& lib = session_.library;
-    const Game& game = session_.game;
     if (!starting_ || session_.picture.FromClip || !lib.HasPhoto(lib.PixNum))
         return;
-    // The panel as the first photo's fit will leave it, from the photo's
-    // size alone, so that the window is painted finished, its board still
-    // empty, while a large photo takes a second to decode. The photo is
-    // read for its size once more than the load reads it, which then finds
-    // the file in the page cache. The fit itself waits for the picture: a
-    // photo that fails leaves the game as it was, and the load says why.
-    const std::string& path = lib.PhotoList[static_cast<std::size_t>(lib.PixNum)];
-    const std::optional<QSize> full = pictures_.FullSize(path);
-    if (!full || PixelArea(full->width(), full->height()) <= 100)
-        return;
-    const auto fit = FitPicture(full->width(), full->height(), stage_.ScreenNow().area, game.PieceCount(),
-                                {game.board().Cols(), game.board().Rows()}, !game.DealWaiting());
-    if (!fit)
-        return;
-    panel_.SetSizeTexts(SizeText(fit->pieceCount), SizeText2(fit->grid, full->width(), full->height(), fit->aspect,
-                                                            LocaleDecimalPoint().value_or('.')));
-    panel_.SetScoreText(ScoreText(0, fit->pieceCount));
-    panel_.LPixNum->setText(Caption(PhotoCaption(lib.PixNum, lib.Count(), path, game.options().photoDir)));
-    PaintNow();
+    // The window painted while the first photo decodes, as a window with no
+    // picture yet: no caption, no sizes, and no score, not even the
+    // layout's placeholder. The labels describe the photo once it is on the
+    // board, and a photo that fails leaves them so.
+    panel_.SetScoreText(std::string());
     SetBusy(true);
+    PaintNow();
 }
 
 void StartSequence::HoldPainting()
@@ -215,6 +225,13 @@ void StartSequence::SetBusy(bool busy)
 
 bool StartSequence::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Expose && watched == window_.windowHandle()) {
+        if (window_.windowHandle()->isExposed()) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, activate_);
+        }
+        return false;
+    }
     // A box that opens while the start is under way (a saved puzzle that
     // cannot be read, say) stands over a painted window, under the
     // ordinary pointer.

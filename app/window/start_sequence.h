@@ -10,8 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
-class QTimer;
 class QWidget;
 
 namespace morvane {
@@ -35,11 +35,8 @@ public:
     // The window's creation, before it is shown.
     void Create();
     // The first show: painting held until the first activation, which
-    // comes once the window manager has given the window its final size.
+    // follows at once.
     void Shown();
-    // The window was resized; the first activation waits for the last of a
-    // burst of resizes.
-    void Resized();
     // The first activation: the saved puzzle continued, or the first photo
     // shown. Runs once.
     void Activate();
@@ -54,14 +51,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the first activation shows: the start's own photo, a saved
+    // puzzle, or photo 0. Decided once, at the first show.
+    void ChooseFirstPicture();
     // The first activation's two ways in.
     bool ContinueSavedPuzzle();
     // Photo number index shown in setup, with a new deal: the start's own
     // photo, or photo 0.
     void ShowFirstPhoto(int32_t index);
-    // Before the first photo's load: the panel's texts for that photo and
-    // the window painted.
-    void ShowFirstPhotoPanel();
+    // Before the first photo's load: the window painted, with no picture
+    // yet, under the busy pointer.
+    void ShowPanelWhileDecoding();
     // Painting held from the first show, lifted, and lifted to paint now.
     void HoldPainting();
     void LiftHold();
@@ -79,7 +79,11 @@ private:
     Keeping& keeping_;
     OutsidePaths& outside_;
     Outlet& outlet_;
-    QTimer* activateTimer_ = nullptr;
+    std::function<void()> activate_;
+    bool chosen_ = false;
+    std::optional<int32_t> startPhoto_;
+    // The photo the first activation will show, when it will show one.
+    std::optional<int32_t> firstPhoto_;
     bool restoreOld_ = false;
     bool shown_ = false;
     bool activated_ = false;

@@ -148,7 +148,6 @@ void TForm1::FormClose()
 void TForm1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    start_->Resized();
     services_.outlet.Guarded([&] { FormResize(); });
 }
 

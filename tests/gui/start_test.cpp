@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The start as the player sees it: the window shown, its first activation
-// once the size has settled, and every frame painted on the way. The
-// photos' decodes stop to let the test look at the window, as the second
-// that a large photo takes would leave it.
+// right after, and every frame painted on the way. The photos' decodes wait
+// for the window's first paint, as the second that a large photo takes
+// would leave it.
 
 #include "bmp_io.h"
 #include "fakes.h"
@@ -20,8 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <thread>
 
@@ -30,29 +34,47 @@ using namespace morvane::test;
 
 namespace {
 
-// Photos whose decode on the game's thread first runs whileDecoding.
+// Photos whose first decode, on whichever thread it runs, waits until the
+// window has painted (for at most five seconds) and notes whether it had:
+// a start that paints nothing until the picture is there would leave the
+// player a second before an empty screen on a large photo.
 class HeldDecoder final : public PictureDecoder {
 public:
     std::map<std::string, QImage> pictures;
-    std::function<void()> whileDecoding;
+    // Photos whose header reads but whose decode fails, as a cut-off file's.
+    std::set<std::string> cutOff;
+    // The window's paints so far, counted on the game's thread.
+    std::atomic<int> paints = 0;
+    std::atomic<bool> decoded = false;
+    std::atomic<bool> paintedWhileDecoding = false;
 
     std::shared_ptr<const Photo> Read(const std::string& path) override
     {
         const auto it = pictures.find(path);
         if (it == pictures.end())
             throw FileError::CannotRead(path, "Not a JPEG file: starts with 0x00 0x00");
-        return std::make_shared<HeldPhoto>(it->second, *this);
+        return std::make_shared<HeldPhoto>(it->second, *this, cutOff.count(path) ? path : std::string());
     }
 
 private:
     class HeldPhoto final : public Photo {
     public:
-        HeldPhoto(QImage picture, HeldDecoder& owner) : picture_(std::move(picture)), owner_(owner) {}
+        HeldPhoto(QImage picture, HeldDecoder& owner, std::string cutOff)
+            : picture_(std::move(picture)), owner_(owner), cutOff_(std::move(cutOff))
+        {
+        }
         QSize FullSize() const override { return picture_.size(); }
         QImage Decode(QSize, const std::atomic<bool>*) const override
         {
-            if (std::this_thread::get_id() == owner_.game_ && owner_.whileDecoding)
-                owner_.whileDecoding();
+            if (!owner_.decoded.exchange(true)) {
+                QElapsedTimer waited;
+                waited.start();
+                while (owner_.paints == 0 && waited.elapsed() < 5000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                owner_.paintedWhileDecoding = owner_.paints > 0;
+            }
+            if (!cutOff_.empty())
+                throw FileError::CannotRead(cutOff_, "Premature end of JPEG file");
             return picture_;
         }
         std::string ContentKey() const override { return ContentKeyOf(picture_); }
@@ -60,15 +82,15 @@ private:
     private:
         QImage picture_;
         HeldDecoder& owner_;
+        std::string cutOff_;
     };
-    const std::thread::id game_ = std::this_thread::get_id();
 };
 
-// What the window's controls were when a part of it was painted.
 struct Frame {
     bool memo = false;
     QString score, size, size2, caption;
     bool board = false;
+    bool busy = false; // under the busy pointer
 };
 
 // Every paint of the window or a control on it, as it happened.
@@ -77,6 +99,8 @@ public:
     explicit Frames(TForm1& form) : form_(form) { qApp->installEventFilter(this); }
     ~Frames() override { qApp->removeEventFilter(this); }
     std::vector<Frame> seen;
+    // Counts the paints here too.
+    std::atomic<int>* count = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -85,8 +109,12 @@ protected:
             static_cast<QWidget*>(watched)->window() == &form_) {
             const ControlPanel& p = form_.Panel();
             const QImage* preview = p.IPreview->Image();
+            const QCursor* pointer = QGuiApplication::overrideCursor();
             seen.push_back({p.MDebug->isVisible(), p.LScore->text(), p.LSize->text(), p.LSize2->text(),
-                            p.LPixNum->text(), preview && !preview->isNull()});
+                            p.LPixNum->text(), preview && !preview->isNull(),
+                            pointer && pointer->shape() == Qt::BusyCursor});
+            if (count)
+                ++*count;
         }
         return false;
     }
@@ -95,21 +123,22 @@ private:
     TForm1& form_;
 };
 
-// The controls of a frame as the first activation leaves them: no memo over
-// the Exit button, a score instead of the layout's placeholder, the size
-// selector and the caption filled in.
-void ExpectFinished(const Frame& f, const std::string& when)
+// The controls of a frame: never the memo over the Exit button or the
+// layout's placeholder score; with a picture on the board, its score, sizes
+// and caption filled in; without one, none of them, since they would
+// describe a picture that is not on show.
+void ExpectClean(const Frame& f, const std::string& when)
 {
     EXPECT_FALSE(f.memo) << when;
     EXPECT_NE(f.score.toStdString(), "++\n~~") << when;
-    EXPECT_FALSE(f.size.isEmpty()) << when;
-    EXPECT_FALSE(f.size2.isEmpty()) << when;
-    EXPECT_FALSE(f.caption.isEmpty()) << when;
+    EXPECT_EQ(f.size.isEmpty(), !f.board) << when;
+    EXPECT_EQ(f.size2.isEmpty(), !f.board) << when;
+    EXPECT_EQ(f.caption.isEmpty(), !f.board) << when;
+    EXPECT_EQ(f.score.isEmpty(), !f.board) << when;
 }
 
 // A data directory and a folder of two photos, started as the program
-// starts: FormCreate, the window shown, its first activation when the
-// activation timer fires.
+// starts: FormCreate, the window shown, its first activation right after.
 struct Start {
     DataDir data;
     QTemporaryDir photos;
@@ -125,8 +154,9 @@ struct Start {
     std::string Photo(const char* name) const { return QFile::encodeName(photos.path()).toStdString() + "/" + name; }
 
     // With a saved puzzle waiting (its picture as given), or the program
-    // started with one of the photos.
-    explicit Start(std::optional<QImage> savedPicture, const char* argument = nullptr, Dialogs* boxes = nullptr)
+    // started with one of the photos; the first photo cut off when told.
+    explicit Start(std::optional<QImage> savedPicture, const char* argument = nullptr, Dialogs* boxes = nullptr,
+                   bool firstCutOff = false)
     {
         const bool savedPuzzle = savedPicture.has_value();
         const std::string dir = QFile::encodeName(photos.path()).toStdString();
@@ -140,6 +170,8 @@ struct Start {
             WriteAll(Photo(name), {0});
             decoder.pictures[Photo(name)] = CoordinateImage(size.width(), size.height());
         }
+        if (firstCutOff)
+            decoder.cutOff.insert(Photo("a.jpg"));
         session.paths = MakePaths("/opt/morvane/morvane", data.dir());
         outlet = std::make_unique<Outlet>(boxes ? *boxes : dialogs);
         form = std::make_unique<TForm1>(session,
@@ -178,27 +210,45 @@ TEST(Start, EveryFrameShowsTheFinishedWindowAndASlowFirstPhotoABusyPointer)
         SCOPED_TRACE(c.what);
         Start s(c.savedPicture, c.argument);
         Frames frames(*s.form);
-        bool looked = false;
-        s.decoder.whileDecoding = [&] {
-            if (looked)
-                return;
-            looked = true;
-            // Painted before the decode, finished, with the board still empty.
-            ASSERT_FALSE(frames.seen.empty()) << "nothing painted while the photo decodes";
-            EXPECT_FALSE(frames.seen.back().board);
-            const QCursor* pointer = QGuiApplication::overrideCursor();
-            ASSERT_NE(pointer, nullptr) << "no busy pointer while the photo decodes";
-            EXPECT_EQ(pointer->shape(), Qt::BusyCursor);
-        };
+        frames.count = &s.decoder.paints;
         ASSERT_TRUE(s.ShowAndActivate());
-        EXPECT_EQ(looked, c.decodes);
+        EXPECT_EQ(s.decoder.decoded, c.decodes);
+        EXPECT_EQ(s.decoder.paintedWhileDecoding, c.decodes) << "nothing painted while the photo decodes";
         ASSERT_FALSE(frames.seen.empty());
+        if (c.decodes) {
+            // Painted before the picture came, its board still empty, under
+            // the busy pointer.
+            EXPECT_FALSE(frames.seen.front().board);
+            EXPECT_TRUE(frames.seen.front().busy) << "no busy pointer while the photo decodes";
+        }
         for (std::size_t i = 0; i < frames.seen.size(); ++i)
-            ExpectFinished(frames.seen[i], "frame " + std::to_string(i));
+            ExpectClean(frames.seen[i], "frame " + std::to_string(i));
         EXPECT_TRUE(frames.seen.back().board);
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(s.dialogs.errors.empty());
     }
+}
+
+TEST(Start, AFirstPhotoThatFailsLeavesAWindowThatDescribesNoPicture)
+{
+    // Its header gives its size, its decode fails.
+    Start s(std::nullopt, nullptr, nullptr, true);
+    Frames frames(*s.form);
+    frames.count = &s.decoder.paints;
+    ASSERT_TRUE(s.ShowAndActivate());
+    // The decoder's own words, as the application's error report.
+    ASSERT_EQ(s.dialogs.reports.size(), 1u);
+    EXPECT_NE(s.dialogs.reports.front().find("Premature end of JPEG file"), std::string::npos)
+        << s.dialogs.reports.front();
+    ASSERT_FALSE(frames.seen.empty());
+    for (std::size_t i = 0; i < frames.seen.size(); ++i)
+        ExpectClean(frames.seen[i], "frame " + std::to_string(i));
+    const ControlPanel& p = s.form->Panel();
+    EXPECT_TRUE(p.LPixNum->text().isEmpty());
+    EXPECT_TRUE(p.LSize->text().isEmpty());
+    EXPECT_TRUE(p.LSize2->text().isEmpty());
+    EXPECT_TRUE(p.LScore->text().isEmpty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(Start, ABoxDuringTheStartStandsOverAPaintedWindowUnderTheOrdinaryPointer)
@@ -219,22 +269,21 @@ TEST(Start, ABoxDuringTheStartStandsOverAPaintedWindowUnderTheOrdinaryPointer)
     Start s(CoordinateImage(200, 200), nullptr, &boxes);
     Frames frames(*s.form);
     bool boxed = false;
+    std::size_t framesBeforeBox = 0;
     boxes.onBox = [&] {
         boxed = true;
+        framesBeforeBox = frames.seen.size();
         EXPECT_FALSE(frames.seen.empty()) << "the window behind the box was never painted";
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     };
-    bool busyAgain = false;
-    s.decoder.whileDecoding = [&] {
-        const QCursor* pointer = QGuiApplication::overrideCursor();
-        busyAgain = pointer && pointer->shape() == Qt::BusyCursor;
-    };
+    frames.count = &s.decoder.paints;
     ASSERT_TRUE(s.ShowAndActivate());
     ASSERT_TRUE(boxed);
     EXPECT_EQ(boxes.errors.front(), "Old file not loaded");
     // The start goes on from the first photo, busy while it decodes.
-    EXPECT_TRUE(busyAgain);
-    ExpectFinished(frames.seen.back(), "the last frame");
+    EXPECT_TRUE(std::any_of(frames.seen.begin() + static_cast<std::ptrdiff_t>(framesBeforeBox), frames.seen.end(),
+                            [](const Frame& f) { return f.busy && !f.board; }));
+    ExpectClean(frames.seen.back(), "the last frame");
     EXPECT_TRUE(frames.seen.back().board);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
