@@ -11,6 +11,7 @@
 #include "bench.h"
 #include "quiet_platform.h"
 
+#include "bmp_save_ahead.h"
 #include "board_view.h"
 #include "control_panel.h"
 #include "data_paths.h"
@@ -29,6 +30,7 @@
 #include "tform1.h"
 #include "widgets.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -764,41 +766,106 @@ std::vector<Row> WindowRows(const Options& options)
     const int runs = Runs(options);
     std::vector<Row> rows;
 
-    // The arrows, up and down in turn, each with the repaint it causes.
-    std::vector<double> clicks;
-    for (int i = 0; i < 2 * runs; ++i) {
-        ShapeControl* arrow = i % 2 == 0 ? w.form->Panel().SUpS : w.form->Panel().SDownS;
-        const int before = w.game().PieceCount();
-        const Clock::time_point start = Clock::now();
-        w.form->SDownSMouseDown(arrow);
+    // Each figure three ways: alone; while Last.Bmp of the 48 MP picture is
+    // written in the background, as from a deal's first move on (the same
+    // writer and the same picture's bands, to a file of its own, started
+    // again before every click so that it is in full flow, and given way to
+    // at every change of the board as the game's own is); and with the
+    // accessibility bridge on and a reader that has asked for the board.
+    enum class Behind { Nothing, SaveAhead, Reader };
+    const int firstPieces = w.game().PieceCount();
+    const std::string aheadPath = folder + "/ahead.bmp";
+    BmpSaveAhead ahead;
+    struct GiveWay final : ChangeWatcher {
+        BmpSaveAhead& ahead;
+        explicit GiveWay(BmpSaveAhead& a) : ahead(a) {}
+        void BoardChanged(const BoardChange&) override { ahead.Hold(std::chrono::milliseconds(150)); }
+    } giveWay(ahead);
+    w.game().Watch(giveWay);
+    struct Unwatch {
+        Game& game;
+        ChangeWatcher& watcher;
+        ~Unwatch() { game.Unwatch(watcher); }
+    } unwatch{w.game(), giveWay};
+    const auto before = [&](Behind behind) {
+        if (behind != Behind::SaveAhead)
+            return;
+        const Picture& pic = w.session.picture;
+        ahead.Start(aheadPath, pic.Full(), pic.WholeInParts());
+        // Past the pause the last click asked for: the write is in flow
+        // when the click comes.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    };
+    const auto after = [&](Behind behind, const char* what) {
+        if (behind == Behind::SaveAhead && !ahead.Holds())
+            throw std::runtime_error(std::string("the write ahead was over before ") + what);
+    };
+    const auto label = [](Behind behind, const std::string& what) {
+        return behind == Behind::SaveAhead ? what + ", save ahead"
+               : behind == Behind::Reader ? what + ", reader"
+                                           : what;
+    };
+    for (const Behind behind : {Behind::Nothing, Behind::SaveAhead, Behind::Reader}) {
+        if (behind == Behind::Reader) {
+            QAccessible::setActive(true);
+            // What a screen reader does first: it asks for the board and
+            // its cells.
+            QAccessibleInterface* board = QAccessible::queryAccessibleInterface(w.form->Panel().IPuzzle);
+            if (!board || !board->tableInterface())
+                throw std::runtime_error("the board has no accessible table");
+        }
+        // The arrows, up and down in turn, each with the repaint it causes,
+        // from the piece count the photo was first shown with (the moves
+        // below leave the largest grid).
+        w.form->Stage().SetMode(true);
+        w.Show(0);
+        for (int i = 0; i < 100 && w.game().PieceCount() > firstPieces; ++i)
+            w.form->SDownSMouseDown(w.form->Panel().SDownS);
         w.Repainted();
-        const double ms = MsSince(start);
-        w.Check("the size selector");
-        if (w.game().PieceCount() == before)
-            throw std::runtime_error("the size selector did not change the piece count");
-        clicks.push_back(ms);
-    }
-    const Spread click = SpreadOf(clicks);
-    rows.push_back({"size selector click", picture.label, SpreadText(click, "ms"), "-", "-", "<= 15 ms",
-                    click.median <= 15 ? "ok" : "MISS", "arrows up and down in turn, with the repaint"});
+        std::vector<double> clicks;
+        for (int i = 0; i < 2 * runs; ++i) {
+            ShapeControl* arrow = i % 2 == 0 ? w.form->Panel().SUpS : w.form->Panel().SDownS;
+            const int pieces = w.game().PieceCount();
+            before(behind);
+            const Clock::time_point start = Clock::now();
+            w.form->SDownSMouseDown(arrow);
+            w.Repainted();
+            const double ms = MsSince(start);
+            after(behind, "the size selector's click");
+            w.Check("the size selector");
+            if (w.game().PieceCount() == pieces)
+                throw std::runtime_error("the size selector did not change the piece count");
+            clicks.push_back(ms);
+        }
+        const Spread click = SpreadOf(clicks);
+        rows.push_back({label(behind, "size selector click"), picture.label, SpreadText(click, "ms"), "-", "-",
+                        "<= 15 ms", click.median <= 15 ? "ok" : "MISS",
+                        "arrows up and down in turn, with the repaint"});
 
-    // The second click of a move of the big group.
-    std::vector<double> moves;
-    int groupSize = 0;
-    for (int i = 0; i < runs; ++i) {
-        groupSize = SelectBigGroup(w);
-        const Geometry& g = w.game().geometry();
-        const Clock::time_point start = Clock::now();
-        w.form->IPuzzleMouseDown(Qt::LeftButton, g.CellW / 2, g.CellH / 2);
-        w.Repainted();
-        moves.push_back(MsSince(start));
-        w.Check("the group move");
-        if (w.game().board().Order()[0] != 0 || w.game().board().Order()[398] != 398)
-            throw std::runtime_error("the group did not move");
+        // The second click of a move of the big group.
+        std::vector<double> moves;
+        int groupSize = 0;
+        for (int i = 0; i < runs; ++i) {
+            groupSize = SelectBigGroup(w);
+            const Geometry& g = w.game().geometry();
+            before(behind);
+            const Clock::time_point start = Clock::now();
+            w.form->IPuzzleMouseDown(Qt::LeftButton, g.CellW / 2, g.CellH / 2);
+            w.Repainted();
+            moves.push_back(MsSince(start));
+            after(behind, "the group move");
+            w.Check("the group move");
+            if (w.game().board().Order()[0] != 0 || w.game().board().Order()[398] != 398)
+                throw std::runtime_error("the group did not move");
+        }
+        const Spread move = SpreadOf(moves);
+        rows.push_back({label(behind, std::to_string(groupSize) + "-cell group move, 20x20"), picture.label,
+                        SpreadText(move, "ms"), "-", "-", "<= 5 ms", move.median <= 5 ? "ok" : "MISS",
+                        "second click + repaint"});
+        ahead.Drop();
     }
-    const Spread move = SpreadOf(moves);
-    rows.push_back({std::to_string(groupSize) + "-cell group move, 20x20", picture.label, SpreadText(move, "ms"), "-",
-                    "-", "<= 5 ms", move.median <= 5 ? "ok" : "MISS", "second click + repaint"});
+    QAccessible::setActive(false);
+    std::filesystem::remove(aheadPath);
 
     const std::vector<Row> close = CloseRows(options, path, picture);
     rows.insert(rows.end(), close.begin(), close.end());

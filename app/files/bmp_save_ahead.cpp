@@ -3,6 +3,7 @@
 
 #include "file_error.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -80,8 +81,11 @@ bool BmpSaveAhead::Holds()
 
 void BmpSaveAhead::Drop()
 {
-    std::lock_guard lock(mutex_);
-    DropLocked();
+    {
+        std::lock_guard lock(mutex_);
+        DropLocked();
+    }
+    changed_.notify_all();
 }
 
 void BmpSaveAhead::DropLocked()
@@ -92,12 +96,34 @@ void BmpSaveAhead::DropLocked()
     job_.reset();
 }
 
+void BmpSaveAhead::Hold(std::chrono::milliseconds pause)
+{
+    std::lock_guard lock(mutex_);
+    heldUntil_ = std::max(heldUntil_, std::chrono::steady_clock::now() + pause);
+}
+
+void BmpSaveAhead::PauseWhileHeld(const Job& job)
+{
+    std::unique_lock lock(mutex_);
+    while (!waiters_ && !stopping_ && !job.cancel.load()) {
+        const auto until = heldUntil_;
+        if (std::chrono::steady_clock::now() >= until)
+            return;
+        changed_.wait_until(lock, until);
+    }
+}
+
 bool BmpSaveAhead::Wait()
 {
     std::unique_lock lock(mutex_);
     if (!job_)
         return false;
+    ++waiters_;
+    lock.unlock();
+    changed_.notify_all();
+    lock.lock();
     changed_.wait(lock, [&] { return job_->done; });
+    --waiters_;
     if (const std::exception_ptr error = job_->error) {
         job_.reset();
         std::rethrow_exception(error);
@@ -144,12 +170,15 @@ void BmpSaveAhead::Run()
 void BmpSaveAhead::Write(Job& job)
 {
     try {
+        PauseWhileHeld(job);
         auto saver = std::make_unique<BmpSaver>(job.path, job.size);
         job.parts(
             [&](const QImage& part, QPoint at) {
                 if (job.cancel.load())
                     throw Dropped{};
                 saver->Put(part, at);
+                // Before the next part's decode.
+                PauseWhileHeld(job);
             },
             job.cancel);
         if (job.cancel.load())

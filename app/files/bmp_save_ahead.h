@@ -15,6 +15,7 @@
 #include <QSize>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -54,10 +55,16 @@ public:
     // throws its FileError, and the file at the path is as it was. Either
     // way nothing is held afterwards.
     bool Commit();
+    // The player is at play: a write under way pauses between its parts
+    // until this long after now, so that the player's clicks have the
+    // machine to themselves. A waiter for the write ends the pause.
+    void Hold(std::chrono::milliseconds pause);
 
 private:
     struct Job;
-    static void Write(Job& job);
+    void Write(Job& job);
+    // Until the pause has run out, the job is dropped, or someone waits.
+    void PauseWhileHeld(const Job& job);
     void Run();
     void DropLocked();
 
@@ -65,6 +72,8 @@ private:
     std::condition_variable changed_;
     std::shared_ptr<Job> job_; // held or under way; the worker keeps its own while it writes
     bool stopping_ = false;
+    std::chrono::steady_clock::time_point heldUntil_{};
+    int waiters_ = 0;
     std::thread worker_;
 };
 

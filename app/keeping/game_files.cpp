@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_files.h"
 
+#include <chrono>
+
 #include "bmp_io.h"
 #include "file_io.h"
 #include "messages.h"
 #include "settings_codec.h"
 
+#include <chrono>
 #include <filesystem>
 #include <string_view>
 
@@ -78,6 +81,12 @@ void GameFiles::SavePictureAhead(const Picture& picture)
 bool GameFiles::SavesAhead(const Picture& picture) const
 {
     return aheadOf_ == picture.StampNow();
+}
+
+void GameFiles::PauseForPlayer()
+{
+    // Long enough for a click's repaint and the next click of a move.
+    ahead_.Hold(std::chrono::milliseconds(150));
 }
 
 void GameFiles::DropPictureAhead()

@@ -71,6 +71,9 @@ public:
     bool SavesAhead(const Picture& picture) const;
     // Drops the write ahead: its temporary file goes.
     void DropPictureAhead();
+    // The player clicked or pressed: the write ahead gives way for a
+    // moment, so that the next frame is not kept waiting.
+    void PauseForPlayer();
     // Replaces Last.Bmp by the whole picture: the write ahead, waited for
     // when it is still under way, or written now. Refused when it cannot
     // be written; the previous Last.Bmp is then as it was. The

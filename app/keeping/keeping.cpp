@@ -39,7 +39,11 @@ void Keeping::BoardChanged(const BoardChange& change)
     case Change::View:
     case Change::History:
     case Change::Deal:
+        files_->PauseForPlayer();
         KeepPictureAhead();
+        break;
+    case Change::Cursor:
+        files_->PauseForPlayer();
         break;
     default:
         break;

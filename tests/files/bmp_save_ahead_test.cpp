@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -241,6 +242,36 @@ TEST(BmpSaveAhead, ADroppedWriteStopsAndLeavesNothing)
         }
         EXPECT_EQ(put.load(), 3);
         EXPECT_TRUE(ReadAll(path) == (another ? SavedBytes(second, dir) : old));
+        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Last.Bmp"});
+    }
+}
+
+// While the player plays, a write waits between its parts; the close's wait
+// for it, a drop or the end of the writer end the pause at once, however
+// long it was to last.
+TEST(BmpSaveAhead, AHeldWriteWaitsForThePlayerUntilSomebodyWaitsForIt)
+{
+    ScratchDir dir;
+    const std::string path = dir.Path("Last.Bmp");
+    const QImage picture = TestPicture(160, 100, 9);
+    for (const bool commit : {true, false}) {
+        SCOPED_TRACE(commit ? "committed" : "dropped");
+        std::atomic<int> put{0};
+        {
+            BmpSaveAhead ahead;
+            ahead.Hold(std::chrono::hours(1));
+            ahead.Start(path, picture.size(), InBands(picture, nullptr, 0, &put));
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_EQ(put.load(), 0) << "the write went on while the player played";
+            if (commit) {
+                EXPECT_TRUE(ahead.Commit());
+                EXPECT_EQ(put.load(), int(Bands(picture.size(), 16, false).size()));
+                EXPECT_TRUE(ReadAll(path) == SavedBytes(picture, dir));
+            } else {
+                ahead.Drop();
+            }
+        }
+        // The committed write's file; no temporary file of the dropped one.
         EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Last.Bmp"});
     }
 }
