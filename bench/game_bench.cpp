@@ -802,7 +802,7 @@ std::vector<Row> WindowRows(const Options& options)
     };
     const auto label = [](Behind behind, const std::string& what) {
         return behind == Behind::SaveAhead ? what + ", save ahead"
-               : behind == Behind::Reader ? what + ", reader"
+               : behind == Behind::Reader ? what + ", reader's table"
                                            : what;
     };
     for (const Behind behind : {Behind::Nothing, Behind::SaveAhead, Behind::Reader}) {

@@ -17,6 +17,10 @@ namespace morvane {
 
 namespace {
 
+// Cells whose change a screen reader hears one by one; more are told as one
+// change of the table.
+constexpr std::size_t kCellsToldOneByOne = 4;
+
 // Attached to a described control as a child object, so that it lives and
 // dies with the control.
 class ControlDescription final : public QObject {
@@ -360,21 +364,35 @@ void BoardAccessible::Refresh(bool notify)
         }
         return;
     }
+    std::vector<int> changed;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (names[i] == names_[i])
             continue;
-        names_[i] = names[i];
-        if (!notify)
-            continue;
-        const int cell = static_cast<int>(i);
-        QAccessibleTableModelChangeEvent changed(widget(), QAccessibleTableModelChangeEvent::DataChanged);
-        changed.setFirstRow(cell / cols);
-        changed.setLastRow(cell / cols);
-        changed.setFirstColumn(cell % cols);
-        changed.setLastColumn(cell % cols);
-        QAccessible::updateAccessibility(&changed);
-        QAccessibleEvent renamed(cellAt(cell / cols, cell % cols), QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&renamed);
+        names_[i] = std::move(names[i]);
+        changed.push_back(static_cast<int>(i));
+    }
+    if (notify && !changed.empty()) {
+        const CellNews news = NewsOfCells(changed, cols, focused);
+        const auto tell = [&](QRect cells) {
+            QAccessibleTableModelChangeEvent event(widget(), QAccessibleTableModelChangeEvent::DataChanged);
+            event.setFirstRow(cells.top());
+            event.setLastRow(cells.bottom());
+            event.setFirstColumn(cells.left());
+            event.setLastColumn(cells.right());
+            QAccessible::updateAccessibility(&event);
+        };
+        const auto rename = [&](int cell) {
+            QAccessibleEvent renamed(cellAt(cell / cols, cell % cols), QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&renamed);
+        };
+        if (news.range)
+            tell(*news.range);
+        for (const int cell : news.cells) {
+            tell(QRect(cell % cols, cell / cols, 1, 1));
+            rename(cell);
+        }
+        if (news.renamed)
+            rename(*news.renamed);
     }
     if (focused != focused_) {
         focused_ = focused;
@@ -471,6 +489,32 @@ QString CellName(const Game& game, int cell)
     if (game.InMove(cell))
         name += QStringLiteral(", selected");
     return name;
+}
+
+CellNews NewsOfCells(const std::vector<int>& changed, int cols, std::optional<int> focused)
+{
+    CellNews news;
+    if (changed.empty() || cols < 1)
+        return news;
+    if (changed.size() <= kCellsToldOneByOne) {
+        news.cells = changed;
+        return news;
+    }
+    // A group's move changes hundreds of cells: the table says once which
+    // rows and columns changed, and a reader asks again for what it shows;
+    // only the focused cell's new name is told, since that is what it
+    // reads out.
+    int top = changed.front() / cols, bottom = top, left = changed.front() % cols, right = left;
+    for (const int cell : changed) {
+        top = std::min(top, cell / cols);
+        bottom = std::max(bottom, cell / cols);
+        left = std::min(left, cell % cols);
+        right = std::max(right, cell % cols);
+    }
+    news.range = QRect(QPoint(left, top), QPoint(right, bottom));
+    if (focused && std::find(changed.begin(), changed.end(), *focused) != changed.end())
+        news.renamed = focused;
+    return news;
 }
 
 } // namespace morvane

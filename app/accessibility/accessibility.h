@@ -7,10 +7,12 @@
 // left as they are; the descriptions are attached to them.
 
 #include <QAccessible>
+#include <QRect>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QWidget;
@@ -46,5 +48,17 @@ std::optional<int> FocusedCell(const Game& game);
 // The name of a cell as a screen reader reads it, e.g.
 // "Row 2, column 3: piece 7, out of place".
 QString CellName(const Game& game, int cell);
+
+// What a screen reader is told of cells renamed by one change of a board of
+// `cols` columns: a few cells one by one (`cells`, each a change of its row
+// and column and its new name); many cells as one change of the table's
+// rows and columns (`range`: x columns, y rows), with only the focused
+// cell's new name.
+struct CellNews {
+    std::optional<QRect> range;
+    std::vector<int> cells;
+    std::optional<int> renamed;
+};
+CellNews NewsOfCells(const std::vector<int>& changed, int cols, std::optional<int> focused);
 
 } // namespace morvane

@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace morvane;
@@ -191,6 +193,39 @@ TEST(Accessibility, AMoveRenamesTheCellsItChanges)
     w.Click(6);
     EXPECT_EQ(table->cellAt(0, 1)->text(QAccessible::Name), "Row 1, column 2: piece 2, in place");
     EXPECT_EQ(table->cellAt(1, 2)->text(QAccessible::Name), "Row 2, column 3: piece 7, in place");
+}
+
+// What a screen reader is told of a change: the two cells of a swap one by
+// one; the hundreds of a group's move as one change of the table's rows and
+// columns, with only the focused cell's new name.
+TEST(Accessibility, AFewRenamedCellsAreToldOneByOneAndManyAsOneChangeOfTheTable)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> changed;
+        std::optional<int> focused;
+        std::optional<QRect> range;
+        std::vector<int> cells;
+        std::optional<int> renamed;
+    };
+    std::vector<int> shifted; // a 20 x 20 board's group moved one column left
+    for (int cell = 0; cell < 400; ++cell)
+        shifted.push_back(cell);
+    for (const Case& c : {
+             Case{"nothing changed", {}, 3, std::nullopt, {}, std::nullopt},
+             Case{"a swap", {5, 17}, 5, std::nullopt, {5, 17}, std::nullopt},
+             Case{"four cells", {0, 1, 20, 21}, std::nullopt, std::nullopt, {0, 1, 20, 21}, std::nullopt},
+             Case{"a group of three swapped with three", {41, 42, 43, 61, 62, 63}, 62, QRect(1, 2, 3, 2), {}, 62},
+             Case{"a group's move, the focus elsewhere", {41, 42, 43, 61, 62, 63}, 0, QRect(1, 2, 3, 2), {},
+                  std::nullopt},
+             Case{"the whole board", shifted, 399, QRect(0, 0, 20, 20), {}, 399},
+         }) {
+        SCOPED_TRACE(c.what);
+        const CellNews news = NewsOfCells(c.changed, 20, c.focused);
+        EXPECT_EQ(news.range, c.range);
+        EXPECT_EQ(news.cells, c.cells);
+        EXPECT_EQ(news.renamed, c.renamed);
+    }
 }
 
 TEST(Accessibility, LockedCellsSaySo)
