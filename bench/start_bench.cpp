@@ -22,10 +22,12 @@
 #include "session.h"
 #include "settings_block.h"
 #include "single_instance.h"
+#include "bmp_io.h"
 #include "board_view.h"
 #include "control_panel.h"
 #include "keeping.h"
 #include "outside.h"
+#include "picture_scale.h"
 #include "picture_source.h"
 #include "session.h"
 #include "stage.h"
@@ -76,7 +78,7 @@ double MsBetween(long long fromNs, long long toNs)
 // board once the board has a picture.
 class PaintWatch final : public QObject {
 public:
-    PaintWatch(QWidget& window, ImageControl* board) : window_(window), board_(board)
+    PaintWatch(QWidget& window, std::vector<ImageControl*> boards) : window_(window), boards_(std::move(boards))
     {
         qApp->installEventFilter(this);
     }
@@ -93,15 +95,17 @@ protected:
         const long long now = NowNs();
         if (!firstPaintNs)
             firstPaintNs = now;
-        const QImage* picture = board_ ? board_->Image() : nullptr;
-        if (!firstBoardNs && watched == board_ && picture && !picture->isNull())
-            firstBoardNs = now;
+        for (ImageControl* board : boards_) {
+            const QImage* picture = board->Image();
+            if (!firstBoardNs && watched == board && picture && !picture->isNull())
+                firstBoardNs = now;
+        }
         return false;
     }
 
 private:
     QWidget& window_;
-    ImageControl* board_;
+    std::vector<ImageControl*> boards_;
 };
 
 // The real decoder, noting when the game's own thread decoded a photo: the
@@ -167,7 +171,9 @@ int DecodedScale(QSize full, QSize shown)
 // The game started as main() starts it, on a data directory whose settings
 // name the photo's folder. Writes the moments of the first paint, of the
 // decode's start and end, of the board's first paint, and the scale.
-int StartGame(const std::string& dataDir, const std::string& result)
+// With `keep`, the game then deals, makes one move and is closed with
+// Exit, which saves the unfinished puzzle for the next start.
+int StartGame(const std::string& dataDir, const std::string& result, bool keep = false)
 {
     const long long appNs = NowNs();
     QApplication::setStyle(QStyleFactory::create("Fusion"));
@@ -189,7 +195,8 @@ int StartGame(const std::string& dataDir, const std::string& result)
     const long long lockedNs = NowNs();
     TForm1 form(*session, Services{decoder, sound, clipboard, opener, boxes, outlet});
     form.Outside().ListenForStarts(std::move(start.server));
-    PaintWatch watch(form, form.Panel().IPreview);
+    // The preview in setup, the board in play (a continued puzzle).
+    PaintWatch watch(form, {form.Panel().IPreview, form.Panel().IPuzzle});
     const long long builtNs = NowNs();
     // Sized before its creation, as main() does.
     form.setGeometry(0, 0, kWidth, kHeight);
@@ -204,10 +211,26 @@ int StartGame(const std::string& dataDir, const std::string& result)
         return 1;
     }
     const Picture& picture = session->picture;
+    const Geometry& g = session->game.geometry();
+    const qreal ratio = form.devicePixelRatioF();
     std::ofstream out(result);
     out << watch.firstPaintNs << ' ' << decoder.decodeStartNs << ' ' << decoder.decodeEndNs << ' ' << watch.firstBoardNs
         << ' ' << DecodedScale(picture.Full(), picture.Pix.size()) << ' ' << appNs << ' ' << lockedNs << ' '
-        << builtNs << ' ' << createdNs << ' ' << shownNs << ' ' << fontsNs << '\n';
+        << builtNs << ' ' << createdNs << ' ' << shownNs << ' ' << fontsNs << ' ' << qRound(g.PuzW * ratio) << ' '
+        << qRound(g.PuzH * ratio) << '\n';
+    if (keep) {
+        form.BSelectClick();
+        for (const int cell : {0, 1}) {
+            const CellPos at = g.CellXY[std::size_t(cell)];
+            form.IPuzzleMouseDown(Qt::LeftButton, at.col * g.CellW + g.CellW / 2, at.row * g.CellH + g.CellH / 2);
+        }
+        if (!session->game.Unfinished() || session->game.MovesMade() == 0)
+            throw std::runtime_error("the deal to keep made no unfinished puzzle");
+        form.BExitClick();
+        LoopUntil([&] { return !form.isVisible(); }, 10000);
+        if (!boxes.said.empty() || !std::filesystem::exists(session->paths.LastBmpPath))
+            throw std::runtime_error("the puzzle was not kept");
+    }
     return out.flush() ? 0 : 1;
 }
 
@@ -215,7 +238,7 @@ int StartGame(const std::string& dataDir, const std::string& result)
 int StartBare(const std::string& result)
 {
     QWidget window;
-    PaintWatch watch(window, nullptr);
+    PaintWatch watch(window, {});
     window.setGeometry(0, 0, kWidth, kHeight);
     window.show();
     if (!LoopUntil([&] { return watch.firstPaintNs != 0; }))
@@ -287,8 +310,8 @@ struct Runs {
 int RunStartPart(const std::vector<std::string>& args)
 {
     try {
-        if (args.size() == 3 && args[0] == "game")
-            return StartGame(args[1], args[2]);
+        if (args.size() == 3 && (args[0] == "game" || args[0] == "keep"))
+            return StartGame(args[1], args[2], args[0] == "keep");
         if (args.size() == 2 && args[0] == "bare")
             return StartBare(args[1]);
     } catch (const std::exception& e) {
@@ -298,6 +321,89 @@ int RunStartPart(const std::vector<std::string>& args)
     std::fprintf(stderr, "start: unknown part\n");
     return 2;
 }
+
+namespace {
+
+// A start that continues a waiting puzzle: its Last.Bmp read whole and
+// resampled to the board, the board in play painted. The puzzle is saved
+// once by the game itself (a deal, a move, Exit); each run starts from a
+// copy of that data directory. The reference is what no such start can
+// avoid: the file read (cat), a bare window's first paint, and the game's
+// resample of the picture to the board's size alone.
+int RunWaitingPuzzleStarts(const Options& options, int runs)
+{
+    const std::vector<TestPicture> pictures =
+        options.quick ? std::vector<TestPicture>{{"1 MP", 1152, 864}}
+                      : std::vector<TestPicture>{{"12 MP", 4000, 3000}, {"48 MP", 8000, 6000}};
+    std::printf("\nA waiting puzzle continued: from the program's start to the board in play painted, %d runs each\n",
+                runs);
+    std::printf("%-13s %-22s %-16s %-16s %-16s %-16s %6s %s\n", "picture", "game: board in play", "cat Last.Bmp",
+                "bare window", "resample alone", "reference (sum)", "ratio", "verdict");
+    int rc = 0;
+    for (const TestPicture& picture : pictures) {
+        try {
+            std::string path;
+            if (!MakePicture(picture, options.workDir, path))
+                throw std::runtime_error("cannot make " + picture.label);
+            std::string slug;
+            for (const char c : picture.label)
+                slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+            const std::string base = options.workDir + "/start/waiting-" + slug;
+            const std::string folder = base + "/photos";
+            std::filesystem::remove_all(base);
+            std::filesystem::create_directories(folder);
+            std::filesystem::copy_file(path, folder + "/photo.jpg");
+            const std::string kept = base + "/kept/Morvane/";
+            const std::string result = base + "/result";
+            WriteSettings(kept, folder);
+            long long startNs = 0;
+            RunPart({"keep", kept}, result, startNs);
+            const std::string lastBmp = kept + "Last.Bmp";
+            const QImage whole = LoadBmp(lastBmp);
+            if (whole.isNull())
+                throw std::runtime_error("the kept puzzle's picture cannot be read");
+
+            Runs board, cat, bare, resample, reference;
+            const std::string dataDir = base + "/data/Morvane/";
+            for (int i = 0; i < runs; ++i) {
+                std::filesystem::remove_all(base + "/data");
+                std::filesystem::create_directories(dataDir);
+                std::filesystem::copy(kept, dataDir, std::filesystem::copy_options::recursive);
+                const std::vector<long long> game = RunPart({"game", dataDir}, result, startNs);
+                if (game.size() != 13 || game[1] != 0)
+                    throw std::runtime_error("the start did not continue the waiting puzzle");
+                board.values.push_back(MsBetween(startNs, game[3]));
+                const QSize puzzle(static_cast<int>(game[11]), static_cast<int>(game[12]));
+
+                Clock::time_point at = Clock::now();
+                if (RunProgram({"cat", lastBmp}, {}, true) != 0)
+                    throw std::runtime_error("cat failed");
+                cat.values.push_back(std::chrono::duration<double, std::milli>(Clock::now() - at).count());
+                const std::vector<long long> window = RunPart({"bare"}, result, startNs);
+                if (window.size() != 1)
+                    throw std::runtime_error("the bare window reported nothing");
+                bare.values.push_back(MsBetween(startNs, window[0]));
+                at = Clock::now();
+                const QImage scaled = ScalePicture(whole, puzzle.width(), puzzle.height());
+                resample.values.push_back(std::chrono::duration<double, std::milli>(Clock::now() - at).count());
+                if (scaled.size() != puzzle)
+                    throw std::runtime_error("the resample gave another size");
+                reference.values.push_back(cat.values.back() + bare.values.back() + resample.values.back());
+            }
+            const double r = board.Median() / reference.Median();
+            std::printf("%-13s %-22s %-16s %-16s %-16s %-16s %6.2f %s\n", (picture.label + " waiting").c_str(),
+                        board.Text().c_str(), cat.Text().c_str(), bare.Text().c_str(), resample.Text().c_str(),
+                        reference.Text().c_str(), r, r <= 1.2 ? "ok" : "MISS");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "start, %s waiting: %s\n", picture.label.c_str(), e.what());
+            rc = 1;
+        }
+    }
+    std::printf("Verdict: board in play <= 1.2 x (cat Last.Bmp + bare window + resample alone).\n");
+    return rc;
+}
+
+} // namespace
 
 int RunStartBench(const Options& options)
 {
@@ -335,7 +441,7 @@ int RunStartBench(const Options& options)
                 WriteSettings(dataDir, folder);
                 long long startNs = 0;
                 const std::vector<long long> game = RunPart({"game", dataDir}, result, startNs);
-                if (game.size() != 11 || !game[1])
+                if (game.size() != 13 || !game[1])
                     throw std::runtime_error("the game's start reported no decode");
                 const auto at = [&](std::size_t k) { return MsBetween(startNs, game[k]); };
                 painted.values.push_back(at(0));
@@ -380,7 +486,7 @@ int RunStartBench(const Options& options)
                 "Where the start's time goes, moments from the program's start (medians):\n");
     for (const std::string& line : breakdowns)
         std::printf("%s\n", line.c_str());
-    return rc;
+    return rc | RunWaitingPuzzleStarts(options, runs);
 }
 
 } // namespace morvane::bench

@@ -155,6 +155,11 @@ void PictureSource::WantPhotoOnShow(int32_t index, const Screen& screen, int32_t
                         NeedOfAStep(screen, pieces, grid));
 }
 
+bool PictureSource::DecodedAhead(int32_t index)
+{
+    return library_.HasPhoto(index) && prefetch_->Done(library_.PhotoList[static_cast<std::size_t>(index)]);
+}
+
 void PictureSource::ForgetNeighbours()
 {
     prefetch_->Clear();

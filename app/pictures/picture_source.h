@@ -58,6 +58,9 @@ public:
     // neighbour would, so that its load only takes the result: the start
     // paints its window meanwhile.
     void WantPhotoOnShow(int32_t index, const Screen& screen, int32_t pieces, Grid grid);
+    // Whether photo number index has been decoded in the background, or
+    // has failed there, and is waiting to be taken.
+    bool DecodedAhead(int32_t index);
     // Drops the neighbours: another folder, or another order.
     void ForgetNeighbours();
 

@@ -172,12 +172,16 @@ void StartSequence::ShowPanelWhileDecoding()
     const PhotoLibrary& lib = session_.library;
     if (!starting_ || session_.picture.FromClip || !lib.HasPhoto(lib.PixNum))
         return;
+    // A photo decoded already (a small one) goes to the board at once: one
+    // paint, with the picture.
+    SetBusy(true);
+    if (pictures_.DecodedAhead(lib.PixNum))
+        return;
     // The window painted while the first photo decodes, as a window with no
     // picture yet: no caption, no sizes, and no score, not even the
     // layout's placeholder. The labels describe the photo once it is on the
     // board, and a photo that fails leaves them so.
     panel_.SetScoreText(std::string());
-    SetBusy(true);
     PaintNow();
 }
 
