@@ -65,8 +65,41 @@ bool GameFiles::HasSavedPicture() const
     return ExistsAsFile(paths_.LastBmpPath);
 }
 
-QImage GameFiles::ReadSavedPicture() const
+namespace {
+
+// The file's size and time of change, which tell a file changed since.
+std::optional<std::pair<std::uintmax_t, std::filesystem::file_time_type>> StampOf(const std::string& path)
 {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    const auto time = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return std::pair{size, time};
+}
+
+} // namespace
+
+void GameFiles::ReadSavedPictureAhead()
+{
+    if (savedAhead_.valid())
+        return;
+    savedAheadStamp_ = StampOf(paths_.LastBmpPath);
+    savedAhead_ = std::async(std::launch::async, [path = paths_.LastBmpPath] { return LoadBmp(path); });
+}
+
+QImage GameFiles::ReadSavedPicture()
+{
+    // The read ahead's picture, or its FileError, once, while the file is
+    // the one it read.
+    if (savedAhead_.valid()) {
+        std::future<QImage> ahead = std::move(savedAhead_);
+        if (savedAheadStamp_ && StampOf(paths_.LastBmpPath) == savedAheadStamp_)
+            return ahead.get();
+        ahead.wait();
+    }
     return LoadBmp(paths_.LastBmpPath);
 }
 

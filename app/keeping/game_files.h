@@ -18,6 +18,10 @@
 
 #include <QImage>
 
+#include <cstdint>
+#include <filesystem>
+#include <future>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,8 +65,12 @@ public:
     Refusal WriteIni(const std::vector<uint8_t>& file);
 
     bool HasSavedPicture() const;
-    // Throws the file layer's error, which names the file.
-    QImage ReadSavedPicture() const;
+    // Starts reading Last.Bmp on a thread of its own, for a restore that is
+    // to come while the window is still being built.
+    void ReadSavedPictureAhead();
+    // Last.Bmp's picture: the read ahead's, or read now. Throws the file
+    // layer's error, which names the file.
+    QImage ReadSavedPicture();
     // Last.Bmp of the whole picture, written ahead in the background for a
     // close that may come: the picture's write held or under way goes on,
     // another's is dropped. Last.Bmp itself is not touched until the close.
@@ -101,6 +109,8 @@ private:
     std::unique_ptr<FileSaver> iniRoom_;
 
     BmpSaveAhead ahead_;
+    std::future<QImage> savedAhead_;
+    std::optional<std::pair<std::uintmax_t, std::filesystem::file_time_type>> savedAheadStamp_;
     // The picture whose write ahead is held or under way.
     std::optional<Picture::Stamp> aheadOf_;
 };

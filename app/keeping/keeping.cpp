@@ -97,6 +97,12 @@ bool Keeping::PuzzleWaits()
     return saved_.Waits(files_->HasSavedPicture());
 }
 
+void Keeping::ReadWaitingPictureAhead()
+{
+    if (files_->HasSavedPicture() && saved_.Saved().Fits())
+        files_->ReadSavedPictureAhead();
+}
+
 Refusal Keeping::RestoreGame()
 {
     // Only a grid the board can hold is worth reading the picture for.

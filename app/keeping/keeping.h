@@ -51,6 +51,9 @@ public:
     std::vector<Refusal> SaveIni();
     // Whether the settings' saved puzzle waits, its picture there.
     bool PuzzleWaits();
+    // The waiting puzzle's picture starts being read in the background, for
+    // RestoreGame to take.
+    void ReadWaitingPictureAhead();
     // The waiting puzzle continued on its picture. Refused, and the start
     // goes on without it, when it cannot be (the error box) or its picture
     // cannot be read (the reader's failure).

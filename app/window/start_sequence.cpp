@@ -67,6 +67,8 @@ void StartSequence::Create()
     ChooseFirstPicture();
     if (firstPhoto_)
         stage_.WantPhotoOnShow(*firstPhoto_);
+    else if (restoreOld_)
+        keeping_.ReadWaitingPictureAhead();
 }
 
 void StartSequence::Shown()
