@@ -166,6 +166,11 @@ int OpenDirBelow(int rootFd, const std::string& rel)
 
 } // namespace
 
+std::u32string FoldedName(std::string_view name)
+{
+    return NameKey(name, UpperCaseLocale());
+}
+
 std::vector<std::string> FindPhotos(const std::string& dir, bool deep)
 {
     std::vector<std::string> photos;
