@@ -32,6 +32,11 @@ namespace {
 // Around a thumbnail's box in its item, and between its lines of text.
 constexpr int Pad = 6;
 
+QString Photos(int n)
+{
+    return n == 1 ? QObject::tr("1 photo") : QObject::tr("%1 photos").arg(n);
+}
+
 quint64 Ticket(quint32 generation, int32_t index)
 {
     return quint64(generation) << 32 | quint32(index);
@@ -299,7 +304,7 @@ void PhotoChooser::ShowPhotos(const PhotoLibrary& library, const std::string& ph
         list_->setCurrentIndex(model_->index(row));
         list_->scrollTo(model_->index(row), QAbstractItemView::PositionAtCenter);
     }
-    count_->setText(tr("%n photo(s)", nullptr, model_->Choices().Count()));
+    count_->setText(Photos(model_->Choices().Count()));
     search_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -338,7 +343,7 @@ void PhotoChooser::Search(const QString& text)
         list_->scrollTo(model_->index(row));
     }
     const int all = model_->Choices().Count();
-    count_->setText(text.isEmpty() ? tr("%n photo(s)", nullptr, all) : tr("%1 of %n photo(s)", nullptr, all).arg(rows));
+    count_->setText(text.isEmpty() ? Photos(all) : tr("%1 of %2").arg(rows).arg(Photos(all)));
 }
 
 std::pair<int, int> PhotoChooser::RowsInView() const
