@@ -36,9 +36,17 @@ public:
 
 private:
     std::vector<Choice> all_;
-    // The names and folders as the search compares them, by position.
-    std::vector<std::u32string> foldedNames_;
+    // The names as the search compares them, one after another; each
+    // position's name is a stretch of them.
+    std::u32string foldedNames_;
+    struct Stretch {
+        uint32_t start = 0;
+        uint32_t size = 0;
+    };
+    std::vector<Stretch> nameAt_;
+    // The folders as the search compares them, and each position's.
     std::vector<std::u32string> foldedFolders_;
+    std::vector<int32_t> folderAt_;
     std::vector<int32_t> positionOf_;
 };
 

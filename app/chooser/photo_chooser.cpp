@@ -275,7 +275,10 @@ PhotoChooser::PhotoChooser(PictureDecoder& decoder, FocusFrame focusFrame, QWidg
     wantTimer_->setInterval(0);
     connect(wantTimer_, &QTimer::timeout, this, &PhotoChooser::WantThumbnails);
     connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, wantTimer_, qOverload<>(&QTimer::start));
-    connect(model_, &QAbstractItemModel::modelReset, wantTimer_, qOverload<>(&QTimer::start));
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        inView_ = {-1, -1};
+        wantTimer_->start();
+    });
     connect(thumbnails_, &ThumbnailWorker::Done, this, &PhotoChooser::PutThumbnail);
     connect(search_, &QLineEdit::textChanged, this, &PhotoChooser::Search);
     connect(list_, &QListView::doubleClicked, this, &PhotoChooser::ChooseSelected);
@@ -300,10 +303,11 @@ void PhotoChooser::ShowPhotos(const PhotoLibrary& library, const std::string& ph
     }
     model_->Show(model_->Choices().Filter({}));
     const int row = model_->RowOf(library.PixNum);
-    if (row >= 0) {
+    if (row >= 0)
         list_->setCurrentIndex(model_->index(row));
+    // Hidden, the list is laid out and scrolled once it is shown, at its size.
+    if (row >= 0 && isVisible())
         list_->scrollTo(model_->index(row), QAbstractItemView::PositionAtCenter);
-    }
     count_->setText(Photos(model_->Choices().Count()));
     search_->setFocus(Qt::OtherFocusReason);
 }
@@ -367,7 +371,8 @@ std::pair<int, int> PhotoChooser::RowsInView() const
 
 void PhotoChooser::WantThumbnails()
 {
-    const auto [first, last] = RowsInView();
+    inView_ = RowsInView();
+    const auto [first, last] = inView_;
     std::vector<ThumbnailWorker::Job> jobs;
     bool allInView = true;
     if (first >= 0) {
@@ -401,7 +406,7 @@ void PhotoChooser::PutThumbnail(quint64 ticket, const QImage& thumbnail)
     QPixmap pixmap = QPixmap::fromImage(thumbnail);
     pixmap.setDevicePixelRatio(devicePixelRatioF());
     model_->Keep(index, std::move(pixmap));
-    const auto [first, last] = RowsInView();
+    const auto [first, last] = inView_;
     const int row = model_->RowOf(index);
     if (row < first || row > last)
         return;

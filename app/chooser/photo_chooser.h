@@ -90,7 +90,7 @@ private:
     // Asks for the thumbnails in view, then those a page either side.
     void WantThumbnails();
     void PutThumbnail(quint64 ticket, const QImage& thumbnail);
-    // The rows of the list in view.
+    // The rows of the list in view, first and last; -1 for none.
     std::pair<int, int> RowsInView() const;
 
     QLineEdit* search_;
@@ -99,6 +99,9 @@ private:
     QLabel* count_;
     Model* model_;
     ThumbnailWorker* thumbnails_;
+    // The rows in view when the thumbnails were last asked for: every
+    // scroll, resize and search asks again.
+    std::pair<int, int> inView_{-1, -1};
     // One request of thumbnails for all the scrolls and resizes that come together.
     QTimer* wantTimer_;
 };
