@@ -2,7 +2,8 @@
 // The photo chooser: opened by O, Ctrl+O and a click on the photo caption;
 // a photo chosen does what a step that lands on it does, in setup and in
 // play; Escape changes nothing; a photo gone since the scan; its folder
-// button; what a screen reader reads of it; 20,000 photos.
+// button; what a screen reader reads of it; 20,000 photos; the thumbnails
+// of photos scrolled away.
 
 #include "fakes.h"
 #include "messages.h"
@@ -20,8 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace morvane;
@@ -388,4 +393,61 @@ TEST(PhotoChooser, TwentyThousandPhotosOpenOnTheCurrentOneAndOnlyThoseInViewAreR
 
     Choose(chooser, "img_29999");
     EXPECT_EQ(lib.PixNum, 19999);
+}
+
+namespace {
+
+// Reads that wait until the test lets them go; none finds a photo.
+class HeldDecoder : public PictureDecoder {
+public:
+    std::atomic<bool> go{false};
+    std::shared_ptr<const Photo> Read(const std::string& path) override
+    {
+        while (!go)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            std::lock_guard lock(mutex_);
+            read_.push_back(path);
+        }
+        throw FileError::CannotRead(path, "No such file or directory");
+    }
+    std::vector<std::string> Read()
+    {
+        std::lock_guard lock(mutex_);
+        return read_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::string> read_;
+};
+
+} // namespace
+
+TEST(PhotoChooser, TheThumbnailsOfPhotosScrolledAwayAreNotRead)
+{
+    HeldDecoder decoder;
+    PhotoChooser chooser(decoder, [](QPainter&, const QRect&) {});
+    PhotoLibrary lib;
+    for (int i = 0; i < 2000; ++i)
+        lib.PhotoList.push_back("/p/IMG_" + std::to_string(10000 + i) + ".jpg");
+    chooser.ShowPhotos(lib, "/p");
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    // The top's thumbnails asked for, the first of them under way and held.
+    QTest::qWait(50);
+    chooser.List()->scrollToBottom();
+    QSignalSpy inView(&chooser, &PhotoChooser::thumbnailsInView);
+    QTest::qWait(50);
+    decoder.go = true;
+    ASSERT_TRUE(inView.wait(10000));
+
+    // At most the one under way of the top; those at the bottom all.
+    int top = 0, bottom = 0;
+    for (const std::string& path : decoder.Read())
+        (std::stoi(path.substr(7, 5)) < 10100 ? top : bottom) += 1;
+    EXPECT_LE(top, 1);
+    EXPECT_GT(bottom, 5);
+    const QModelIndex last = chooser.List()->model()->index(1999, 0);
+    EXPECT_EQ(last.data(PhotoChooser::ThumbnailRole).toInt(), int(PhotoChooser::Thumbnail::Unreadable));
 }
