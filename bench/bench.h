@@ -19,6 +19,7 @@ int RunJpegScaledBench(const Options& options);
 int RunScanBench(const Options& options);
 int RunBmpBench(const Options& options);
 int RunGameBench(const Options& options);
+int RunChooserBench(const Options& options);
 
 // A part of the game section run in a process of its own (the program
 // started again with --game-part), for a screen scale set in its

@@ -2,7 +2,7 @@
 // The benchmark program: times the game's picture loading, photo scanning and
 // Last.Bmp saving next to reference tools on generated inputs.
 //
-//   build/bench/morvane_bench [--quick] [--only jpeg|jpeg-scaled|scan|bmp|game|start] [--work DIR]
+//   build/bench/morvane_bench [--quick] [--only jpeg|jpeg-scaled|scan|bmp|game|chooser|start] [--work DIR]
 //
 // The game section drives the real main window; without a display of its
 // own the program runs on Qt's offscreen platform. Two options are for the
@@ -45,7 +45,7 @@ int main(int argc, char* argv[])
             startPart.assign(argv + i + 1, argv + argc);
             break;
         } else {
-            std::fprintf(stderr, "usage: %s [--quick] [--only jpeg|jpeg-scaled|scan|bmp|game|start] [--work DIR]\n",
+            std::fprintf(stderr, "usage: %s [--quick] [--only jpeg|jpeg-scaled|scan|bmp|game|chooser|start] [--work DIR]\n",
                          argv[0]);
             return 2;
         }
@@ -76,6 +76,8 @@ int main(int argc, char* argv[])
     // that must not inherit Qt's pools without their threads.
     if (only.empty() || only == "game")
         rc |= morvane::bench::RunGameBench(options);
+    if (only.empty() || only == "chooser")
+        rc |= morvane::bench::RunChooserBench(options);
     // Its own processes only, each started afresh.
     if (only.empty() || only == "game" || only == "start")
         rc |= morvane::bench::RunStartBench(options);

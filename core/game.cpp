@@ -174,11 +174,22 @@ bool Game::StepPhoto(PhotoLibrary& library, bool forward)
     if (!play_.SetupMode())
         return false;
     library.Step(forward);
+    LandOnPhoto();
+    return true;
+}
+
+void Game::ChoosePhoto(PhotoLibrary& library, int32_t index)
+{
+    library.PixNum = index;
+    LandOnPhoto();
+}
+
+void Game::LandOnPhoto()
+{
     play_.SetMoves(0);
     play_.ForgetHistory();
     doShuffle_ = true;
     ShowScore();
-    return true;
 }
 
 // ---------------------------------------------------------------------------

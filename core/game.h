@@ -91,6 +91,9 @@ public:
     // The next or previous photo; true when it must be loaded now (only in
     // setup).
     bool StepPhoto(PhotoLibrary& library, bool forward);
+    // The photo at index of the list, chosen by sight: what a step that
+    // lands on it does, in either mode; it must then be loaded.
+    void ChoosePhoto(PhotoLibrary& library, int32_t index);
 
     // A puzzle laid out as given and continued with the count it had, when
     // known: grid, pieces and locks; the piece count follows. The caller
@@ -154,6 +157,8 @@ private:
     void Tell(Change what, std::optional<SolveReport> solved = std::nullopt);
     void EnterMode(bool setup);
     void SetMode(bool setup);
+    // A step's work once the library stands on the new photo.
+    void LandOnPhoto();
     bool UndoOrRedo(bool redo);
     // Deals of the tests and the benchmark (see GameSeam).
     void Deal();

@@ -105,10 +105,13 @@ std::u32string NameKey(std::string_view name, locale_t upper)
             continue;
         }
         i += len;
-        if (upper)
+        // ASCII by hand, as the locale maps it: most names are ASCII alone.
+        if (cp < 0x80) {
+            if (cp >= 'a' && cp <= 'z')
+                cp -= 'a' - 'A';
+        } else if (upper) {
             cp = static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), upper));
-        else if (cp >= 'a' && cp <= 'z')
-            cp -= 'a' - 'A';
+        }
         key.push_back(cp);
     }
     return key;
@@ -165,6 +168,11 @@ int OpenDirBelow(int rootFd, const std::string& rel)
 }
 
 } // namespace
+
+std::u32string FoldedName(std::string_view name)
+{
+    return NameKey(name, UpperCaseLocale());
+}
 
 std::vector<std::string> FindPhotos(const std::string& dir, bool deep)
 {

@@ -3,6 +3,7 @@
 // Finding the photos of a directory tree.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane {
@@ -31,5 +32,11 @@ namespace morvane {
 // cannot be opened or read are skipped; a missing or unreadable dir gives an
 // empty list.
 std::vector<std::string> FindPhotos(const std::string& dir, bool deep);
+
+// A name as the name order compares it: its code points after Unicode's
+// simple upper-casing, a byte outside well-formed UTF-8 as 0x110000 + its
+// value. Two names that differ only in letter case fold alike, so a search
+// in folded names ignores case.
+std::u32string FoldedName(std::string_view name);
 
 } // namespace morvane

@@ -25,6 +25,7 @@ ROOMS = [
     ("morvane_pictures", "app/pictures/"),
     ("morvane_keeping", "app/keeping/"),
     ("morvane_records_window", "app/records_window/"),
+    ("morvane_chooser", "app/chooser/"),
     ("morvane_accessibility", "app/accessibility/"),
     ("morvane_window", "app/window/"),
     ("morvane", "app/main.cpp"),

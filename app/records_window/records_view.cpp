@@ -2,6 +2,7 @@
 #include "records_view.h"
 
 #include "platform.h"
+#include "thumbnails.h"
 
 #include <QHeaderView>
 #include <QKeySequence>
@@ -13,8 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <limits>
+#include <vector>
 
 namespace morvane {
 
@@ -34,8 +35,8 @@ QStandardItem* Cell(const QString& text, const QVariant& sortBy)
 } // namespace
 
 RecordsView::RecordsView(PictureDecoder& decoder, QWidget* parent)
-    : QDialog(parent), decoder_(decoder), model_(new QStandardItemModel(0, Columns, this)),
-      sorted_(new QSortFilterProxyModel(this)), table_(new QTableView(this)), notice_(new QLabel(this))
+    : QDialog(parent), model_(new QStandardItemModel(0, Columns, this)), sorted_(new QSortFilterProxyModel(this)),
+      table_(new QTableView(this)), notice_(new QLabel(this)), thumbnails_(new ThumbnailWorker(decoder, this))
 {
     setWindowTitle(tr("Records"));
     setAccessibleName(tr("Records"));
@@ -82,25 +83,20 @@ RecordsView::RecordsView(PictureDecoder& decoder, QWidget* parent)
     auto* sort = new QShortcut(QKeySequence(Qt::Key_S), this);
     connect(sort, &QShortcut::activated, this, &RecordsView::SortByCurrentColumn);
 
-    worker_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+    connect(thumbnails_, &ThumbnailWorker::Done, this, &RecordsView::PutThumbnail);
 }
 
 RecordsView::~RecordsView()
 {
-    worker_.request_stop();
-    wake_.notify_all();
-    // Joined here, before the model it reports to goes.
-    worker_ = {};
+    // Its thread stops before the model it reports to goes.
+    delete thumbnails_;
 }
 
 void RecordsView::ShowRecords(const Records& records, FileState state)
 {
-    std::deque<Job> jobs;
-    unsigned generation = 0;
-    {
-        std::lock_guard lock(mutex_);
-        generation = ++generation_;
-    }
+    std::vector<ThumbnailWorker::Job> jobs;
+    const quint64 generation = ++generation_;
+    const QSize box(ThumbnailSide, ThumbnailSide);
 
     table_->setSortingEnabled(false);
     model_->removeRows(0, model_->rowCount());
@@ -134,7 +130,7 @@ void RecordsView::ShowRecords(const Records& records, FileState state)
         // Only a photo of the content the record was made with may show:
         // an old entry's key is no content, and a clipboard picture has no file.
         if (!entry.legacy && !best.path.empty())
-            jobs.push_back({model_->rowCount() - 1, generation, best.path, entry.key.photo});
+            jobs.push_back({generation << 32 | quint64(model_->rowCount() - 1), best.path, box, entry.key.photo});
     }
     table_->setSortingEnabled(true);
 
@@ -149,11 +145,7 @@ void RecordsView::ShowRecords(const Records& records, FileState state)
     if (model_->rowCount() > 0)
         table_->setCurrentIndex(sorted_->index(0, Name));
 
-    {
-        std::lock_guard lock(mutex_);
-        jobs_ = std::move(jobs);
-    }
-    wake_.notify_all();
+    thumbnails_->Want(std::move(jobs));
 }
 
 void RecordsView::SortByCurrentColumn()
@@ -168,41 +160,11 @@ void RecordsView::SortByCurrentColumn()
     table_->scrollTo(table_->currentIndex());
 }
 
-void RecordsView::Work(std::stop_token stop)
+void RecordsView::PutThumbnail(quint64 ticket, const QImage& thumbnail)
 {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(mutex_);
-            if (!wake_.wait(lock, stop, [this] { return !jobs_.empty(); }))
-                return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-        }
-        QImage thumbnail;
-        try {
-            const auto photo = decoder_.Read(job.path);
-            // A file that now holds another picture is not the record's photo.
-            if (photo->ContentKey() == job.key) {
-                const QImage picture = photo->Decode(QSize(ThumbnailSide, ThumbnailSide));
-                thumbnail = picture.scaled(ThumbnailSide, ThumbnailSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            }
-        } catch (const std::exception&) {
-            // Gone, unreadable or too large to decode: the row shows the name only.
-        }
-        QMetaObject::invokeMethod(
-            this, [this, generation = job.generation, row = job.row, thumbnail] { PutThumbnail(generation, row, thumbnail); },
-            Qt::QueuedConnection);
-    }
-}
-
-void RecordsView::PutThumbnail(unsigned generation, int row, const QImage& thumbnail)
-{
-    {
-        std::lock_guard lock(mutex_);
-        if (generation != generation_)
-            return;
-    }
+    if (ticket >> 32 != generation_)
+        return;
+    const int row = static_cast<int>(ticket & 0xffffffffu);
     if (!thumbnail.isNull())
         model_->item(row, Thumbnail)->setData(QPixmap::fromImage(thumbnail), Qt::DecorationRole);
     emit ThumbnailDone(row, !thumbnail.isNull());

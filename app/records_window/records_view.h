@@ -12,18 +12,14 @@
 #include <QDialog>
 #include <QImage>
 
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <string>
-#include <thread>
-
 class QLabel;
 class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTableView;
 
 namespace morvane {
+
+class ThumbnailWorker;
 
 class RecordsView : public QDialog {
     Q_OBJECT
@@ -58,26 +54,15 @@ signals:
     void ThumbnailDone(int row, bool shown);
 
 private:
-    struct Job {
-        int row = 0;
-        unsigned generation = 0;
-        std::string path;
-        std::string key; // the content the photo must still have
-    };
-    void Work(std::stop_token stop);
-    void PutThumbnail(unsigned generation, int row, const QImage& thumbnail);
+    void PutThumbnail(quint64 ticket, const QImage& thumbnail);
 
-    PictureDecoder& decoder_;
     QStandardItemModel* model_;
     QSortFilterProxyModel* sorted_;
     QTableView* table_;
     QLabel* notice_;
-
-    std::mutex mutex_;
-    std::condition_variable_any wake_;
-    std::deque<Job> jobs_;
-    unsigned generation_ = 0; // of the list on show; guarded by mutex_
-    std::jthread worker_;
+    ThumbnailWorker* thumbnails_;
+    // Of the list on show: a thumbnail's ticket is its generation and row.
+    quint32 generation_ = 0;
 };
 
 } // namespace morvane

@@ -26,6 +26,7 @@ struct Targets {
     QWidget& window;
     BoardStage& stage;
     const std::function<void()>& showRecords;
+    const std::function<void()>& showChooser;
 };
 
 struct Row {
@@ -66,6 +67,8 @@ const Row Table[] = {
     {Qt::CTRL | Qt::Key_Y, Held::Nothing, Mode::Any, Route::Shortcut, [](Targets& t) { t.stage.Redo(); }},
     {Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Held::Nothing, Mode::Any, Route::Shortcut, [](Targets& t) { t.stage.Redo(); }},
     {Qt::Key_R, Held::Nothing, Mode::Any, Route::Shortcut, [](Targets& t) { t.showRecords(); }},
+    {Qt::Key_O, Held::Nothing, Mode::Any, Route::Shortcut, [](Targets& t) { t.showChooser(); }},
+    {Qt::CTRL | Qt::Key_O, Held::Nothing, Mode::Any, Route::Shortcut, [](Targets& t) { t.showChooser(); }},
 };
 
 bool Takes(const Row& row, const QKeyEvent& event, bool setup)
@@ -80,9 +83,9 @@ bool Takes(const Row& row, const QKeyEvent& event, bool setup)
 } // namespace
 
 Keys::Keys(QWidget& window, const Game& game, BoardStage& stage, std::function<void()> showRecords,
-           std::function<void(const QKeyEvent&)> keyDown, Guard guarded)
+           std::function<void()> showChooser, std::function<void(const QKeyEvent&)> keyDown, Guard guarded)
     : window_(window), game_(game), stage_(stage), showRecords_(std::move(showRecords)),
-      keyDown_(std::move(keyDown)), guarded_(std::move(guarded))
+      showChooser_(std::move(showChooser)), keyDown_(std::move(keyDown)), guarded_(std::move(guarded))
 {
     for (const Row& row : Table) {
         if (row.route != Route::Shortcut)
@@ -91,7 +94,7 @@ Keys::Keys(QWidget& window, const Game& game, BoardStage& stage, std::function<v
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, act = row.act] {
             guarded_([&] {
-                Targets targets{window_, stage_, showRecords_};
+                Targets targets{window_, stage_, showRecords_, showChooser_};
                 act(targets);
             });
         });
@@ -108,7 +111,7 @@ void Keys::Press(const QKeyEvent& event)
 {
     // The mode as the key found it, whatever a row does.
     const bool setup = game_.SetupMode();
-    Targets targets{window_, stage_, showRecords_};
+    Targets targets{window_, stage_, showRecords_, showChooser_};
     for (const Row& row : Table)
         if (Takes(row, event, setup))
             row.act(targets);

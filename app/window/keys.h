@@ -20,11 +20,12 @@ class BoardStage;
 class Keys : public QObject {
 public:
     using Guard = std::function<void(const std::function<void()>&)>;
-    // The keys of `window`, working on the stage; R opens the records. The
+    // The keys of `window`, working on the stage; R opens the records, O
+    // and Ctrl+O the photo chooser. The
     // window's own keys go to keyDown, its key handler, which presses them
     // here; every key's work runs in the guard.
     Keys(QWidget& window, const Game& game, BoardStage& stage, std::function<void()> showRecords,
-         std::function<void(const QKeyEvent&)> keyDown, Guard guarded);
+         std::function<void()> showChooser, std::function<void(const QKeyEvent&)> keyDown, Guard guarded);
     ~Keys() override;
 
     // A key pressed on the window or one of its controls: every row of the
@@ -39,6 +40,7 @@ private:
     const Game& game_;
     BoardStage& stage_;
     std::function<void()> showRecords_;
+    std::function<void()> showChooser_;
     std::function<void(const QKeyEvent&)> keyDown_;
     Guard guarded_;
 };

@@ -79,12 +79,24 @@ void BoardStage::DrawPreview()
         board_.DrawPreview(session_.picture.Pix, g.PuzW, g.PuzH);
 }
 
-void BoardStage::StepPix(bool forward)
+void BoardStage::LeaveClipboard()
 {
     session_.picture.FromClip = false;
     panel_.BClip->setEnabled(pictures_.ClipHasBitmap());
+}
+
+void BoardStage::StepPix(bool forward)
+{
+    LeaveClipboard();
     if (session_.game.StepPhoto(session_.library, forward))
         ShowPix();
+}
+
+void BoardStage::ChoosePix(int index)
+{
+    LeaveClipboard();
+    session_.game.ChoosePhoto(session_.library, index);
+    ShowPix();
 }
 
 void BoardStage::SwitchMode()

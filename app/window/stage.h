@@ -46,6 +46,9 @@ public:
     void DrawPreview();
     // The next or previous photo, in setup.
     void StepPix(bool forward);
+    // The photo at index of the list, chosen in the photo chooser: what a
+    // step that lands on it does, in either mode.
+    void ChoosePix(int index);
     // The mode button: the other mode, the board as the game leaves it.
     void SwitchMode();
     // The clipboard button: the clipboard's picture, when it offers one.
@@ -89,6 +92,9 @@ public:
     void WantPhotoOnShow(int32_t index);
 
 private:
+    // What every step does first, whether it moves or not.
+    void LeaveClipboard();
+
     QWidget& window_;
     Session& session_;
     ControlPanel& panel_;

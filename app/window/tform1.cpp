@@ -7,6 +7,7 @@
 #include "keys.h"
 #include "outlet.h"
 #include "outside.h"
+#include "photo_chooser.h"
 #include "picture_source.h"
 #include "platform.h"
 #include "records_view.h"
@@ -50,7 +51,7 @@ TForm1::TForm1(Session& session, Services services)
       start_(std::make_unique<StartSequence>(*this, session, *panel_, *stage_, *pictures_, *keeping_, *outside_,
                                              services.outlet, [this] { FormActivate(); })),
       keys_(std::make_unique<Keys>(
-          *this, session.game, *stage_, [this] { LRecordClick(); },
+          *this, session.game, *stage_, [this] { LRecordClick(); }, [this] { LPixNumClick(); },
           [this](const QKeyEvent& key) { FormKeyDown(key); },
           [this](const std::function<void()>& handler) { services_.outlet.Guarded(handler); }))
 {
@@ -82,6 +83,7 @@ void TForm1::ConnectControls()
         connect(control, signal, this, [this, outlet, handler] { outlet->Guarded([&] { (this->*handler)(); }); });
     };
     on(panel_->LRecord, &ClickLabel::clicked, &TForm1::LRecordClick);
+    on(panel_->LPixNum, &WrappingLabel::clicked, &TForm1::LPixNumClick);
     on(panel_->ISmall, &ImageControl::clicked, &TForm1::ISmallClick);
     on(panel_->LPrev, &ClickLabel::clicked, &TForm1::ISmallClick);
     on(panel_->BSelect, &ClickLabel::clicked, &TForm1::BSelectClick);
@@ -285,6 +287,32 @@ void TForm1::LRecordClick()
     recordsView_->show();
     recordsView_->raise();
     recordsView_->activateWindow();
+}
+
+void TForm1::LPixNumClick()
+{
+    if (!chooser_) {
+        chooser_ = new PhotoChooser(services_.decoder, PaintFocusFrame, this);
+        Outlet* outlet = &services_.outlet;
+        connect(chooser_, &PhotoChooser::chosen, this,
+                [this, outlet](int index) { outlet->Guarded([&] { stage_->ChoosePix(index); }); });
+        connect(chooser_, &PhotoChooser::folderWanted, this,
+                [this, outlet] { outlet->Guarded([&] { ChooserFolderClick(); }); });
+    }
+    chooser_->ShowPhotos(session_.library, game_.options().photoDir);
+    chooser_->open();
+}
+
+void TForm1::ChooserFolderClick()
+{
+    if (!ChoosePhotoFolder(session_, services_.dialogs, services_.outlet))
+        return;
+    // As after the settings dialog: other neighbours, and the title names
+    // the folder.
+    pictures_->ForgetNeighbours();
+    stage_->WantNeighbours();
+    stage_->ShowFoundMsg();
+    chooser_->ShowPhotos(session_.library, game_.options().photoDir);
 }
 
 void TForm1::TellCursor()

@@ -34,6 +34,7 @@ class Keys;
 class Outlet;
 class OutsidePaths;
 class PictureDecoder;
+class PhotoChooser;
 class PictureSource;
 class RecordsView;
 class ShapeControl;
@@ -67,6 +68,7 @@ public:
     Keeping& Keeper() { return *keeping_; }
     OutsidePaths& Outside() { return *outside_; }
     RecordsView* RecordsWindow() const { return recordsView_; }
+    PhotoChooser* ChooserWindow() const { return chooser_; }
     // The settings dialog, created hidden with the window.
     TFSettings* FSettings = nullptr;
 
@@ -92,6 +94,9 @@ public:
     // The solve's summary clicked, or R: the records window, opened (or
     // brought to the front) with the records as they are now.
     void LRecordClick();
+    // The photo caption clicked, or O: the photo chooser, listing the
+    // photos as they are now.
+    void LPixNumClick();
 
 signals:
     // The keyboard's cursor stands on a new cell of the board (the game's
@@ -118,6 +123,8 @@ private:
     void ConnectControls();
     // Tells cursorMoved when the game's cursor is not where it was last told.
     void TellCursor();
+    // The chooser's folder button: another folder taken, listed in it.
+    void ChooserFolderClick();
 
     Session& session_;
     Game& game_;
@@ -133,6 +140,7 @@ private:
     std::unique_ptr<StartSequence> start_;
     std::unique_ptr<Keys> keys_;
     RecordsView* recordsView_ = nullptr;
+    PhotoChooser* chooser_ = nullptr;
     // The cursor's cell as cursorMoved last told it.
     int toldCursor_ = -1;
     // One refit for all the resizes that arrive together while the player

@@ -114,19 +114,26 @@ void TFSettings::FormActivate()
     LFound->setGeometry(10, LFound->y(), width(), LFound->heightForWidth(width()));
 }
 
-void TFSettings::BDirSelClick()
+bool ChoosePhotoFolder(Session& session, Dialogs& dialogs, Outlet& outlet)
 {
-    Game& game = session_.game;
-    const auto chosen = dialogs_.ChooseDirectory(game.options().photoDir);
+    Game& game = session.game;
+    const auto chosen = dialogs.ChooseDirectory(game.options().photoDir);
     if (!chosen)
-        return;
+        return false;
     // A path the settings file cannot keep whole would be scanned cut, in
     // another folder: it is refused as an argument is, and the old stays.
     if (!game.SetPhotoDir(*chosen)) {
-        outlet_.Show(message::FolderTooLong(*chosen, PhotoDirMax));
-        return;
+        outlet.Show(message::FolderTooLong(*chosen, PhotoDirMax));
+        return false;
     }
-    outlet_.Show(session_.library.Scan(game.options(), session_.random, session_.clock));
+    outlet.Show(session.library.Scan(game.options(), session.random, session.clock));
+    return true;
+}
+
+void TFSettings::BDirSelClick()
+{
+    if (!ChoosePhotoFolder(session_, dialogs_, outlet_))
+        return;
     LFound->setText(Caption(session_.library.FoundMsg));
     LFound->setFixedHeight(LFound->heightForWidth(LFound->width()));
 }

@@ -15,6 +15,12 @@ struct Session;
 class Dialogs;
 class Outlet;
 
+// The folder button's work, wherever the player presses one: the desktop's
+// folder chooser, then the folder chosen taken as the photo directory and
+// scanned, unless its path is longer than the settings file keeps. True
+// when a folder was taken and scanned.
+bool ChoosePhotoFolder(Session& session, Dialogs& dialogs, Outlet& outlet);
+
 class TFSettings : public QDialog {
     Q_OBJECT
 public:

@@ -303,6 +303,13 @@ std::vector<WrappingLabel::Line> WrappingLabel::Lines() const
     return lines;
 }
 
+void WrappingLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
 void WrappingLabel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -114,6 +114,12 @@ class WrappingLabel : public QLabel {
 public:
     explicit WrappingLabel(QWidget* parent = nullptr);
 
+signals:
+    // A left click on the label.
+    void clicked();
+
+public:
+
     // The height the text takes wrapped in this width, in the label's font.
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -129,6 +135,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 // What a left click on the control runs: a click label's or an image's

@@ -159,7 +159,7 @@ void Player::Click(int x, int y, int button)
     QThread::msleep(150);
 }
 
-void Player::Key(const QString& key, const QString& window)
+void Player::Focus(const QString& window)
 {
     // A window manager decides about the focus: it is asked to activate the
     // window, and "--sync" waits until it has. Without one "--sync" would
@@ -171,12 +171,18 @@ void Player::Key(const QString& key, const QString& window)
             Xdotool({"windowfocus", window});
         QThread::msleep(100);
     }
+}
+
+void Player::Key(const QString& key, const QString& window)
+{
+    Focus(window);
     Xdotool({"key", key});
     QThread::msleep(150);
 }
 
-void Player::Type(const QString& text)
+void Player::Type(const QString& text, const QString& window)
 {
+    Focus(window);
     Xdotool({"type", "--delay", "20", text});
     QThread::msleep(150);
 }

@@ -57,8 +57,9 @@ public:
     void Click(int x, int y, int button = 1);
     // Gives the window the keyboard focus first when one is named.
     void Key(const QString& key, const QString& window = QString());
-    // Types text into the window with the keyboard focus.
-    void Type(const QString& text);
+    // Types text into the window with the keyboard focus; gives the window
+    // the focus first when one is named.
+    void Type(const QString& text, const QString& window = QString());
     QString WindowName(const QString& window);
     // Where a window's client area lies, in the coordinates of Click.
     QRect WindowGeometry(const QString& window);
@@ -100,6 +101,8 @@ public:
 
 private:
     QStringList Xdotool(const QStringList& args);
+    // Gives the window, when one is named, the keyboard focus.
+    void Focus(const QString& window);
     // The last screenshot's name, for the failure of a wait that follows it.
     QString After() const;
     // Where a window's client area lies on the screen (xdotool counts the

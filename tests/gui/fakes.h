@@ -83,6 +83,12 @@ public:
         std::lock_guard lock(mutex_);
         return std::find(prefetched_.begin(), prefetched_.end(), path) != prefetched_.end();
     }
+    // How many reads the background made.
+    int ReadsInBackground()
+    {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(prefetched_.size());
+    }
     std::shared_ptr<const Photo> Read(const std::string& path) override
     {
         std::lock_guard lock(mutex_);
