@@ -160,6 +160,11 @@ void BmpSaveAhead::Run()
         {
             std::lock_guard lock(mutex_);
             job->done = true;
+            // A job still held is left to whoever takes it, with its error:
+            // the worker lets go of it before anyone can, so that the
+            // error's last owner is the thread that rethrew it.
+            if (job == job_)
+                job.reset();
         }
         changed_.notify_all();
         // A dropped job's saver, the last reference to it, goes here and
