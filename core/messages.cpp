@@ -43,6 +43,15 @@ std::string ClipboardFileError()
     return "File Error with ClipBoard";
 }
 
+std::string PhotoFileTooLarge(std::uint64_t size, std::uint64_t most)
+{
+    // In whole megabytes, rounded up, so that a file just over the limit
+    // does not read as the limit itself.
+    const auto megabytes = [](std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
+    return "The file holds " + megabytes(size) + " MB, more than the " + megabytes(most) +
+           " MB of the largest photo the game reads.";
+}
+
 std::string OldFileNotLoaded()
 {
     return "Old file not loaded";

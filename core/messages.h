@@ -19,6 +19,9 @@ std::string PictureNumberWrong(int32_t pixNum);
 // file is gone since the scan.
 std::string FileErrorWith(const std::string& path, const std::string& reason = {});
 std::string ClipboardFileError();
+// Why a photo file is not read at all: it is larger than the largest photo
+// the game reads (sizes in bytes).
+std::string PhotoFileTooLarge(std::uint64_t size, std::uint64_t most);
 // The saved puzzle could not be continued at the start.
 std::string OldFileNotLoaded();
 

@@ -3,6 +3,9 @@
 
 #include "file_io.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace morvane {
 
 FileError::FileError(const std::string& path, Lead lead, std::string_view reason)
@@ -39,6 +42,11 @@ FileError FileError::NotSetAside(const std::string& path, std::string_view reaso
 FileError FileError::Damaged(const std::string& path, std::string_view reason)
 {
     return {path, "is damaged", reason};
+}
+
+FileTooLarge::FileTooLarge(const std::string& path, std::uint64_t size, std::uint64_t most)
+    : FileError(CannotRead(path, std::strerror(EFBIG))), size_(size), most_(most)
+{
 }
 
 FileError FileError::Refused(const std::string& path, std::string_view reason)

@@ -10,6 +10,7 @@
 // another form.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,6 +50,20 @@ private:
     // Shared, so that copying the error cannot throw.
     std::shared_ptr<const std::string> path_;
     std::size_t reasonAt_;
+};
+
+// A file refused for its size before any of it was read: "<name> cannot be
+// read: File too large", with the sizes kept for a message of the game's.
+class FileTooLarge : public FileError {
+public:
+    FileTooLarge(const std::string& path, std::uint64_t size, std::uint64_t most);
+
+    std::uint64_t Size() const noexcept { return size_; }
+    std::uint64_t Most() const noexcept { return most_; }
+
+private:
+    std::uint64_t size_;
+    std::uint64_t most_;
 };
 
 } // namespace morvane

@@ -23,6 +23,12 @@ class QSaveFile;
 
 namespace morvane {
 
+// The largest photo file the game reads: room for the largest JPEGs that
+// cameras and panorama stitchers write. A larger file (a video or a disk
+// image under a photo's name) is refused before any of it is read, since
+// a photo's bytes are held in memory while it is shown.
+inline constexpr std::uint64_t LargestPhotoBytes = std::uint64_t(256) << 20;
+
 // Replaces (or creates) the file at path with content written in pieces:
 //
 //     FileSaver saver(path);

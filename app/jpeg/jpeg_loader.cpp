@@ -554,12 +554,16 @@ size_t ReadInto(int fd, std::vector<uint8_t>& bytes, size_t done, const std::str
     return done;
 }
 
-std::vector<uint8_t> ReadPhotoBytes(const std::string& path)
+std::vector<uint8_t> ReadPhotoBytes(const std::string& path, uint64_t most)
 {
     const UniqueFd fd(OpenPhoto(path));
     struct stat status {};
     if (fstat(fd.get(), &status) != 0)
         throw FileError::CannotRead(path, std::strerror(errno));
+    // The bytes are held while the photo is shown: a file of any larger
+    // size is no photo the game can hold.
+    if (uint64_t(status.st_size) > most)
+        throw FileTooLarge(path, uint64_t(status.st_size), most);
     const size_t size = size_t(status.st_size);
     // A file of another kind is refused from its first bytes, so a large one
     // is never read whole.
@@ -579,7 +583,7 @@ std::vector<uint8_t> ReadPhotoBytes(const std::string& path)
 
 JpegFile ReadJpegFile(const std::string& path, const JpegLimits& limits)
 {
-    auto bytes = std::make_shared<const std::vector<uint8_t>>(ReadPhotoBytes(path));
+    auto bytes = std::make_shared<const std::vector<uint8_t>>(ReadPhotoBytes(path, limits.maxFileBytes));
     Decoder decoder(limits);
     decoder.path = path;
     decoder.bytes = bytes->data();

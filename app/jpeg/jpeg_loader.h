@@ -6,6 +6,8 @@
 // Every function here may run on several threads at once: each call has a
 // decoder of its own, and a JpegFile's bytes are only ever read.
 
+#include "file_io.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QRectF>
@@ -27,6 +29,8 @@ struct JpegLimits {
     // A scaled decode is held to it too: libjpeg's work, and a progressive
     // file's coefficients, grow with the whole picture.
     int64_t maxPixels = int64_t(1) << 28;
+    // Refuse a larger file before reading any of it (FileTooLarge).
+    uint64_t maxFileBytes = LargestPhotoBytes;
 };
 
 // A photo read once: its bytes, kept so that every later decode (a larger one
@@ -49,8 +53,10 @@ public:
 // file system gives it: it may not be valid UTF-8) whole, and its header.
 // Refuses what can be told before decoding: a missing file, a directory, a
 // named pipe (without waiting for a writer), a file that is not a JPEG, a
-// damaged header, a picture over the limits. Throws FileError "<name>
-// cannot be read: <reason>" with the system's or the decoder's reason.
+// damaged header, a picture over the limits, a file larger than
+// limits.maxFileBytes (FileTooLarge, before any of it is read). Throws
+// FileError "<name> cannot be read: <reason>" with the system's or the
+// decoder's reason.
 JpegFile ReadJpegFile(const std::string& path, const JpegLimits& limits = {});
 
 // The size of a picture of fullSize decoded at scale/8 (scale 1..8): each

@@ -59,6 +59,8 @@ Refusal PictureSource::LoadPix(const Screen& screen)
         Prefetched shown;
         try {
             shown = PictureForScreen(path, screen);
+        } catch (const FileTooLarge& e) {
+            return message::FileErrorWith(path, message::PhotoFileTooLarge(e.Size(), e.Most()));
         } catch (const FileError& e) {
             return Refusal::Failure(e.what());
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "prefetch.h"
 
+#include "file_error.h"
+#include "file_io.h"
 #include "picture_scale.h"
 
 #include <algorithm>
@@ -149,6 +151,10 @@ void Prefetcher::Run()
         Prefetched result;
         const std::optional<Stamp> stamp = StampOf(job->path);
         try {
+            // A file larger than any photo is never read here, so never
+            // held: it fails as it is, and the step refuses it at once.
+            if (stamp && stamp->size > LargestPhotoBytes)
+                throw FileTooLarge(job->path, stamp->size, LargestPhotoBytes);
             const std::shared_ptr<const Photo> photo = decoder_.Read(job->path);
             result.photo = photo;
             result.fullSize = photo->FullSize();

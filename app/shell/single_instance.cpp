@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -82,6 +83,21 @@ bool NobodyThere(const QLocalSocket& socket)
            socket.error() == QLocalSocket::ConnectionRefusedError;
 }
 
+// The desktop's directory for this user's sockets, $XDG_RUNTIME_DIR, when
+// it is set and is what it must be: an absolute path to a directory of this
+// user that only this user may enter (mode 0700). Empty otherwise, and the
+// socket goes to the temporary directory: a socket in a directory others
+// may write could be replaced by a stranger's.
+QByteArray PrivateRuntimeDir()
+{
+    const QByteArray dir = QFile::encodeName(QDir::cleanPath(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+    struct stat st {};
+    if (!dir.startsWith('/') || ::stat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != ::geteuid() || (st.st_mode & 07777) != S_IRWXU)
+        return {};
+    return dir;
+}
+
 enum class Received { More, Garbage, Whole };
 
 // Judges what a peer has sent so far; `wanted` is how many bytes the whole
@@ -107,11 +123,16 @@ std::string InstanceSocketPath(const std::string& dataDir)
     const QByteArray hash =
         QCryptographicHash::hash(QByteArray::fromStdString(CanonicalDir(dataDir)), QCryptographicHash::Sha256);
     const QByteArray name = "morvane-" + QByteArray::number(::getuid()) + '-' + hash.toHex().left(16);
-    QByteArray dir = QFile::encodeName(QDir::cleanPath(QDir::tempPath()));
+    // Qt 6.4 listens on no path of more than sizeof(sun_path) - 2 bytes.
+    const auto fits = [&name](const QByteArray& dir) {
+        return static_cast<std::size_t>(dir.size() + 1 + name.size()) <= sizeof(sockaddr_un::sun_path) - 2;
+    };
+    QByteArray dir = PrivateRuntimeDir();
+    if (dir.isEmpty() || !fits(dir))
+        dir = QFile::encodeName(QDir::cleanPath(QDir::tempPath()));
     // A temporary directory too long for a socket's address gives way to
-    // /tmp, which every start of this user then agrees on as well. Qt 6.4
-    // listens on no path of more than sizeof(sun_path) - 2 bytes.
-    if (static_cast<std::size_t>(dir.size() + 1 + name.size()) > sizeof(sockaddr_un::sun_path) - 2)
+    // /tmp, which every start of this user then agrees on as well.
+    if (!fits(dir))
         dir = "/tmp";
     return (dir + '/' + name).toStdString();
 }

@@ -25,9 +25,12 @@ namespace morvane {
 inline constexpr std::size_t MaxHandOverBytes = 64 * 1024;
 
 // The local socket of a data directory: "morvane-<uid>-<hash>", the hash
-// of the directory's canonical path, in the temporary directory (in /tmp
-// when that one is too long). A hash rather than the path keeps it within
-// the little more than 100 bytes a Unix socket's address can hold.
+// of the directory's canonical path, in $XDG_RUNTIME_DIR when that is set,
+// is the user's own and only the user's (mode 0700), so that starts with
+// different temporary directories still meet; else in the temporary
+// directory (in /tmp when that one is too long). A hash rather than the
+// path keeps it within the little more than 100 bytes a Unix socket's
+// address can hold.
 std::string InstanceSocketPath(const std::string& dataDir);
 
 // The lock that makes its holder the data directory's one writer:

@@ -90,6 +90,9 @@ OutsidePaths::Place OutsidePaths::Check(const std::string& path)
         // A photo that will not load is refused now, before the folder changes.
         try {
             decoder_.Read(absolute);
+        } catch (const FileTooLarge& e) {
+            place.refusal = message::CannotOpen(path, message::PhotoFileTooLarge(e.Size(), e.Most()));
+            return place;
         } catch (const FileError& e) {
             place.refusal = message::CannotOpen(path, e.Reason());
             return place;

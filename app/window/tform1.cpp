@@ -3,6 +3,7 @@
 
 #include "board_view.h"
 #include "control_panel.h"
+#include "focus_frames.h"
 #include "keeping.h"
 #include "keys.h"
 #include "outlet.h"
@@ -53,7 +54,8 @@ TForm1::TForm1(Session& session, Services services)
       keys_(std::make_unique<Keys>(
           *this, session.game, *stage_, [this] { LRecordClick(); }, [this] { LPixNumClick(); },
           [this](const QKeyEvent& key) { FormKeyDown(key); },
-          [this](const std::function<void()>& handler) { services_.outlet.Guarded(handler); }))
+          [this](const std::function<void()>& handler) { services_.outlet.Guarded(handler); })),
+      focusFrames_(std::make_unique<FocusFrames>(*this))
 {
     setWindowTitle("Morvane");
     ConnectControls();
@@ -102,6 +104,11 @@ void TForm1::ConnectControls()
         connect(s, &ShapeControl::mouseDown, this, [this, outlet, s] { outlet->Guarded([&] { SDownSMouseDown(s); }); });
     connect(panel_->IPuzzle, &ImageControl::mouseDown, this, [this, outlet](Qt::MouseButton b, int x, int y) {
         outlet->Guarded([&] { IPuzzleMouseDown(b, x, y); });
+    });
+    // The keyboard's cursor on the board is the keyboard's focus: framed.
+    connect(this, &TForm1::cursorMoved, this, [this](int cell) {
+        if (cell >= 0)
+            focusFrames_->Show();
     });
     connect(keeping_.get(), &Keeping::solveKept, this, [this](const std::string& summary) {
         panel_->ShowRecord(summary);

@@ -28,6 +28,7 @@ class Clipboard;
 class ControlPanel;
 class Dialogs;
 class DocumentOpener;
+class FocusFrames;
 class Game;
 class Keeping;
 class Keys;
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<OutsidePaths> outside_;
     std::unique_ptr<StartSequence> start_;
     std::unique_ptr<Keys> keys_;
+    std::unique_ptr<FocusFrames> focusFrames_;
     RecordsView* recordsView_ = nullptr;
     PhotoChooser* chooser_ = nullptr;
     // The cursor's cell as cursorMoved last told it.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets.h"
 
+#include "focus_frames.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,10 +31,10 @@ bool PressOnKey(const QKeyEvent& event, const std::function<void()>& press)
 }
 
 // The focus frame over what the painter drew of the control, while the
-// control has the keyboard focus.
+// control has the keyboard focus and the window shows focus frames.
 void PaintFocus(QPainter& painter, const QWidget& control)
 {
-    if (control.hasFocus())
+    if (FocusFrameShown(control))
         PaintFocusFrame(painter, control.rect());
 }
 

@@ -147,8 +147,9 @@ std::function<void()> PressOf(ShapeControl* shape);
 // The key that activates a focused control as a click does: Space, Return
 // or Enter, without modifiers beyond the keypad's.
 bool ActivatesControl(const QKeyEvent& event);
-// The frame a control draws around itself while it has the keyboard focus:
-// black dashes on white and a black line inside, seen on any background.
+// The frame a control draws around itself while it has the keyboard focus
+// and its window shows focus frames (FocusFrameShown): black dashes on white
+// and a black line inside, seen on any background.
 void PaintFocusFrame(QPainter& painter, const QRect& box);
 
 // What the window system shows of a window that has not painted yet: this

@@ -305,10 +305,12 @@ inline Bytes Jpeg(const QImage& image)
     return Bytes(data.begin(), data.end());
 }
 
-// The main window with the real JPEG loader and the doubles of everything else.
-struct RealWindow {
+// The main window with the real JPEG loader (or a decoder around it) and
+// the doubles of everything else.
+template <class Decoder = JpegDecoder>
+struct RealWindowWith {
     Session session;
-    JpegDecoder decoder;
+    Decoder decoder;
     FakeSound sound;
     FakeClipboard clipboard;
     FakeOpener opener;
@@ -316,7 +318,7 @@ struct RealWindow {
     Outlet outlet{dialogs};
     std::unique_ptr<TForm1> form;
 
-    explicit RealWindow(const std::string& dataDir)
+    explicit RealWindowWith(const std::string& dataDir)
     {
         session.paths = MakePaths("/opt/morvane/morvane", dataDir);
         form = std::make_unique<TForm1>(session, Services{decoder, sound, clipboard, opener, dialogs, outlet});
@@ -326,5 +328,6 @@ struct RealWindow {
     Game& game() { return session.game; }
     SavedGame& saved() { return session.saved; }
 };
+using RealWindow = RealWindowWith<>;
 
 } // namespace morvane::test

@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -188,6 +190,8 @@ TEST(Keyboard, AFocusedControlShowsItsFocus)
     f.show();
     QApplication::setActiveWindow(&f);
     QApplication::processEvents();
+    // A keyboard player's window: Tab shows the focus frames.
+    w.Key(Qt::Key_Tab);
     for (QWidget* control : std::vector<QWidget*>{p.BSelect, p.SUpS, p.SBSettings}) {
         control->clearFocus();
         const QImage plain = control->grab().toImage();
@@ -198,6 +202,67 @@ TEST(Keyboard, AFocusedControlShowsItsFocus)
         EXPECT_EQ(focused.pixel(1, focused.height() / 2) | 0xFF000000u, 0xFF000000u)
             << control->metaObject()->className();
     }
+    f.hide();
+}
+
+// Focus frames are the keyboard player's: the control that took the focus
+// at the start, or keeps it through the mouse's clicks, is painted as if
+// nothing had the focus; Tab, Shift+Tab or an arrow in play shows the
+// frame, and a click on a control or the board hides it again.
+TEST(Keyboard, FocusFramesShowOnlyOnceTheKeyboardMovesTheFocus)
+{
+    KeyboardWindow w;
+    TForm1& f = *w.form;
+    ControlPanel& p = f.Panel();
+    f.Stage().SetMode(true);
+    p.MDebug->hide();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr) << "the start gives a control the focus";
+
+    // Whether the control with the focus, as painted now, differs from the
+    // same control painted without the focus: only it paints a frame.
+    const auto framed = [] {
+        QWidget* focus = QApplication::focusWidget();
+        const QImage now = focus->grab().toImage();
+        focus->clearFocus();
+        const QImage unfocused = focus->grab().toImage();
+        focus->setFocus(Qt::OtherFocusReason);
+        return now != unfocused;
+    };
+    const auto click = [](QWidget* control) { QTest::mouseClick(control, Qt::LeftButton); };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool framed;
+    };
+    const Step steps[] = {
+        {"the start", [] {}, false},
+        // From the first control back to the last: a push button, framed by the style.
+        {"Shift+Tab", [&] { w.Key(Qt::Key_Backtab, Qt::ShiftModifier); }, true},
+        {"a click on the size selector", [&] { click(p.SUpS); }, false},
+        {"Tab", [&] { w.Key(Qt::Key_Tab); }, true},
+        {"a click on the panel's size label", [&] { click(p.LSize); }, false},
+        {"Tab again", [&] { w.Key(Qt::Key_Tab); }, true},
+        {"a click on Select, into play",
+         [&] {
+             click(p.BSelect);
+             p.IPuzzle->show();
+         },
+         false},
+        {"an arrow in play", [&] { w.Key(Qt::Key_Right); }, true},
+        {"a click on the board", [&] { click(p.IPuzzle); }, false},
+        {"an arrow again", [&] { w.Key(Qt::Key_Left); }, true},
+        {"a click on the preview's link", [&] { click(p.LPrev); }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.act();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(framed(), s.framed) << "focus on " << QApplication::focusWidget()->metaObject()->className();
+    }
+    EXPECT_FALSE(w.game().SetupMode());
     f.hide();
 }
 

@@ -23,7 +23,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -87,6 +89,43 @@ std::string NewIniMessage(const std::string& path)
 {
     return "New Initialization File Created\r\n\r\n(" + path + " )";
 }
+
+// The bytes this process has read from files so far.
+uint64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    uint64_t value = 0;
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// The real decoder, telling which photos the background has begun to read.
+class WatchedDecoder : public PictureDecoder {
+public:
+    std::shared_ptr<const Photo> Read(const std::string& path) override
+    {
+        if (std::this_thread::get_id() != game_) {
+            std::lock_guard lock(mutex_);
+            background_.push_back(path);
+        }
+        return real_.Read(path);
+    }
+    bool ReadInBackground(const std::string& path)
+    {
+        std::lock_guard lock(mutex_);
+        return std::find(background_.begin(), background_.end(), path) != background_.end();
+    }
+
+private:
+    JpegDecoder real_;
+    std::mutex mutex_;
+    std::vector<std::string> background_;
+    const std::thread::id game_ = std::this_thread::get_id();
+};
 
 } // namespace
 
@@ -233,6 +272,56 @@ TEST(Robustness, APhotoReplacedAfterTheScanIsReportedWithoutWaiting)
             EXPECT_EQ(real.dialogs.reports, std::vector<std::string>{c.report});
         EXPECT_EQ(real.session.picture.Pix.size(), QSize(120, 100));
     }
+}
+
+// A file far larger than any photo (a video or a disk image named .jpg; here
+// a photo that a hole of 4 GiB follows) is never read: not by the
+// background as the neighbour of the photo on show, not by the step to it,
+// which refuses it at once saying why, and not when it is opened from
+// outside.
+TEST(Robustness, AFileLargerThanAnyPhotoIsRefusedWithoutBeingRead)
+{
+    ScratchDir photos;
+    const std::string& dir = photos.Path();
+    // In the folder's order: shown, its next neighbour, its previous one.
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        WriteAll(dir + "/" + name, Jpeg(CoordinateImage(300, 200)));
+    const std::string huge = dir + "/b.jpg";
+    std::filesystem::resize_file(huge, uint64_t(4) << 30);
+    const std::string why = "The file holds 4096 MB, more than the 256 MB of the largest photo the game reads.";
+
+    DataDir data;
+    data.Store(SettingsBlock(dir));
+    RealWindowWith<WatchedDecoder> w(data.dir());
+    w.form->FormCreate();
+    ASSERT_EQ(w.session.library.PhotoList, (std::vector<std::string>{dir + "/a.jpg", huge, dir + "/c.jpg"}));
+    w.form->Stage().SetMode(true);
+    const uint64_t readBefore = BytesRead();
+    w.form->Stage().ShowPix();
+    ASSERT_EQ(w.session.picture.Pix.size(), QSize(300, 200));
+    // The background takes the neighbours in turn: the huge one is behind it
+    // once the other is begun.
+    for (int i = 0; i < 20000 && !w.decoder.ReadInBackground(dir + "/c.jpg"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(w.decoder.ReadInBackground(dir + "/c.jpg"));
+    EXPECT_FALSE(w.decoder.ReadInBackground(huge));
+
+    const QString caption = w.form->Panel().LPixNum->text();
+    w.form->Stage().StepPix(true);
+    EXPECT_EQ(w.dialogs.errors, std::vector<std::string>{"File Error with " + huge + "\r\n\r\n" + why});
+    EXPECT_TRUE(w.dialogs.reports.empty());
+    EXPECT_EQ(w.session.picture.Pix.size(), QSize(300, 200));
+    EXPECT_EQ(w.form->Panel().LPixNum->text(), caption);
+    // What the three small photos and the rest of the window read, far
+    // from the 4 GiB of the one refused.
+    EXPECT_LT(BytesRead() - readBefore, uint64_t(64) << 20);
+
+    DataDir otherData;
+    otherData.Store(SettingsBlock(dir));
+    RealWindow outside(otherData.dir());
+    outside.form->Outside().SetOutsidePath(huge);
+    outside.form->FormCreate();
+    EXPECT_EQ(outside.dialogs.errors, std::vector<std::string>{"Cannot open " + huge + "\r\n\r\n" + why});
 }
 
 TEST(Robustness, ASavedPictureThatCannotBeReadIsReportedAndTheGameStartsInSetup)

@@ -6,6 +6,7 @@
 
 #include "single_instance.h"
 #include "scratch_dir.h"
+#include "without_root.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,34 @@ using namespace morvane::test;
 using namespace std::chrono_literals;
 
 namespace {
+
+// An environment variable set (or unset, for nothing) for a scope, and put
+// back as it was after it.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::optional<std::string>& value)
+        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
+    {
+        if (value)
+            qputenv(name, QByteArray::fromStdString(*value));
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (wasSet_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool wasSet_;
+    QByteArray saved_;
+};
 
 // What a refusal says; empty for none.
 std::string Said(const Refusal& refusal)
@@ -147,8 +177,7 @@ TEST_F(InstanceTest, SocketIsTheUsersAndTheDirectorysAndFitsAnAddress)
 
 TEST_F(InstanceTest, GameListensWhateverTheLengthOfTheTemporaryDirectory)
 {
-    const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
-    const QByteArray saved = qgetenv("TMPDIR");
+    const ScopedEnv noRuntimeDir("XDG_RUNTIME_DIR", std::nullopt);
     // Around the length at which the socket's path no longer fits an address.
     for (std::size_t length = 60; length <= 110; ++length) {
         if (length <= scratch.Path("").size())
@@ -156,15 +185,80 @@ TEST_F(InstanceTest, GameListensWhateverTheLengthOfTheTemporaryDirectory)
         const std::string temp = scratch.Path(std::string(length - scratch.Path("").size(), 't'));
         SCOPED_TRACE(temp.size());
         std::filesystem::create_directories(temp);
-        qputenv("TMPDIR", QByteArray::fromStdString(temp));
+        const ScopedEnv tmpdir("TMPDIR", temp);
         InstanceServer server;
         EXPECT_EQ(Said(server.Listen(dataDir)), "");
         EXPECT_EQ(Serving([&] { return HandTo(dataDir, "/a.jpg"); }), HandOver::Delivered);
     }
-    if (wasSet)
-        qputenv("TMPDIR", saved);
-    else
-        qunsetenv("TMPDIR");
+}
+
+TEST_F(InstanceTest, SocketIsInTheRuntimeDirectoryOnlyWhenItIsTheUsersAlone)
+{
+    const std::string temp = scratch.Path("temp");
+    std::filesystem::create_directories(temp);
+    const ScopedEnv tmpdir("TMPDIR", temp);
+    const auto directory = [](const std::string& made, mode_t mode) {
+        std::filesystem::create_directories(made);
+        ::chmod(made.c_str(), mode);
+        return made;
+    };
+    const std::string own = directory(scratch.Path("run"), 0700);
+    const std::string file = scratch.Path("file");
+    WriteAll(file, {1});
+    ::chmod(file.c_str(), 0700);
+    // Somebody else's, as root can make it.
+    const std::string others = directory(scratch.Path("others"), 0700);
+    const bool othersIsOthers = ::chown(others.c_str(), 65534, 65534) == 0;
+    // No room left in a socket's address for the name after it.
+    const std::string tooLong = directory(scratch.Path(std::string(100, 'r')), 0700);
+
+    struct Case {
+        const char* what;
+        std::optional<std::string> runtimeDir;
+        std::string expected; // the socket's directory
+    };
+    std::vector<Case> cases = {
+        {"unset", std::nullopt, temp},
+        {"empty", "", temp},
+        {"the user's, 0700", own, own},
+        {"the user's, with a trailing separator", own + "/", own},
+        {"open to the group and others (0755)", directory(scratch.Path("open"), 0755), temp},
+        {"open to the group (0770)", directory(scratch.Path("group"), 0770), temp},
+        {"a file", file, temp},
+        {"missing", scratch.Path("missing"), temp},
+        {"relative", "run", temp},
+        {"too long for an address", tooLong, temp},
+    };
+    if (othersIsOthers)
+        cases.push_back({"somebody else's", others, temp});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScopedEnv runtime("XDG_RUNTIME_DIR", c.runtimeDir);
+        const std::filesystem::path socket(InstanceSocketPath(dataDir));
+        EXPECT_EQ(socket.parent_path().string(), c.expected);
+    }
+    if (!othersIsOthers)
+        MORVANE_SKIP_OR_FAIL_WITHOUT_ROOT("a directory of somebody else's needs root to be made");
+}
+
+// Two starts whose temporary directories differ (another TMPDIR in a
+// terminal than in the desktop's session) meet in the runtime directory.
+TEST_F(InstanceTest, StartsWithDifferentTemporaryDirectoriesMeetInTheRuntimeDirectory)
+{
+    const std::string runtime = scratch.Path("run");
+    std::filesystem::create_directories(runtime);
+    ::chmod(runtime.c_str(), 0700);
+    const ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime);
+    for (const char* temp : {"one", "two"})
+        std::filesystem::create_directories(scratch.Path(temp));
+    InstanceServer server;
+    {
+        const ScopedEnv tmpdir("TMPDIR", scratch.Path("one"));
+        ASSERT_EQ(Said(server.Listen(dataDir)), "");
+    }
+    const ScopedEnv tmpdir("TMPDIR", scratch.Path("two"));
+    EXPECT_EQ(Serving([&] { return HandTo(dataDir, "/a.jpg"); }), HandOver::Delivered);
+    EXPECT_TRUE(std::filesystem::is_socket(runtime + "/" + std::filesystem::path(InstanceSocketPath(dataDir)).filename().string()));
 }
 
 // ---- Handing a path over ----

@@ -346,11 +346,45 @@ TEST_F(JpegLoaderTest, NameThatIsNotUtf8Loads)
     ::unlink(path.c_str());
 }
 
-TEST_F(JpegLoaderTest, PictureAtThePixelLimitLoads)
+TEST_F(JpegLoaderTest, PictureAtThePixelAndFileLimitsLoads)
 {
     JpegLimits limits;
     limits.maxPixels = kWidth * kHeight;
+    limits.maxFileBytes = TestJpeg().size();
     EXPECT_EQ(ReadAndDecode(Write("limit.jpg", TestJpeg()), limits).size(), QSize(kWidth, kHeight));
+}
+
+// The bytes this process has read from files so far.
+uint64_t BytesRead()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    uint64_t value = 0;
+    while (io >> field >> value)
+        if (field == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// A file larger than any photo (a video or a disk image named as one; here
+// a photo that a hole of 4 GiB follows) is refused for its size before any
+// of it is read: reading it would hold all of it.
+TEST_F(JpegLoaderTest, AFileLargerThanAnyPhotoIsRefusedBeforeAnyOfItIsRead)
+{
+    const std::string path = Write("x.jpg", TestJpeg());
+    const uint64_t size = uint64_t(4) << 30;
+    std::filesystem::resize_file(path, size);
+    const uint64_t readBefore = BytesRead();
+    try {
+        ReadJpegFile(path);
+        ADD_FAILURE() << "taken";
+    } catch (const FileTooLarge& error) {
+        EXPECT_STREQ(error.what(), "x.jpg cannot be read: File too large");
+        EXPECT_EQ(error.Size(), size);
+        EXPECT_EQ(error.Most(), LargestPhotoBytes);
+    }
+    EXPECT_LT(BytesRead() - readBefore, 4096u);
 }
 
 // Damage that the decoder gets past: the picture loads.
@@ -581,6 +615,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"HugeDimensionsBeyondInt32", FileOf([] { return PatchFrame(TestJpeg(), 0, 65000, 65000); }),
                     MaxPixels(int64_t(1) << 40), RefusedBy::Read,
                     "The picture is too large: 65000 x 65000 pixels (at most 2147483647 pixels)"},
+        RefusedCase{"OneByteOverTheFileLimit", FileOf([] { return TestJpeg(); }),
+                    [] {
+                        JpegLimits limits;
+                        limits.maxFileBytes = TestJpeg().size() - 1;
+                        return limits;
+                    }(),
+                    RefusedBy::Read, "File too large"},
         RefusedCase{"OnePixelOverTheLimit", FileOf([] { return TestJpeg(); }), MaxPixels(kWidth * kHeight - 1),
                     RefusedBy::Read, "The picture is too large: 64 x 32 pixels (at most 2047 pixels)"}),
     [](const auto& p) { return std::string(p.param.name); });

@@ -4,6 +4,7 @@
 // These tests also run under ThreadSanitizer (tools/test.sh).
 
 #include "file_error.h"
+#include "file_io.h"
 #include "prefetch.h"
 #include "picture_scale.h"
 #include "scratch_dir.h"
@@ -39,6 +40,7 @@ public:
     std::shared_ptr<const Photo> Read(const std::string& path) override
     {
         std::lock_guard lock(mutex_);
+        read_.push_back(path);
         const auto it = sizes.find(path);
         if (it == sizes.end())
             throw FileError::CannotRead(path, "Not a JPEG file: starts with 0x00 0x00");
@@ -70,6 +72,12 @@ public:
     {
         std::lock_guard lock(mutex_);
         return cancelled_;
+    }
+    // The paths read so far, in order.
+    std::vector<std::string> Read()
+    {
+        std::lock_guard lock(mutex_);
+        return read_;
     }
 
 private:
@@ -124,6 +132,7 @@ private:
     std::map<std::string, bool> started_; // whether the cancel flag was clear at the start
     bool letGo_ = false;
     int cancelled_ = 0;
+    std::vector<std::string> read_;
 };
 
 // Photos that exist on disk (the prefetch tells a changed file by its stamp).
@@ -231,6 +240,24 @@ TEST(Prefetch, APhotoThatFailsIsLeftForTheStepToReport)
     AwaitDone(prefetch, {broken, unreadable});
     EXPECT_FALSE(prefetch.Take(broken));
     EXPECT_FALSE(prefetch.Take(unreadable));
+}
+
+// A file larger than any photo (a video named as one, say) is never read in
+// the background, so never held; the step to it refuses it for its size.
+TEST(Prefetch, AFileLargerThanAnyPhotoIsNeverRead)
+{
+    Folder f;
+    const std::string atTheLimit = f.Add("limit.jpg", {400, 300});
+    std::filesystem::resize_file(atTheLimit, LargestPhotoBytes);
+    // Sparse: a hole of 4 GiB takes no room on the disk.
+    const std::string over = f.Add("x.jpg", {400, 300});
+    std::filesystem::resize_file(over, std::uintmax_t(4) << 30);
+    Prefetcher prefetch(f.decoder);
+    prefetch.Want({over, atTheLimit}, HalfOf);
+    AwaitDone(prefetch, {over, atTheLimit});
+    EXPECT_EQ(f.decoder.Read(), std::vector<std::string>{atTheLimit});
+    EXPECT_FALSE(prefetch.Take(over));
+    EXPECT_TRUE(prefetch.Take(atTheLimit));
 }
 
 TEST(Prefetch, ADifferentFolderDropsWhatIsHeldAndStopsWhatIsUnderWay)
