@@ -46,6 +46,9 @@ struct TestPicture {
 // Makes the test file in workDir unless one of the right size is there from
 // an earlier run; path is where it lies.
 bool MakePicture(const TestPicture& picture, const std::string& workDir, std::string& path);
+// A picture's label as a part of a file name: letters and digits kept, the
+// rest as '-'.
+std::string Slug(const std::string& label);
 // Runs a program, without a shell, and waits for it; `feed` writes its
 // standard input when given; `quiet` sends its standard output to
 // /dev/null. Returns its exit status, or -1 when it could not run or was

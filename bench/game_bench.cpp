@@ -17,6 +17,7 @@
 #include "data_paths.h"
 #include "game_seam.h"
 #include "jpeg_photo.h"
+#include "game_files.h"
 #include "keeping.h"
 #include "outlet.h"
 #include "outside.h"
@@ -382,14 +383,6 @@ std::vector<StepCase> StepCases(const Options& options)
 int Runs(const Options& options)
 {
     return options.quick ? 1 : 5;
-}
-
-std::string Slug(const std::string& label)
-{
-    std::string slug;
-    for (const char c : label)
-        slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
-    return slug;
 }
 
 // The DCT scale M (of M/8) a picture of the whole size was decoded at, told
@@ -779,7 +772,7 @@ std::vector<Row> WindowRows(const Options& options)
     struct GiveWay final : ChangeWatcher {
         BmpSaveAhead& ahead;
         explicit GiveWay(BmpSaveAhead& a) : ahead(a) {}
-        void BoardChanged(const BoardChange&) override { ahead.Hold(std::chrono::milliseconds(150)); }
+        void BoardChanged(const BoardChange&) override { ahead.Hold(GameFiles::PlayerPause); }
     } giveWay(ahead);
     w.game().Watch(giveWay);
     struct Unwatch {
@@ -883,6 +876,14 @@ void PrintRows(const std::vector<Row>& rows)
 }
 
 } // namespace
+
+std::string Slug(const std::string& label)
+{
+    std::string slug;
+    for (const char c : label)
+        slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
+    return slug;
+}
 
 int RunGamePart(const Options& options, const std::string& part)
 {

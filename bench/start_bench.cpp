@@ -248,6 +248,19 @@ int StartBare(const std::string& result)
     return out.flush() ? 0 : 1;
 }
 
+// The picture made (path), alone in a folder made afresh, as the game's
+// photo directory; the folder.
+std::string FolderOfOnePhoto(const Options& options, const TestPicture& picture, const std::string& folder,
+                             std::string& path)
+{
+    if (!MakePicture(picture, options.workDir, path))
+        throw std::runtime_error("cannot make " + picture.label);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(path, folder + "/photo.jpg");
+    return folder;
+}
+
 void WriteSettings(const std::string& dataDir, const std::string& photoDir)
 {
     std::filesystem::create_directories(dataDir);
@@ -343,16 +356,9 @@ int RunWaitingPuzzleStarts(const Options& options, int runs)
     for (const TestPicture& picture : pictures) {
         try {
             std::string path;
-            if (!MakePicture(picture, options.workDir, path))
-                throw std::runtime_error("cannot make " + picture.label);
-            std::string slug;
-            for (const char c : picture.label)
-                slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
-            const std::string base = options.workDir + "/start/waiting-" + slug;
-            const std::string folder = base + "/photos";
+            const std::string base = options.workDir + "/start/waiting-" + Slug(picture.label);
             std::filesystem::remove_all(base);
-            std::filesystem::create_directories(folder);
-            std::filesystem::copy_file(path, folder + "/photo.jpg");
+            const std::string folder = FolderOfOnePhoto(options, picture, base + "/photos", path);
             const std::string kept = base + "/kept/Morvane/";
             const std::string result = base + "/result";
             WriteSettings(kept, folder);
@@ -420,16 +426,8 @@ int RunStartBench(const Options& options)
     for (const TestPicture& picture : pictures) {
         try {
             std::string path;
-            if (!MakePicture(picture, options.workDir, path))
-                throw std::runtime_error("cannot make " + picture.label);
-            // A folder of the photo alone, as the game's photo directory.
-            std::string slug;
-            for (const char c : picture.label)
-                slug += std::isalnum(static_cast<unsigned char>(c)) ? c : '-';
-            const std::string folder = options.workDir + "/start/photos-" + slug;
-            std::filesystem::remove_all(folder);
-            std::filesystem::create_directories(folder);
-            std::filesystem::copy_file(path, folder + "/photo.jpg");
+            const std::string slug = Slug(picture.label);
+            const std::string folder = FolderOfOnePhoto(options, picture, options.workDir + "/start/photos-" + slug, path);
             const std::string dataDir = options.workDir + "/start/data-" + slug + "/Morvane/";
             const std::string result = options.workDir + "/start/result";
             // The moments of the game's start, each from the program's start.

@@ -215,6 +215,19 @@ bool ExistsAsFile(const std::string& path)
     return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
+std::optional<FileStamp> StampOfFile(const std::string& path)
+{
+    std::error_code error;
+    FileStamp stamp;
+    stamp.size = std::filesystem::file_size(path, error);
+    if (error)
+        return std::nullopt;
+    stamp.time = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return stamp;
+}
+
 void RemoveSaveLeftovers(const std::string& path)
 {
     const std::filesystem::path target(path);

@@ -11,6 +11,7 @@
 #include "file_error.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <span>
@@ -91,6 +92,15 @@ std::string NoFileReason(mode_t mode);
 // Whether something other than a directory is at path: a file that is there
 // but of another kind is left to its reader to refuse, with its reason.
 bool ExistsAsFile(const std::string& path);
+
+// A file's size and time of change, which tell a file changed since it was
+// read; nothing when the file cannot be looked at.
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time{};
+    bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> StampOfFile(const std::string& path);
 
 // Removes what a save of path cut short by a kill can leave beside it: the
 // temporary file QSaveFile names "<name>.XXXXXX" where the file system cannot

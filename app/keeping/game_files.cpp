@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_files.h"
 
-#include <chrono>
 
 #include "bmp_io.h"
 #include "file_io.h"
@@ -65,28 +64,11 @@ bool GameFiles::HasSavedPicture() const
     return ExistsAsFile(paths_.LastBmpPath);
 }
 
-namespace {
-
-// The file's size and time of change, which tell a file changed since.
-std::optional<std::pair<std::uintmax_t, std::filesystem::file_time_type>> StampOf(const std::string& path)
-{
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        return std::nullopt;
-    const auto time = std::filesystem::last_write_time(path, error);
-    if (error)
-        return std::nullopt;
-    return std::pair{size, time};
-}
-
-} // namespace
-
 void GameFiles::ReadSavedPictureAhead()
 {
     if (savedAhead_.valid())
         return;
-    savedAheadStamp_ = StampOf(paths_.LastBmpPath);
+    savedAheadStamp_ = StampOfFile(paths_.LastBmpPath);
     savedAhead_ = std::async(std::launch::async, [path = paths_.LastBmpPath] { return LoadBmp(path); });
 }
 
@@ -96,7 +78,7 @@ QImage GameFiles::ReadSavedPicture()
     // the one it read.
     if (savedAhead_.valid()) {
         std::future<QImage> ahead = std::move(savedAhead_);
-        if (savedAheadStamp_ && StampOf(paths_.LastBmpPath) == savedAheadStamp_)
+        if (savedAheadStamp_ && StampOfFile(paths_.LastBmpPath) == savedAheadStamp_)
             return ahead.get();
         ahead.wait();
     }
@@ -118,8 +100,7 @@ bool GameFiles::SavesAhead(const Picture& picture) const
 
 void GameFiles::PauseForPlayer()
 {
-    // Long enough for a click's repaint and the next click of a move.
-    ahead_.Hold(std::chrono::milliseconds(150));
+    ahead_.Hold(PlayerPause);
 }
 
 void GameFiles::DropPictureAhead()

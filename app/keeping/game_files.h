@@ -12,16 +12,15 @@
 
 #include "bmp_save_ahead.h"
 #include "data_paths.h"
+#include "file_io.h"
 #include "picture.h"
 #include "records.h"
 #include "refusal.h"
 
 #include <QImage>
 
-#include <cstdint>
-#include <filesystem>
+#include <chrono>
 #include <future>
-#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,8 +78,10 @@ public:
     bool SavesAhead(const Picture& picture) const;
     // Drops the write ahead: its temporary file goes.
     void DropPictureAhead();
-    // The player clicked or pressed: the write ahead gives way for a
-    // moment, so that the next frame is not kept waiting.
+    // The player clicked or pressed: the write ahead gives way for this
+    // long, enough for a click's repaint and the next click of a move, so
+    // that the next frame is not kept waiting.
+    static constexpr std::chrono::milliseconds PlayerPause{150};
     void PauseForPlayer();
     // Replaces Last.Bmp by the whole picture: the write ahead, waited for
     // when it is still under way, or written now. Refused when it cannot
@@ -110,7 +111,7 @@ private:
 
     BmpSaveAhead ahead_;
     std::future<QImage> savedAhead_;
-    std::optional<std::pair<std::uintmax_t, std::filesystem::file_time_type>> savedAheadStamp_;
+    std::optional<FileStamp> savedAheadStamp_;
     // The picture whose write ahead is held or under way.
     std::optional<Picture::Stamp> aheadOf_;
 };

@@ -92,7 +92,7 @@ std::optional<Prefetched> Prefetcher::Take(const std::string& path)
         return std::nullopt;
     jobs_.erase(it);
     lock.unlock();
-    if (job->result.picture.isNull() || !job->stamp || StampOf(path) != job->stamp)
+    if (job->result.picture.isNull() || !job->stamp || StampOfFile(path) != job->stamp)
         return std::nullopt;
     return std::move(job->result);
 }
@@ -119,19 +119,6 @@ Prefetched Prefetcher::DecodeHere(const Photo& photo, QSize need)
     return result;
 }
 
-std::optional<Prefetcher::Stamp> Prefetcher::StampOf(const std::string& path)
-{
-    std::error_code error;
-    Stamp stamp;
-    stamp.size = std::filesystem::file_size(path, error);
-    if (error)
-        return std::nullopt;
-    stamp.time = std::filesystem::last_write_time(path, error);
-    if (error)
-        return std::nullopt;
-    return stamp;
-}
-
 void Prefetcher::Run()
 {
     for (;;) {
@@ -149,7 +136,7 @@ void Prefetcher::Run()
         }
 
         Prefetched result;
-        const std::optional<Stamp> stamp = StampOf(job->path);
+        const std::optional<FileStamp> stamp = StampOfFile(job->path);
         try {
             // A file larger than any photo is never read here, so never
             // held: it fails as it is, and the step refuses it at once.

@@ -6,6 +6,7 @@
 // held or under way; the game's own thread never waits for a neighbour it
 // has not stepped to.
 
+#include "file_io.h"
 #include "photo.h"
 
 #include <QImage>
@@ -76,21 +77,14 @@ public:
     Prefetched DecodeHere(const Photo& photo, QSize need);
 
 private:
-    // The file's size and time of change, which tell a changed file.
-    struct Stamp {
-        std::uintmax_t size = 0;
-        std::filesystem::file_time_type time{};
-        bool operator==(const Stamp&) const = default;
-    };
     struct Job {
         std::string path;
         NeedFor need;
         std::shared_ptr<std::atomic<bool>> cancel = std::make_shared<std::atomic<bool>>(false);
         bool done = false;
-        std::optional<Stamp> stamp;
+        std::optional<FileStamp> stamp;
         Prefetched result;
     };
-    static std::optional<Stamp> StampOf(const std::string& path);
     void Run();
     void DropAllLocked();
 

@@ -64,11 +64,7 @@ void StartSequence::Create()
     // window is shown and painted: for the size the window was given, laid
     // out already, as its first resize will lay it out.
     stage_.Layout(false);
-    ChooseFirstPicture();
-    if (firstPhoto_)
-        stage_.WantPhotoOnShow(*firstPhoto_);
-    else if (restoreOld_)
-        keeping_.ReadWaitingPictureAhead();
+    ReadFirstPictureAhead();
 }
 
 void StartSequence::Shown()
@@ -81,9 +77,7 @@ void StartSequence::Shown()
     HoldPainting();
     // For the size shown, when that is not the size it was created with
     // and the decode has not begun.
-    ChooseFirstPicture();
-    if (firstPhoto_)
-        stage_.WantPhotoOnShow(*firstPhoto_);
+    ReadFirstPictureAhead();
     // The first picture is fitted to the window as it is when it is first
     // exposed (there is nothing to paint on before); a window manager that
     // maximizes the window a moment later has it refitted, as any resize
@@ -106,7 +100,22 @@ void StartSequence::ChooseFirstPicture()
     startPhoto_ = outside_.StartPhoto();
     if (startPhoto_)
         restoreOld_ = false;
-    firstPhoto_ = startPhoto_ ? startPhoto_ : session_.saved.Waiting() ? std::nullopt : std::optional<int32_t>(0);
+}
+
+std::optional<int32_t> StartSequence::FirstPhoto() const
+{
+    if (startPhoto_)
+        return startPhoto_;
+    return session_.saved.Waiting() ? std::nullopt : std::optional<int32_t>(0);
+}
+
+void StartSequence::ReadFirstPictureAhead()
+{
+    ChooseFirstPicture();
+    if (const std::optional<int32_t> photo = FirstPhoto())
+        stage_.WantPhotoOnShow(*photo);
+    else if (restoreOld_)
+        keeping_.ReadWaitingPictureAhead();
 }
 
 void StartSequence::Activate()

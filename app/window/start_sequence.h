@@ -52,8 +52,13 @@ protected:
 
 private:
     // What the first activation shows: the start's own photo, a saved
-    // puzzle, or photo 0. Decided once, at the first show.
+    // puzzle, or photo 0. Decided once, at the window's creation.
     void ChooseFirstPicture();
+    // The photo the first activation will show, when it will show one.
+    std::optional<int32_t> FirstPhoto() const;
+    // What the first activation will show, decoded or read in the
+    // background from now on: the photo, or the waiting puzzle's picture.
+    void ReadFirstPictureAhead();
     // The first activation's two ways in.
     bool ContinueSavedPuzzle();
     // Photo number index shown in setup, with a new deal: the start's own
@@ -82,8 +87,6 @@ private:
     std::function<void()> activate_;
     bool chosen_ = false;
     std::optional<int32_t> startPhoto_;
-    // The photo the first activation will show, when it will show one.
-    std::optional<int32_t> firstPhoto_;
     bool restoreOld_ = false;
     bool shown_ = false;
     bool activated_ = false;

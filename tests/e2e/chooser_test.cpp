@@ -83,11 +83,7 @@ void PhotoChooserEndToEnd::FindAndChoose(int factor)
     const QString window = player->WaitWindow("Found 6 files");
     ASSERT_FALSE(window.isEmpty()) << player->Output().toStdString();
     player->FollowWindow(window);
-    // The window lays itself out in logical pixels: the screen's over the factor.
-    const QSize logical = player->Client().size() / factor;
-    Layout onScreen = ComputeLayout(logical.width(), logical.height(), MeasuredTexts{});
-    onScreen.values.PanelW *= factor;
-    onScreen.values.Margin *= factor;
+    const Layout onScreen = LayoutOnScreen(player->Client().size(), factor);
     ASSERT_TRUE(Player::WaitUntil([&] { return FindBoard(player->Screen(), onScreen).width() > 100; }, 15000))
         << player->Output().toStdString();
     const QImage setup = player->SettledScreen();

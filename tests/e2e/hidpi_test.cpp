@@ -111,9 +111,7 @@ TEST_F(EndToEnd, TheBoardShowsThePhotosOwnPixelsOnAScaledScreen)
     const QSize client = player->Client().size();
     const QSize logical = client / factor;
     const Layout L = ComputeLayout(logical.width(), logical.height(), MeasuredTexts{});
-    Layout onScreen = L;
-    onScreen.values.PanelW *= factor;
-    onScreen.values.Margin *= factor;
+    const Layout onScreen = LayoutOnScreen(player->Client().size(), factor);
     ASSERT_TRUE(Player::WaitUntil([&] { return FindBoard(player->Screen(), onScreen).width() > 100; }, 15000))
         << player->Output().toStdString();
     const QImage setup = player->SettledScreen();
@@ -231,9 +229,7 @@ TEST_F(EndToEnd, AnErrorBoxAGroupAndASolveOnAScaledScreen)
     player->FollowWindow(window);
     const QSize logical = player->Client().size() / factor;
     const Layout L = ComputeLayout(logical.width(), logical.height(), MeasuredTexts{});
-    Layout onScreen = L;
-    onScreen.values.PanelW *= factor;
-    onScreen.values.Margin *= factor;
+    const Layout onScreen = LayoutOnScreen(player->Client().size(), factor);
     ASSERT_TRUE(Player::WaitUntil([&] { return FindBoard(player->Screen(), onScreen).width() > 100; }, 15000))
         << player->Output().toStdString();
     const QImage restored = player->SettledScreen();

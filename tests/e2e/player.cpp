@@ -337,6 +337,15 @@ bool Background(QRgb c)
 }
 } // namespace
 
+Layout LayoutOnScreen(QSize client, int factor)
+{
+    const QSize logical = client / factor;
+    Layout onScreen = ComputeLayout(logical.width(), logical.height(), MeasuredTexts{});
+    onScreen.values.PanelW *= factor;
+    onScreen.values.Margin *= factor;
+    return onScreen;
+}
+
 QRect FindBoard(const QImage& screen, const Layout& layout)
 {
     const int panel = layout.values.PanelW;

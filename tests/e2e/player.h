@@ -122,6 +122,12 @@ private:
     QRect client_; // the whole screen until a window is followed
 };
 
+// The layout of a window whose client area is `client` device pixels at
+// `factor` device pixels per logical pixel: the window lays itself out in
+// logical pixels (the client's over the factor), and the panel's width and
+// the margin are given back in device pixels, as the screen shows them.
+Layout LayoutOnScreen(QSize client, int factor);
+
 // The board's rectangle on a screen in play: the puzzle is centred in the
 // area right of the control panel and starts Margin below the top.
 QRect FindBoard(const QImage& screen, const Layout& layout);

@@ -3,6 +3,7 @@
 // photo names, a saved picture or settings file of the wrong kind, and a data
 // directory the game may not write. Each case is a row of docs/robustness.md.
 
+#include "bytes_read.h"
 #include "bmp_io.h"
 #include "jpeg_loader.h"
 #include "widgets.h"
@@ -88,19 +89,6 @@ std::string IniError(const std::string& path, const std::string& reason)
 std::string NewIniMessage(const std::string& path)
 {
     return "New Initialization File Created\r\n\r\n(" + path + " )";
-}
-
-// The bytes this process has read from files so far.
-uint64_t BytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string field;
-    uint64_t value = 0;
-    while (io >> field >> value)
-        if (field == "rchar:")
-            return value;
-    ADD_FAILURE() << "no rchar in /proc/self/io";
-    return 0;
 }
 
 // The real decoder, telling which photos the background has begun to read.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "bytes_read.h"
 #include "file_error.h"
 #include "jpeg_loader.h"
 #include "jpeg_fixture.h"
@@ -352,19 +353,6 @@ TEST_F(JpegLoaderTest, PictureAtThePixelAndFileLimitsLoads)
     limits.maxPixels = kWidth * kHeight;
     limits.maxFileBytes = TestJpeg().size();
     EXPECT_EQ(ReadAndDecode(Write("limit.jpg", TestJpeg()), limits).size(), QSize(kWidth, kHeight));
-}
-
-// The bytes this process has read from files so far.
-uint64_t BytesRead()
-{
-    std::ifstream io("/proc/self/io");
-    std::string field;
-    uint64_t value = 0;
-    while (io >> field >> value)
-        if (field == "rchar:")
-            return value;
-    ADD_FAILURE() << "no rchar in /proc/self/io";
-    return 0;
 }
 
 // A file larger than any photo (a video or a disk image named as one; here
