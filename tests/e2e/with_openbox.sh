@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a command under openbox on the X server of $DISPLAY: waits until the
-# server answers, starts the window manager, waits until it manages the
-# screen (its _NET_SUPPORTING_WM_CHECK window is up), runs the command with
-# MORVANE_WM=openbox and stops openbox again. An openbox that ends before it
-# manages the screen is started once more.
+# Runs a command under openbox on the X server of $DISPLAY: connects a client
+# of its own once the server answers, starts the window manager, waits until
+# it manages the screen (its _NET_SUPPORTING_WM_CHECK window is up), runs the
+# command with MORVANE_WM=openbox and stops openbox again. An openbox that
+# ends before it manages the screen is started once more.
 # The command's exit status is the script's.
 set -euo pipefail
 
@@ -12,7 +12,7 @@ if [ $# -eq 0 ]; then
   echo "usage: $0 COMMAND [ARGS...]" >&2
   exit 2
 fi
-for tool in openbox xprop; do
+for tool in openbox xprop stdbuf; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "$tool is not installed (tools/deps.sh installs it)" >&2
     exit 1
@@ -21,11 +21,14 @@ done
 
 dir=$(mktemp -d)
 openbox_pid=
+holder_pid=
 cleanup() {
-  if [ -n "$openbox_pid" ]; then
-    kill "$openbox_pid" 2>/dev/null || true
-    wait "$openbox_pid" 2>/dev/null || true
-  fi
+  for pid in "$openbox_pid" "$holder_pid"; do
+    if [ -n "$pid" ]; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
   rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -33,22 +36,39 @@ trap cleanup EXIT
 # Polls up to 20 s, every 50 ms.
 tries=400
 
-# xvfb-run -a starts the command before its server answers when the display
-# number it tried first was taken meanwhile (another xvfb-run at the same
-# moment) and it moved on to the next: an openbox started then cannot open
-# the display and ends at once.
-server_answers=
-for _ in $(seq "$tries"); do
-  if xprop -root >/dev/null 2>&1; then
-    server_answers=yes
-    break
-  fi
-  sleep 0.05
-done
-if [ -z "$server_answers" ]; then
-  echo "the X server of DISPLAY=${DISPLAY:-} does not answer" >&2
-  exit 1
-fi
+# An X server resets itself when its last client leaves, and a client that
+# connects while it does cannot open the display: an openbox connecting just
+# after another client left (a probe that polled for the window manager)
+# ended at once, in about one start in seven on a screen of 3840 x 2160.
+# Besides, xvfb-run -a starts the command before its
+# server answers when the display number it tried first was taken meanwhile
+# (another xvfb-run at the same moment). So a client of the script's own
+# connects first, retried until the server answers, and holds the server
+# until openbox manages the screen.
+hold_server() {
+  for _ in $(seq "$tries"); do
+    # It prints the root's property once it is connected, and only then.
+    stdbuf -oL xprop -root -spy _NET_SUPPORTING_WM_CHECK >"$dir/held" 2>"$dir/held.err" &
+    holder_pid=$!
+    for _ in $(seq 20); do
+      if [ -s "$dir/held" ] && kill -0 "$holder_pid" 2>/dev/null; then
+        return 0
+      fi
+      kill -0 "$holder_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$holder_pid" 2>/dev/null || true
+    wait "$holder_pid" 2>/dev/null || true
+    holder_pid=
+    sleep 0.05
+  done
+  return 1
+}
+release_server() {
+  kill "$holder_pid" 2>/dev/null || true
+  wait "$holder_pid" 2>/dev/null || true
+  holder_pid=
+}
 
 # The window a window manager names in the root's _NET_SUPPORTING_WM_CHECK,
 # and that names itself in its own, once it manages the screen.
@@ -85,10 +105,16 @@ openbox_manages() {
   return 1
 }
 
+if ! hold_server; then
+  echo "the X server of DISPLAY=${DISPLAY:-} does not answer:" >&2
+  cat "$dir/held.err" >&2
+  exit 1
+fi
 start_openbox
 if ! openbox_manages && [ -z "$openbox_pid" ]; then
   echo "openbox ended before it managed the screen; starting it once more:" >&2
   cat "$dir/openbox.log" >&2
+  [ -n "$holder_pid" ] && kill -0 "$holder_pid" 2>/dev/null || hold_server || true
   start_openbox
   openbox_manages || true
 fi
@@ -97,6 +123,8 @@ if ! manages_screen; then
   cat "$dir/openbox.log" >&2
   exit 1
 fi
+# Openbox is a client now: the server no longer resets.
+release_server
 
 status=0
 MORVANE_WM=openbox "$@" || status=$?
