@@ -123,6 +123,9 @@ struct Decoder {
     JpegLimits limits;
     int scale = 8;       // the picture at scale/8
     int orientation = 1; // found in the header
+    // A progressive file stops after the scans that give every colour its
+    // block averages (the first look).
+    bool firstScans = false;
     const RowsDecoded* told = nullptr;
     QImage image;
     std::vector<JSAMPROW> rows;
@@ -347,6 +350,24 @@ QRectF UprightExtent(const jpeg_decompress_struct& info, int scale, int orientat
     }
 }
 
+// Reads the scans of a progressive file until every component's block
+// averages (its DC coefficients) are known, or the file ends.
+void ReadFirstScans(jpeg_decompress_struct& info)
+{
+    const auto averagesKnown = [&info] {
+        for (int c = 0; c < info.num_components; ++c) {
+            if (info.coef_bits[c][0] < 0)
+                return false;
+        }
+        return true;
+    };
+    while (!averagesKnown()) {
+        const int read = jpeg_consume_input(&info);
+        if (read == JPEG_REACHED_EOI || read == JPEG_SUSPENDED)
+            break;
+    }
+}
+
 void Decode(Decoder& d)
 {
     ReadHeader(d);
@@ -376,13 +397,27 @@ void Decode(Decoder& d)
     if (transposed)
         d.strip.resize(size_t(kBatchRows) * width);
 
+    const bool firstScans = d.firstScans && info.progressive_mode;
+    if (firstScans) {
+        // Buffered-image mode shows the picture as far as the scans read so
+        // far tell it; at 1/8 a block is its average alone, so smoothing
+        // the missing detail in would be wasted.
+        info.buffered_image = TRUE;
+        info.do_block_smoothing = FALSE;
+    }
     jpeg_start_decompress(&info);
     if (info.output_width != width || info.output_height != height || info.output_components != 4)
         ERREXIT(&info, JERR_CONVERSION_NOTIMPL);
+    if (firstScans) {
+        ReadFirstScans(info);
+        jpeg_start_output(&info, info.input_scan_number);
+    }
     if (transposed)
         DecodeTransposed(d, d.orientation, cmyk);
     else
         DecodeRows(d, d.orientation, cmyk);
+    if (firstScans)
+        return; // the rest of the file is never read: the decoder goes as it is
     jpeg_finish_decompress(&info);
 }
 
@@ -595,6 +630,7 @@ JpegFile ReadJpegFile(const std::string& path, const JpegLimits& limits)
     const QSize stored(int(decoder.info.image_width), int(decoder.info.image_height));
     file.fullSize = decoder.orientation >= 5 ? stored.transposed() : stored;
     file.orientation = decoder.orientation;
+    file.progressive = decoder.info.progressive_mode;
     file.bytes = std::move(bytes);
     return file;
 }
@@ -645,6 +681,46 @@ QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool
     }
     decoder.scale = std::clamp(scale, 1, 8);
     decoder.told = &rows;
+    if (!Run(decoder, Decode))
+        ThrowFailure(decoder);
+    return std::move(decoder.image);
+}
+
+bool JpegWorthAFirstLook(const JpegFile& file, int scale)
+{
+    if (!file.bytes)
+        return false;
+    // Weights in pixels of a whole sequential decode, which takes about 10 ns
+    // a pixel on the machine of the README's figures; a progressive file
+    // about 25 ns a pixel at any scale, a reduced sequential one about 5.
+    const double pixels = double(file.fullSize.width()) * double(file.fullSize.height());
+    const double weight = file.progressive ? 2.5 : scale >= 8 ? 1.0 : 0.5;
+    constexpr double kSlowWork = 25e6; // about 250 ms
+    if (pixels * weight < kSlowWork)
+        return false;
+    // The end marker, FF D9, which entropy-coded data never holds: within
+    // the last bytes, as some writers pad after it.
+    const std::vector<uint8_t>& bytes = *file.bytes;
+    const std::size_t tail = std::min<std::size_t>(bytes.size(), 4096);
+    for (std::size_t i = bytes.size() - tail; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == 0xFF && bytes[i + 1] == 0xD9)
+            return true;
+    }
+    return false;
+}
+
+QImage DecodeJpegFirstLook(const JpegFile& file, const std::atomic<bool>* cancel, const JpegLimits& limits)
+{
+    if (cancel && cancel->load(std::memory_order_relaxed))
+        throw DecodeCancelled();
+    Decoder decoder(limits, cancel);
+    decoder.path = file.path;
+    if (file.bytes) {
+        decoder.bytes = file.bytes->data();
+        decoder.size = file.bytes->size();
+    }
+    decoder.scale = 1;
+    decoder.firstScans = true;
     if (!Run(decoder, Decode))
         ThrowFailure(decoder);
     return std::move(decoder.image);

@@ -41,6 +41,7 @@ struct JpegFile {
     std::shared_ptr<const std::vector<uint8_t>> bytes;
     QSize fullSize;      // upright, after the EXIF orientation
     int orientation = 1; // EXIF 1..8
+    bool progressive = false;
 };
 
 // Thrown by a decode whose cancel flag was set; the file itself is fine.
@@ -90,6 +91,22 @@ using RowsDecoded = std::function<void(const QImage& picture, int rows)>;
 // each batch.
 QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool>* cancel = nullptr,
                          const JpegLimits& limits = {}, const RowsDecoded& rows = {});
+
+// Whether decoding the file at scale/8 keeps the player waiting long enough
+// (about a quarter of a second and more) that a first look should come
+// before it. A progressive file's decode reads every coefficient at any
+// scale; a sequential one's grows with the pixels it gives. A file that
+// does not end in its end marker (cut off) is not: its first look would
+// come before its failure.
+bool JpegWorthAFirstLook(const JpegFile& file, int scale);
+
+// A first look at the picture, quick even where the whole decode is slow:
+// upright at scale 1/8, labelled as DecodeJpegAtScale labels it. A
+// progressive file is read only as far as the scans that give every block
+// its average colour; any other is decoded at 1/8. Cancelled and failing
+// as DecodeJpegAtScale.
+QImage DecodeJpegFirstLook(const JpegFile& file, const std::atomic<bool>* cancel = nullptr,
+                           const JpegLimits& limits = {});
 
 // Decodes the bytes at JpegScaleFor(file.fullSize, atLeast): the picture
 // for a preview of atLeast (device pixels), or the whole picture when

@@ -38,6 +38,12 @@ public:
         return morvane::DecodeWithPreview(
             preview, [&](const RowsDecoded& rows) { return DecodeJpeg(file_, atLeast, cancel, {}, rows); });
     }
+    QImage FirstLook(QSize atLeast, const std::atomic<bool>* cancel) const override
+    {
+        if (!JpegWorthAFirstLook(file_, JpegScaleFor(file_.fullSize, atLeast)))
+            return {};
+        return DecodeJpegFirstLook(file_, cancel);
+    }
     void DecodeInParts(const std::function<void(const QImage& part, QPoint at)>& put,
                        const std::atomic<bool>* cancel) const override
     {

@@ -35,6 +35,16 @@ public:
     // preview while it decodes.
     virtual PictureAndPreview DecodeWithPreview(QSize atLeast, QSize preview,
                                                 const std::atomic<bool>* cancel = nullptr) const;
+    // A quick, coarse picture of the photo, upright, for a first look while
+    // Decode(atLeast) runs, when that decode is slow enough for the player
+    // to wait on it; null when it is not, or no quick look is offered. Its
+    // picture is the whole photo at any size. Throws as Decode.
+    virtual QImage FirstLook(QSize atLeast, const std::atomic<bool>* cancel = nullptr) const
+    {
+        (void)atLeast;
+        (void)cancel;
+        return {};
+    }
     // The whole picture, upright, handed to put a part at a time with where
     // the part lies, so that it need not be held whole; here in one part.
     // Throws as Decode, and lets put's exceptions through.

@@ -25,6 +25,9 @@ struct Picture {
     QImage Pix;
     // The photo Pix was decoded from; none when Pix is the whole picture.
     std::shared_ptr<const Photo> Source;
+    // False while Pix is a photo's first look (Photo::FirstLook), coarse,
+    // until its decode for the screen takes its place.
+    bool Sharp = true;
     int32_t PixArea = 0;
     bool FromClip = false;
     // The name an unfinished puzzle is saved under: the photo's file name,
@@ -54,6 +57,7 @@ struct Picture {
             return false; // not playable
         Pix = std::move(shown);
         Source = std::move(photo);
+        Sharp = true;
         Measure();
         Name = std::move(name);
         Path = Source ? std::move(path) : std::string();
@@ -81,7 +85,8 @@ struct Picture {
     }
     // The whole picture for the save, handed to put a part at a time:
     // decoded again from the photo's bytes, a band at a time, when it is
-    // shown with fewer pixels; else the picture on show. It holds on to
+    // shown with fewer pixels (a first look always is); else the picture on
+    // show. It holds on to
     // what it reads, so it may run on another thread while this changes.
     using Part = std::function<void(const QImage& part, QPoint at)>;
     std::function<void(const Part& put, const std::atomic<bool>& cancel)> WholeInParts() const

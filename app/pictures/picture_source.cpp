@@ -57,8 +57,9 @@ Refusal PictureSource::LoadPix(const Screen& screen)
     // own, to be saved with it.
     if (ExistsAsFile(path)) {
         Prefetched shown;
+        bool firstLook = false;
         try {
-            shown = PictureForScreen(path, screen);
+            shown = PictureForScreen(path, screen, firstLook);
         } catch (const FileTooLarge& e) {
             return message::FileErrorWith(path, message::PhotoFileTooLarge(e.Size(), e.Most()));
         } catch (const FileError& e) {
@@ -66,6 +67,11 @@ Refusal PictureSource::LoadPix(const Screen& screen)
         }
         if (picture_.Take(shown.photo, std::move(shown.picture), FileNamePart(path), path)) {
             readyPreview_ = std::move(shown.preview);
+            picture_.Sharp = !firstLook;
+            sharpening_ = firstLook;
+            sharpFor_ = picture_.StampNow();
+            if (!firstLook)
+                prefetch_->EndSharpening();
             return std::nullopt;
         }
     }
@@ -73,17 +79,30 @@ Refusal PictureSource::LoadPix(const Screen& screen)
     return message::FileErrorWith(path, ExistsAsFile(path) ? std::string() : NoFileReason(path));
 }
 
-Prefetched PictureSource::PictureForScreen(const std::string& path, const Screen& screen)
+Prefetched PictureSource::PictureForScreen(const std::string& path, const Screen& screen, bool& firstLook)
 {
     // The background's photo, read and decoded while the player looked at
     // the one before, when the file is still the one it read.
-    if (auto ready = prefetch_->Take(path); ready && ready->photo) {
-        if (Covers(ready->picture.size(), NeedOnScreen(ready->fullSize, screen)) ||
-            ready->picture.size() == ready->fullSize)
-            return std::move(*ready);
-    }
+    const auto fits = [&](const std::optional<Prefetched>& ready) {
+        return ready && ready->photo &&
+               (Covers(ready->picture.size(), NeedOnScreen(ready->fullSize, screen)) ||
+                ready->picture.size() == ready->fullSize);
+    };
+    if (auto ready = prefetch_->Take(path, false); fits(ready))
+        return std::move(*ready);
     const std::shared_ptr<const Photo> photo = decoder_.Read(path);
-    Prefetched shown = prefetch_->DecodeHere(*photo, NeedOnScreen(photo->FullSize(), screen));
+    const QSize need = NeedOnScreen(photo->FullSize(), screen);
+    // A photo slow to decode shows its first look at once and sharpens in
+    // the background, where its decode may be under way already.
+    if (QImage look = photo->FirstLook(need); !look.isNull()) {
+        const QSize preview = prefetch_->PreviewFor(photo->FullSize());
+        prefetch_->Sharpen(path, photo, need, preview);
+        firstLook = true;
+        return {photo->FullSize(), std::move(look), QImage(), photo};
+    }
+    if (auto ready = prefetch_->Take(path); fits(ready))
+        return std::move(*ready);
+    Prefetched shown = prefetch_->DecodeHere(*photo, need);
     shown.photo = photo;
     return shown;
 }
@@ -105,10 +124,30 @@ QImage PictureSource::TakeReadyPreview(QSize deviceSize)
     return !ready.isNull() && ready.size() == deviceSize ? ready : QImage();
 }
 
+PictureSource::Sharpened PictureSource::TakeSharp()
+{
+    if (!sharpening_)
+        return {};
+    Prefetcher::Sharp sharp = prefetch_->TakeSharp();
+    if (sharp.state == Prefetcher::Sharp::Decoding)
+        return {};
+    sharpening_ = false;
+    // Another picture taken meanwhile (a clipboard's, say) keeps its own.
+    if (picture_.Sharp || picture_.StampNow() != sharpFor_)
+        return {};
+    if (sharp.state != Prefetcher::Sharp::Ready)
+        return {false, sharp.failure.empty() ? message::FileErrorWith(picture_.Path, std::string())
+                                             : Refusal::Failure(sharp.failure)};
+    picture_.Pix = std::move(sharp.result->picture);
+    picture_.Sharp = true;
+    readyPreview_ = std::move(sharp.result->preview);
+    return {true, std::nullopt};
+}
+
 Refusal PictureSource::CoverScreen(const Screen& screen)
 {
     const QSize full = picture_.Full();
-    if (!picture_.Source || picture_.Pix.size() == full || Covers(picture_.Pix.size(), NeedOnScreen(full, screen)))
+    if (!picture_.Source || !picture_.Sharp || picture_.Pix.size() == full || Covers(picture_.Pix.size(), NeedOnScreen(full, screen)))
         return std::nullopt;
     // From the bytes read at the load, so the picture stays the one loaded.
     try {

@@ -6,6 +6,7 @@
 // also keeps the neighbouring photos decoding in the background, and the
 // picture on show covering a screen that grew.
 
+#include "picture.h"
 #include "refusal.h"
 #include "screen.h"
 
@@ -22,7 +23,6 @@ class Clipboard;
 class PhotoLibrary;
 class PictureDecoder;
 class Prefetcher;
-struct Picture;
 struct Prefetched;
 
 class PictureSource {
@@ -47,8 +47,23 @@ public:
     QImage TakeReadyPreview(QSize deviceSize);
 
     // The picture on show decoded again from the bytes read at its load,
-    // when the screen now needs more of its pixels than it holds.
+    // when the screen now needs more of its pixels than it holds. Not
+    // while it is a first look: its sharp picture is on its way.
     Refusal CoverScreen(const Screen& screen);
+
+    // A photo slow to decode is taken at once as its first look, and its
+    // decode for the screen goes on in the background: whether it does.
+    bool Sharpening() const { return sharpening_; }
+    // The sharp picture in place of the first look once its decode has
+    // ended (with the preview it made, for TakeReadyPreview). `changed`:
+    // Pix is now sharp. A decode that failed is refused, in the decoder's
+    // words, and the first look stays on show. Nothing while it decodes, or
+    // when another picture has been taken since.
+    struct Sharpened {
+        bool changed = false;
+        Refusal refused;
+    };
+    Sharpened TakeSharp();
 
     // In setup, the photos next to the one on show decode in the
     // background for the board a step to them would deal (pieces wanted,
@@ -72,7 +87,9 @@ private:
     // The photo and its picture for this screen: the prefetched ones when
     // they are there and large enough, with their preview, else read and
     // decoded now, the preview made while it decodes.
-    Prefetched PictureForScreen(const std::string& path, const Screen& screen);
+    // `firstLook`: the picture is the photo's first look, and its sharp
+    // picture decodes in the background.
+    Prefetched PictureForScreen(const std::string& path, const Screen& screen, bool& firstLook);
 
     Picture& picture_;
     PhotoLibrary& library_;
@@ -80,6 +97,9 @@ private:
     Clipboard& clipboard_;
     std::unique_ptr<Prefetcher> prefetch_;
     QImage readyPreview_;
+    bool sharpening_ = false;
+    // The picture whose first look is being sharpened.
+    struct Picture::Stamp sharpFor_;
 };
 
 } // namespace morvane

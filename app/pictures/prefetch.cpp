@@ -35,9 +35,19 @@ void Prefetcher::Want(const std::vector<std::string>& paths, NeedFor need)
     {
         std::lock_guard lock(mutex_);
         std::deque<std::shared_ptr<Job>> wanted;
+        // The picture on show's sharpening stays, first in line.
+        const auto onShow = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->onShow; });
+        if (onShow != jobs_.end()) {
+            wanted.push_back(*onShow);
+            jobs_.erase(onShow);
+        }
+        std::size_t neighbours = 0;
         for (const std::string& path : paths) {
-            if (wanted.size() == 2)
+            if (neighbours == 2)
                 break;
+            ++neighbours;
+            if (!wanted.empty() && wanted.front()->onShow && wanted.front()->path == path)
+                continue; // its decode is under way already
             const auto held = std::find_if(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->path == path; });
             if (held != jobs_.end()) {
                 // A neighbour held or under way stays; one still waiting
@@ -69,7 +79,7 @@ void Prefetcher::Clear()
     changed_.notify_all();
 }
 
-std::optional<Prefetched> Prefetcher::Take(const std::string& path)
+std::optional<Prefetched> Prefetcher::Take(const std::string& path, bool wait)
 {
     std::unique_lock lock(mutex_);
     const auto find = [&] {
@@ -79,6 +89,8 @@ std::optional<Prefetched> Prefetcher::Take(const std::string& path)
     if (it == jobs_.end())
         return std::nullopt;
     const std::shared_ptr<Job> job = *it;
+    if (!job->done && !wait)
+        return std::nullopt; // left to go on
     if (!job->done && job != running_) {
         // Not started: the step decodes it at once itself.
         jobs_.erase(it);
@@ -103,6 +115,75 @@ bool Prefetcher::Done(const std::string& path)
     return std::any_of(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->path == path && j->done; });
 }
 
+void Prefetcher::Sharpen(const std::string& path, std::shared_ptr<const Photo> photo, QSize need, QSize preview)
+{
+    {
+        std::lock_guard lock(mutex_);
+        std::shared_ptr<Job> job;
+        for (auto it = jobs_.begin(); it != jobs_.end();) {
+            if ((*it)->path == path && !job) {
+                job = *it; // a neighbour's decode of it, held or under way
+            } else if ((*it)->onShow) {
+                (*it)->cancel->store(true);
+                it = jobs_.erase(it);
+                continue;
+            }
+            ++it;
+        }
+        if (job) {
+            jobs_.erase(std::find(jobs_.begin(), jobs_.end(), job));
+            if (!job->done && job != running_) {
+                job->photo = std::move(photo);
+                job->need = [need, preview](QSize) { return ScreenNeed{need, preview}; };
+            }
+        } else {
+            job = std::make_shared<Job>();
+            job->path = path;
+            job->photo = std::move(photo);
+            job->need = [need, preview](QSize) { return ScreenNeed{need, preview}; };
+        }
+        job->onShow = true;
+        jobs_.push_front(std::move(job));
+    }
+    changed_.notify_all();
+}
+
+QSize Prefetcher::PreviewFor(QSize fullSize)
+{
+    std::lock_guard lock(mutex_);
+    return lastNeed_ ? lastNeed_(fullSize).preview : QSize();
+}
+
+void Prefetcher::EndSharpening()
+{
+    std::lock_guard lock(mutex_);
+    for (const auto& job : jobs_)
+        job->onShow = false;
+}
+
+Prefetcher::Sharp Prefetcher::TakeSharp()
+{
+    std::lock_guard lock(mutex_);
+    const auto it = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->onShow; });
+    Sharp sharp;
+    if (it == jobs_.end())
+        return sharp;
+    const std::shared_ptr<Job> job = *it;
+    if (!job->done) {
+        sharp.state = Sharp::Decoding;
+        return sharp;
+    }
+    jobs_.erase(it);
+    if (job->result.picture.isNull()) {
+        sharp.state = Sharp::Failed;
+        sharp.failure = std::move(job->failure);
+    } else {
+        sharp.state = Sharp::Ready;
+        sharp.result = std::move(job->result);
+    }
+    return sharp;
+}
+
 Prefetched Prefetcher::DecodeHere(const Photo& photo, QSize need)
 {
     NeedFor screen;
@@ -125,6 +206,7 @@ void Prefetcher::Run()
         std::shared_ptr<Job> job;
         {
             std::unique_lock lock(mutex_);
+            // The sharpening of the picture on show stands first in line.
             const auto waiting = [&] {
                 return std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return !j->done; });
             };
@@ -136,13 +218,14 @@ void Prefetcher::Run()
         }
 
         Prefetched result;
+        std::string failure;
         const std::optional<FileStamp> stamp = StampOfFile(job->path);
         try {
             // A file larger than any photo is never read here, so never
             // held: it fails as it is, and the step refuses it at once.
             if (stamp && stamp->size > LargestPhotoBytes)
                 throw FileTooLarge(job->path, stamp->size, LargestPhotoBytes);
-            const std::shared_ptr<const Photo> photo = decoder_.Read(job->path);
+            const std::shared_ptr<const Photo> photo = job->photo ? job->photo : decoder_.Read(job->path);
             result.photo = photo;
             result.fullSize = photo->FullSize();
             const ScreenNeed need = job->need(result.fullSize);
@@ -151,8 +234,11 @@ void Prefetcher::Run()
             PictureAndPreview shown = photo->DecodeWithPreview(need.picture, need.preview, job->cancel.get());
             result.picture = std::move(shown.picture);
             result.preview = std::move(shown.preview);
-        } catch (...) {
+        } catch (const FileError& e) {
             result.picture = QImage(); // decoded again, and reported, at the step
+            failure = e.what();
+        } catch (...) {
+            result.picture = QImage();
         }
 
         {
@@ -161,6 +247,7 @@ void Prefetcher::Run()
             if (!job->cancel->load()) {
                 job->stamp = stamp;
                 job->result = std::move(result);
+                job->failure = std::move(failure);
                 job->done = true;
             }
         }

@@ -65,12 +65,32 @@ public:
     // Drops everything held and stops what is under way (another folder).
     void Clear();
     // The photo's result when it was wanted, waiting for it when its decode
-    // is under way, and only when the file has not changed since it was
-    // read; nothing otherwise, and the caller decodes as usual. The result
-    // is handed over, not kept.
-    std::optional<Prefetched> Take(const std::string& path);
+    // is under way (unless `wait` is false), and only when the file has not
+    // changed since it was read; nothing otherwise, and the caller decodes
+    // as usual. The result is handed over, not kept.
+    std::optional<Prefetched> Take(const std::string& path, bool wait = true);
     // Whether the photo's decode has ended (ready, or failed).
     bool Done(const std::string& path);
+    // The sharp picture of the photo on show, whose first look the player
+    // sees meanwhile: decoded from `photo` to cover `need`, with a preview
+    // of `preview` device pixels, before any neighbour. A decode of the
+    // same file under way already goes on as this one. Kept through Want,
+    // dropped by Clear and by the next Sharpen.
+    void Sharpen(const std::string& path, std::shared_ptr<const Photo> photo, QSize need, QSize preview);
+    // The preview that the last Want's NeedFor gives for a photo of this
+    // whole size (none before any Want).
+    QSize PreviewFor(QSize fullSize);
+    // What became of the sharp picture: still decoding, ready (handed
+    // over once), failed (with the decoder's words), or nothing asked.
+    struct Sharp {
+        enum State { None, Decoding, Ready, Failed } state = None;
+        std::optional<Prefetched> result;
+        std::string failure;
+    };
+    Sharp TakeSharp();
+    // Another picture is on show: a sharpening under way goes on as any
+    // other decode, kept when the next Want names it.
+    void EndSharpening();
     // The photo decoded now, on this thread, to cover `need`, with the
     // preview that the last Want's NeedFor gives for it made while it
     // decodes (none before any Want). Throws as Photo::Decode does.
@@ -84,6 +104,11 @@ private:
         bool done = false;
         std::optional<FileStamp> stamp;
         Prefetched result;
+        // The picture on show, sharpened: first in line, kept through Want.
+        bool onShow = false;
+        // Decoded from this photo, already read, instead of the file.
+        std::shared_ptr<const Photo> photo;
+        std::string failure;
     };
     void Run();
     void DropAllLocked();

@@ -9,6 +9,7 @@
 #include "session.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace morvane {
@@ -60,6 +61,38 @@ void BoardStage::ShowPix()
     AdjPixSiz();
     DrawPreview();
     WantNeighbours();
+    WatchSharpening();
+}
+
+void BoardStage::WatchSharpening()
+{
+    if (!pictures_.Sharpening())
+        return;
+    if (!sharpWatch_) {
+        sharpWatch_ = new QTimer(&window_);
+        sharpWatch_->setInterval(10);
+        QObject::connect(sharpWatch_, &QTimer::timeout, &window_, [this] { Sharpen(); });
+    }
+    sharpWatch_->start();
+}
+
+void BoardStage::Sharpen()
+{
+    const PictureSource::Sharpened sharp = pictures_.TakeSharp();
+    if (pictures_.Sharpening())
+        return; // still decoding
+    sharpWatch_->stop();
+    if (sharp.refused) {
+        outlet_.Show(sharp.refused);
+        return;
+    }
+    if (!sharp.changed)
+        return;
+    // The same board, deal and marks, drawn again from the sharp picture;
+    // a window that grew meanwhile gets the pixels it needs.
+    outlet_.Show(pictures_.CoverScreen(ScreenNow()));
+    DrawPreview();
+    session_.game.Redraw();
 }
 
 void BoardStage::AdjPixSiz()

@@ -14,6 +14,7 @@
 
 #include <string>
 
+class QTimer;
 class QWidget;
 
 namespace morvane {
@@ -91,7 +92,14 @@ public:
     // already.
     void WantPhotoOnShow(int32_t index);
 
+    // The sharp picture of a photo shown as its first look, once decoded,
+    // drawn in its place.
+    void Sharpen();
+
 private:
+    // Sharpen is called until the sharp picture has come.
+    void WatchSharpening();
+
     // What every step does first, whether it moves or not.
     void LeaveClipboard();
 
@@ -103,6 +111,7 @@ private:
     Outlet& outlet_;
     // The client area the board was last fitted to.
     QSize fittedClient_;
+    QTimer* sharpWatch_ = nullptr; // the window's child
 };
 
 } // namespace morvane

@@ -65,6 +65,7 @@ public:
     const ControlPanel& Panel() const { return *panel_; }
     BoardView& Board() { return *board_; }
     BoardStage& Stage() { return *stage_; }
+    PictureSource& Pictures() { return *pictures_; }
     StartSequence& Start() { return *start_; }
     Keeping& Keeper() { return *keeping_; }
     OutsidePaths& Outside() { return *outside_; }

@@ -5,6 +5,7 @@
 #include "board_view.h"
 #include "control_panel.h"
 #include "file_error.h"
+#include "gate.h"
 #include "game_seam.h"
 #include "jpeg_photo.h"
 #include "keeping.h"
@@ -45,18 +46,39 @@ struct DecodeCounts {
     std::atomic<int> background{0};
 };
 
+// A photo slow to decode: it offers a first look, and its decodes in the
+// background wait at the gate until the test opens it, then fail when told.
+struct SlowDecode {
+    Gate gate;
+    bool fail = false;
+};
+
 // A photo held whole; a decode that needs at most half of it in both
 // directions gets it halved, as a decoder's reduced scales would give it.
 class FakePhoto : public Photo {
 public:
-    FakePhoto(QImage picture, DecodeCounts& counts, std::thread::id gameThread)
-        : picture_(std::move(picture)), counts_(counts), gameThread_(gameThread)
+    FakePhoto(QImage picture, DecodeCounts& counts, std::thread::id gameThread,
+              std::shared_ptr<SlowDecode> slow = nullptr)
+        : picture_(std::move(picture)), counts_(counts), gameThread_(gameThread), slow_(std::move(slow))
     {
     }
     QSize FullSize() const override { return picture_.size(); }
+    // An eighth of the photo in both directions, as a decoder's 1/8 scale.
+    QImage FirstLook(QSize, const std::atomic<bool>*) const override
+    {
+        return slow_ ? picture_.scaled(picture_.size() / 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                     : QImage();
+    }
     QImage Decode(QSize atLeast, const std::atomic<bool>*) const override
     {
-        ++(std::this_thread::get_id() == gameThread_ ? counts_.game : counts_.background);
+        const bool game = std::this_thread::get_id() == gameThread_;
+        ++(game ? counts_.game : counts_.background);
+        if (slow_ && !game) {
+            slow_->gate.Arrive();
+            slow_->gate.WaitOpen();
+            if (slow_->fail)
+                throw FileError::CannotRead("slow.jpg", "Premature end of JPEG file");
+        }
         const QSize half = picture_.size() / 2;
         if (!atLeast.isEmpty() && atLeast.width() <= half.width() && atLeast.height() <= half.height())
             return picture_.scaled(half, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -68,6 +90,7 @@ private:
     QImage picture_;
     DecodeCounts& counts_;
     std::thread::id gameThread_;
+    std::shared_ptr<SlowDecode> slow_;
 };
 
 // Photos by path; a path it does not know is not a JPEG. The game's own
@@ -75,6 +98,8 @@ private:
 class FakeDecoder : public PictureDecoder {
 public:
     std::map<std::string, QImage> pictures;
+    // Photos slow to decode, by path.
+    std::map<std::string, std::shared_ptr<SlowDecode>> slow;
     std::vector<std::string> decoded;
     DecodeCounts decodes;
     // Whether the background has tried to read the photo.
@@ -96,7 +121,9 @@ public:
         const auto it = pictures.find(path);
         if (it == pictures.end())
             throw FileError::CannotRead(path, "Not a JPEG file: starts with 0x00 0x00");
-        return std::make_shared<FakePhoto>(it->second, decodes, main_);
+        const auto slowOne = slow.find(path);
+        return std::make_shared<FakePhoto>(it->second, decodes, main_,
+                                           slowOne == slow.end() ? nullptr : slowOne->second);
     }
 
 private:

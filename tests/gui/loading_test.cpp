@@ -2,6 +2,7 @@
 // Loading pictures into the window: every failure of a load and what stays,
 // the clipboard, stepping through the photos and the keys.
 
+#include "picture_scale.h"
 #include "widgets.h"
 #include "fakes.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -238,4 +240,96 @@ TEST(Loading, TheSizeSelectorDealsAndRedrawsThePreviewToTheNewSize)
     w.form->SDownSMouseDown(w.form->Panel().SDownS);
     w.form->SDownSMouseDown(w.form->Panel().SDownS);
     EXPECT_EQ(w.game().PieceCount(), 16);
+}
+
+namespace {
+
+// Two photos, the second slow to decode, the first on show.
+struct WithASlowPhoto : Photos {
+    std::shared_ptr<SlowDecode> slow = std::make_shared<SlowDecode>();
+    WithASlowPhoto() : Photos({{"a.jpg", {400, 300}}, {"slow.jpg", {1600, 1200}}})
+    {
+        decoder.slow[paths[1]] = slow;
+        game().SetOption(Option::Lock, false);
+        form->Stage().ShowPix();
+    }
+    ~WithASlowPhoto() { slow->gate.Open(); }
+    // Until the window has taken what became of the sharp picture.
+    bool SharpeningEnds()
+    {
+        slow->gate.Open();
+        return QTest::qWaitFor([&] { return !form->Pictures().Sharpening(); }, 10000);
+    }
+};
+
+} // namespace
+
+TEST(Loading, ASlowPhotoShowsItsFirstLookAtOnceAndSharpensInPlace)
+{
+    WithASlowPhoto w;
+    const Picture& pic = w.session.picture;
+    w.form->Stage().StepPix(true);
+    // Taken at once, without its decode: an eighth of the photo, measured
+    // and fitted as the whole photo.
+    EXPECT_FALSE(pic.Sharp);
+    EXPECT_EQ(pic.Pix.size(), QSize(200, 150));
+    EXPECT_EQ(pic.PixArea, 1600 * 1200);
+    EXPECT_EQ(w.form->Panel().LPixNum->text().toStdString(),
+              "Picture 2/2\n\n" + w.game().options().photoDir + "\n\nslow");
+    EXPECT_TRUE(w.dialogs.errors.empty());
+    // A save meanwhile keeps the whole photo, not its first look.
+    QImage whole;
+    const std::atomic<bool> cancel{false};
+    pic.WholeInParts()([&](const QImage& part, QPoint) { whole = part; }, cancel);
+    EXPECT_EQ(whole, CoordinateImage(1600, 1200));
+
+    // Play goes on on the first look.
+    w.form->Stage().SetMode(false);
+    w.Click(0);
+    w.Click(1);
+    ASSERT_EQ(w.game().Moves(), 1);
+    const std::vector<int16_t> order(w.game().board().Order().begin(), w.game().board().Order().end());
+    const Geometry geometry = w.game().geometry();
+    const QImage coarse = w.form->Board().PuzzleBitmap();
+
+    ASSERT_TRUE(w.SharpeningEnds());
+    EXPECT_TRUE(pic.Sharp);
+    EXPECT_EQ(pic.Pix, CoordinateImage(1600, 1200));
+    // The same deal, moves and board, drawn again from the sharp picture.
+    EXPECT_EQ(std::vector<int16_t>(w.game().board().Order().begin(), w.game().board().Order().end()), order);
+    EXPECT_EQ(w.game().Moves(), 1);
+    EXPECT_EQ(w.game().geometry().PuzW, geometry.PuzW);
+    EXPECT_EQ(w.game().geometry().PuzH, geometry.PuzH);
+    EXPECT_EQ(w.form->Board().PreviewBitmap(), ScalePicture(pic.Pix, geometry.PuzW, geometry.PuzH));
+    const QImage sharp = w.form->Board().PuzzleBitmap();
+    EXPECT_NE(sharp, coarse);
+    w.game().Redraw();
+    EXPECT_EQ(w.form->Board().PuzzleBitmap(), sharp);
+    EXPECT_TRUE(w.dialogs.errors.empty());
+    EXPECT_TRUE(w.dialogs.reports.empty());
+}
+
+TEST(Loading, ASharpPictureThatFailsIsReportedAndTheFirstLookStays)
+{
+    WithASlowPhoto w;
+    w.slow->fail = true;
+    w.form->Stage().StepPix(true);
+    const QImage look = w.session.picture.Pix;
+    ASSERT_TRUE(w.SharpeningEnds());
+    ASSERT_EQ(w.dialogs.reports.size(), 1u);
+    EXPECT_EQ(w.dialogs.reports.back(), "slow.jpg cannot be read: Premature end of JPEG file");
+    EXPECT_FALSE(w.session.picture.Sharp);
+    EXPECT_EQ(w.session.picture.Pix, look);
+}
+
+TEST(Loading, ASharpPictureThatComesAfterAStepAwayIsLeft)
+{
+    WithASlowPhoto w;
+    w.form->Stage().StepPix(true);
+    w.form->Stage().StepPix(true); // back to the first
+    ASSERT_TRUE(w.SharpeningEnds());
+    QTest::qWait(50);
+    EXPECT_TRUE(w.session.picture.Sharp);
+    EXPECT_EQ(w.session.picture.Pix, CoordinateImage(400, 300));
+    EXPECT_TRUE(w.dialogs.reports.empty());
 }

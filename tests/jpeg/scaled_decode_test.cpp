@@ -501,3 +501,102 @@ TEST(JpegThreads, ACancelledDecodeStopsItsPreview)
 }
 
 } // namespace
+
+namespace {
+
+struct FirstLookCase {
+    const char* name;
+    bool progressive;
+    int orientation;
+};
+
+void PrintTo(const FirstLookCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// Where the scan after the first begins (its start-of-scan marker), or the
+// end of the file.
+std::size_t SecondScan(const Bytes& jpeg)
+{
+    int scans = 0;
+    for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA && ++scans == 2)
+            return i;
+    }
+    return jpeg.size();
+}
+
+class FirstLookTest : public ::testing::TestWithParam<FirstLookCase> {};
+
+} // namespace
+
+TEST_P(FirstLookTest, IsThePictureAtAnEighthReadOnlyAsFarAsItsBlockAverages)
+{
+    const FirstLookCase c = GetParam();
+    const Scratch scratch;
+    JpegOptions options;
+    options.quality = 90;
+    options.progressive = c.progressive;
+    options.exif = c.orientation == 1 ? Bytes() : ExifWithOrientation(c.orientation);
+    const Bytes bytes = EncodeJpeg(640, 480, PhotoLikePixels(640, 480), options);
+    const JpegFile file = ReadJpegFile(scratch.Write("photo.jpg", bytes));
+    EXPECT_EQ(file.progressive, c.progressive);
+
+    const QImage look = DecodeJpegFirstLook(file);
+    const QImage eighth = DecodeJpegAtScale(file, 1);
+    ASSERT_EQ(look.size(), JpegScaledSize(file.fullSize, 1));
+    if (!c.progressive) {
+        EXPECT_EQ(look, eighth);
+        return;
+    }
+    // The first scan holds the averages at half their precision.
+    EXPECT_GT(Psnr(look, eighth), 30.0);
+
+    // Cut off after its first scan, the file gives the same first look: the
+    // rest is never read. Its whole decode refuses the cut.
+    const Bytes cut(bytes.begin(), bytes.begin() + std::ptrdiff_t(SecondScan(bytes)));
+    ASSERT_LT(cut.size(), bytes.size() / 4);
+    const JpegFile cutFile = ReadJpegFile(scratch.Write("cut.jpg", cut));
+    EXPECT_EQ(DecodeJpegFirstLook(cutFile), look);
+    EXPECT_THROW(DecodeJpegAtScale(cutFile, 1), FileError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FirstLookTest,
+                         ::testing::Values(FirstLookCase{"Sequential", false, 1},
+                                           FirstLookCase{"SequentialTurned", false, 6},
+                                           FirstLookCase{"Progressive", true, 1},
+                                           FirstLookCase{"ProgressiveTurned", true, 6}),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
+TEST(FirstLook, ComesWhereTheDecodeKeepsThePlayerWaitingAndTheFileIsWhole)
+{
+    const auto file = [](int width, int height, bool progressive, Bytes tail) {
+        JpegFile f;
+        f.fullSize = QSize(width, height);
+        f.progressive = progressive;
+        Bytes bytes = tail;
+        bytes.insert(bytes.begin(), 1000, 0x55);
+        f.bytes = std::make_shared<const Bytes>(std::move(bytes));
+        return f;
+    };
+    const Bytes end{0xFF, 0xD9};
+    const Bytes padded{0xFF, 0xD9, 0, 0, 0, 0};
+    struct Case {
+        JpegFile file;
+        int scale;
+        bool worth;
+    };
+    const Case cases[] = {
+        {file(4000, 3000, true, end), 2, true},       // 12 MP progressive, at any scale
+        {file(3000, 2000, true, end), 8, false},      // 6 MP progressive
+        {file(4000, 3000, false, end), 8, false},     // 12 MP whole
+        {file(6000, 5000, false, padded), 8, true},   // 30 MP whole, padded after its end
+        {file(8000, 6000, false, end), 4, false},     // 48 MP at 4/8
+        {file(8000, 6000, true, {0xFF, 0xD8}), 2, false}, // cut off: no end marker
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.file.fullSize.width()) + " x " + std::to_string(c.file.fullSize.height()));
+        EXPECT_EQ(JpegWorthAFirstLook(c.file, c.scale), c.worth);
+    }
+}
