@@ -116,7 +116,8 @@ public:
 private:
     class WatchedPhoto final : public Photo {
     public:
-        WatchedPhoto(std::shared_ptr<const Photo> photo, WatchedDecoder& owner) : photo_(std::move(photo)), owner_(owner)
+        WatchedPhoto(std::shared_ptr<const Photo> photo, WatchedDecoder& owner)
+            : photo_(std::move(photo)), owner_(owner), readByGame_(std::this_thread::get_id() == owner.gameThread_)
         {
         }
         QSize FullSize() const override { return photo_->FullSize(); }
@@ -124,6 +125,17 @@ private:
         QImage Decode(QSize atLeast, const std::atomic<bool>* cancel) const override
         {
             return Watch([&] { return photo_->Decode(atLeast, cancel); });
+        }
+        // Counted as the game's decode when there is one.
+        QImage FirstLook(QSize atLeast, const std::atomic<bool>* cancel) const override
+        {
+            const Clock::time_point start = Clock::now();
+            QImage look = photo_->FirstLook(atLeast, cancel);
+            if (!look.isNull() && std::this_thread::get_id() == owner_.gameThread_) {
+                owner_.decodeMs += MsSince(start);
+                ++owner_.gameDecodes;
+            }
+            return look;
         }
         // The path the game takes: the preview made while the photo decodes.
         PictureAndPreview DecodeWithPreview(QSize atLeast, QSize preview,
@@ -138,6 +150,10 @@ private:
         {
             const bool game = std::this_thread::get_id() == owner_.gameThread_;
             if (!game) {
+                // A photo the game read, sharpened in the background: its
+                // decode starts here rather than at a read of its own.
+                if (readByGame_)
+                    ++owner_.backgroundStarted_;
                 struct Ended {
                     std::atomic<int>& count;
                     ~Ended() { ++count; }
@@ -159,6 +175,7 @@ private:
 
         std::shared_ptr<const Photo> photo_;
         WatchedDecoder& owner_;
+        const bool readByGame_;
     };
 
     JpegDecoder real_;
@@ -290,8 +307,12 @@ struct GameWindow {
     Game& game() { return session.game; }
 };
 
-// One step forward, timed from the handler's call to the window repainted.
+// One step forward, timed from the handler's call to the window repainted:
+// with the first board, and with the sharp picture when the first was a
+// first look.
 struct StepTimes {
+    double firstMs = 0;
+    bool firstLook = false;
     double totalMs = 0;
     double handlerMs = 0;
     double readMs = 0;
@@ -307,7 +328,14 @@ StepTimes TimedStep(GameWindow& w)
     w.form->Stage().StepPix(true);
     t.handlerMs = MsSince(start);
     w.Repainted();
-    t.totalMs = MsSince(start);
+    t.totalMs = t.firstMs = MsSince(start);
+    if (w.form->Pictures().Sharpening()) {
+        t.firstLook = true;
+        if (!WaitUntil([&] { return !w.form->Pictures().Sharpening(); }))
+            throw std::runtime_error("the sharp picture did not come");
+        w.Repainted();
+        t.totalMs = MsSince(start);
+    }
     t.readMs = w.decoder.readMs;
     t.decodeMs = w.decoder.decodeMs;
     t.gameDecodes = w.decoder.gameDecodes;
@@ -468,13 +496,20 @@ std::vector<Row> StepRows(const Options& options, const std::vector<StepCase>& c
         std::snprintf(reference, sizeof reference, "djpeg %d/8 %.1f ms (whole %.1f, x%.2f)", scale, scaled.median,
                       whole.median, board.median / whole.median);
         const double toScaled = board.median / scaled.median;
+        // The first board the player sees: the photo's first look when its
+        // decode is slow, else the board itself.
+        const Spread first = SpreadOf(Field(now, [](const StepTimes& t) { return t.firstMs; }));
+        const bool looked = std::any_of(now.begin(), now.end(), [](const StepTimes& t) { return t.firstLook; });
+        rows.push_back({"first look" + dpr, c.picture.label, SpreadText(first, "ms"),
+                        looked ? "a first look, then sharp" : "the board itself", "-", "<= 250 ms",
+                        first.median <= 250 ? "ok" : "MISS", "-"});
         rows.push_back({"time to board" + dpr, c.picture.label, SpreadText(board, "ms"), reference, Ratio(toScaled),
                         "<= 1.10x", toScaled <= 1.1 ? "ok" : "MISS", Where(median)});
 
         // What the game does once the decoder is done: fit, resample, cut
         // and draw, and the repaint.
         const Spread after = SpreadOf(
-            Field(now, [](const StepTimes& t) { return t.totalMs - t.readMs - t.decodeMs; }));
+            Field(now, [](const StepTimes& t) { return (t.firstLook ? t.firstMs : t.totalMs) - t.readMs - t.decodeMs; }));
         const double afterLimit = ratio >= 2 ? 30 : 15;
         char target[32];
         std::snprintf(target, sizeof target, "<= %.0f ms", afterLimit);

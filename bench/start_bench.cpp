@@ -129,15 +129,37 @@ private:
         std::string ContentKey() const override { return photo_->ContentKey(); }
         QImage Decode(QSize atLeast, const std::atomic<bool>* cancel) const override
         {
+            return Timed([&] { return photo_->Decode(atLeast, cancel); });
+        }
+        // The game's own paths: the preview made while the photo decodes,
+        // and a first look at a photo slow to decode.
+        PictureAndPreview DecodeWithPreview(QSize atLeast, QSize preview,
+                                            const std::atomic<bool>* cancel) const override
+        {
+            return Timed([&] { return photo_->DecodeWithPreview(atLeast, preview, cancel); });
+        }
+        QImage FirstLook(QSize atLeast, const std::atomic<bool>* cancel) const override
+        {
+            return photo_->FirstLook(atLeast, cancel);
+        }
+        void DecodeInParts(const std::function<void(const QImage&, QPoint)>& put,
+                           const std::atomic<bool>* cancel) const override
+        {
+            photo_->DecodeInParts(put, cancel);
+        }
+
+    private:
+        template <typename DecodeStep>
+        std::invoke_result_t<const DecodeStep&> Timed(const DecodeStep& decode) const
+        {
             long long none = 0;
             const bool first = owner_.decodeStartNs.compare_exchange_strong(none, NowNs());
-            QImage picture = photo_->Decode(atLeast, cancel);
+            auto picture = decode();
             if (first)
                 owner_.decodeEndNs = NowNs();
             return picture;
         }
 
-    private:
         std::shared_ptr<const Photo> photo_;
         TimedDecoder& owner_;
     };
@@ -210,6 +232,16 @@ int StartGame(const std::string& dataDir, const std::string& result, bool keep =
                      boxes.said.empty() ? "" : boxes.said.front().c_str());
         return 1;
     }
+    // A first look on the board: the moment its sharp picture is painted.
+    long long sharpNs = watch.firstBoardNs;
+    if (form.Pictures().Sharpening()) {
+        if (!LoopUntil([&] { return !form.Pictures().Sharpening(); })) {
+            std::fprintf(stderr, "start: the sharp picture did not come\n");
+            return 1;
+        }
+        form.repaint();
+        sharpNs = NowNs();
+    }
     const Picture& picture = session->picture;
     const Geometry& g = session->game.geometry();
     const qreal ratio = form.devicePixelRatioF();
@@ -217,12 +249,16 @@ int StartGame(const std::string& dataDir, const std::string& result, bool keep =
     out << watch.firstPaintNs << ' ' << decoder.decodeStartNs << ' ' << decoder.decodeEndNs << ' ' << watch.firstBoardNs
         << ' ' << DecodedScale(picture.Full(), picture.Pix.size()) << ' ' << appNs << ' ' << lockedNs << ' '
         << builtNs << ' ' << createdNs << ' ' << shownNs << ' ' << fontsNs << ' ' << qRound(g.PuzW * ratio) << ' '
-        << qRound(g.PuzH * ratio) << '\n';
+        << qRound(g.PuzH * ratio) << ' ' << sharpNs << '\n';
     if (keep) {
         form.BSelectClick();
-        for (const int cell : {0, 1}) {
-            const CellPos at = g.CellXY[std::size_t(cell)];
-            form.IPuzzleMouseDown(Qt::LeftButton, at.col * g.CellW + g.CellW / 2, at.row * g.CellH + g.CellH / 2);
+        // Two cells after another until a move is made: a piece the deal
+        // left at home may be locked there.
+        for (int cell = 0; cell + 1 < session->game.PieceCount() && session->game.MovesMade() == 0; ++cell) {
+            for (const int c : {cell, cell + 1}) {
+                const CellPos at = g.CellXY[std::size_t(c)];
+                form.IPuzzleMouseDown(Qt::LeftButton, at.col * g.CellW + g.CellW / 2, at.row * g.CellH + g.CellH / 2);
+            }
         }
         if (!session->game.Unfinished() || session->game.MovesMade() == 0)
             throw std::runtime_error("the deal to keep made no unfinished puzzle");
@@ -376,7 +412,7 @@ int RunWaitingPuzzleStarts(const Options& options, int runs)
                 std::filesystem::create_directories(dataDir);
                 std::filesystem::copy(kept, dataDir, std::filesystem::copy_options::recursive);
                 const std::vector<long long> game = RunPart({"game", dataDir}, result, startNs);
-                if (game.size() != 13 || game[1] != 0)
+                if (game.size() != 14 || game[1] != 0)
                     throw std::runtime_error("the start did not continue the waiting puzzle");
                 board.values.push_back(MsBetween(startNs, game[3]));
                 const QSize puzzle(static_cast<int>(game[11]), static_cast<int>(game[12]));
@@ -421,7 +457,7 @@ int RunStartBench(const Options& options)
                 runs);
     std::printf("%-13s %-22s %-22s %-30s %6s %s\n", "picture", "game: first board", "bare window: painted",
                 "reference (bare + djpeg M/8)", "ratio", "verdict");
-    std::vector<std::string> breakdowns;
+    std::vector<std::string> breakdowns, looks;
     int rc = 0;
     for (const TestPicture& picture : pictures) {
         try {
@@ -431,7 +467,7 @@ int RunStartBench(const Options& options)
             const std::string dataDir = options.workDir + "/start/data-" + slug + "/Morvane/";
             const std::string result = options.workDir + "/start/result";
             // The moments of the game's start, each from the program's start.
-            Runs board, bare, reference, app, fonts, locked, built, created, shown, painted, decodeStart, decodeEnd;
+            Runs board, sharp, bare, reference, app, fonts, locked, built, created, shown, painted, decodeStart, decodeEnd;
             int scale = 8;
             for (int i = 0; i < runs; ++i) {
                 // Every start finds the settings it wrote before: no box.
@@ -439,7 +475,7 @@ int RunStartBench(const Options& options)
                 WriteSettings(dataDir, folder);
                 long long startNs = 0;
                 const std::vector<long long> game = RunPart({"game", dataDir}, result, startNs);
-                if (game.size() != 13 || !game[1])
+                if (game.size() != 14 || !game[1])
                     throw std::runtime_error("the game's start reported no decode");
                 const auto at = [&](std::size_t k) { return MsBetween(startNs, game[k]); };
                 painted.values.push_back(at(0));
@@ -453,6 +489,7 @@ int RunStartBench(const Options& options)
                 created.values.push_back(at(8));
                 shown.values.push_back(at(9));
                 fonts.values.push_back(at(10));
+                sharp.values.push_back(at(13));
                 const std::vector<long long> window = RunPart({"bare"}, result, startNs);
                 if (window.size() != 1)
                     throw std::runtime_error("the bare window reported nothing");
@@ -466,6 +503,12 @@ int RunStartBench(const Options& options)
             std::snprintf(ratio, sizeof ratio, "%.2f", r);
             std::printf("%-13s %-22s %-22s %-30s %6s %s\n", picture.label.c_str(), board.Text().c_str(),
                         bare.Text().c_str(), ref, ratio, r <= 1.2 ? "ok" : "MISS");
+            // The first board is the photo's first look when its decode is
+            // slow: within 250 ms of the start; then the sharp picture.
+            const bool looked = sharp.Median() > board.Median();
+            looks.push_back(picture.label + (looked ? ": first look " : ": board ") + board.Text() + " (<= 250 ms: " +
+                            (board.Median() <= 250 ? "ok" : "MISS") + ")" +
+                            (looked ? ", sharp " + sharp.Text() : std::string(", no first look needed")));
             char where[512];
             std::snprintf(where, sizeof where,
                           "%-13s QApplication %.0f, style + fonts %.0f, lock + socket %.0f, window built %.0f, "
@@ -483,6 +526,9 @@ int RunStartBench(const Options& options)
     std::printf("Verdict: first board <= 1.2 x (bare window + djpeg at the game's scale).\n"
                 "Where the start's time goes, moments from the program's start (medians):\n");
     for (const std::string& line : breakdowns)
+        std::printf("%s\n", line.c_str());
+    std::printf("The first look, from the program's start (medians, best-worst):\n");
+    for (const std::string& line : looks)
         std::printf("%s\n", line.c_str());
     return rc | RunWaitingPuzzleStarts(options, runs);
 }

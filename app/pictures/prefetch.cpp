@@ -17,17 +17,22 @@ Prefetcher::~Prefetcher()
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
-        DropAllLocked();
+        DropAllLocked(false);
     }
     changed_.notify_all();
     worker_.join();
 }
 
-void Prefetcher::DropAllLocked()
+void Prefetcher::DropAllLocked(bool keepOnShow)
 {
-    for (const auto& job : jobs_)
-        job->cancel->store(true);
-    jobs_.clear();
+    std::deque<std::shared_ptr<Job>> kept;
+    for (const auto& job : jobs_) {
+        if (keepOnShow && job->onShow)
+            kept.push_back(job);
+        else
+            job->cancel->store(true);
+    }
+    jobs_ = std::move(kept);
 }
 
 void Prefetcher::Want(const std::vector<std::string>& paths, NeedFor need)
@@ -63,7 +68,7 @@ void Prefetcher::Want(const std::vector<std::string>& paths, NeedFor need)
                 wanted.push_back(std::move(job));
             }
         }
-        DropAllLocked();
+        DropAllLocked(false);
         jobs_ = std::move(wanted);
         lastNeed_ = need;
     }
@@ -74,7 +79,7 @@ void Prefetcher::Clear()
 {
     {
         std::lock_guard lock(mutex_);
-        DropAllLocked();
+        DropAllLocked(true);
     }
     changed_.notify_all();
 }

@@ -62,7 +62,8 @@ public:
     // These photos (at most two), each decoded to cover what need says;
     // anything else held or under way is dropped.
     void Want(const std::vector<std::string>& paths, NeedFor need);
-    // Drops everything held and stops what is under way (another folder).
+    // Drops everything held and stops what is under way (another folder),
+    // but the sharpening of the picture on show.
     void Clear();
     // The photo's result when it was wanted, waiting for it when its decode
     // is under way (unless `wait` is false), and only when the file has not
@@ -74,8 +75,8 @@ public:
     // The sharp picture of the photo on show, whose first look the player
     // sees meanwhile: decoded from `photo` to cover `need`, with a preview
     // of `preview` device pixels, before any neighbour. A decode of the
-    // same file under way already goes on as this one. Kept through Want,
-    // dropped by Clear and by the next Sharpen.
+    // same file under way already goes on as this one. Kept through Want
+    // and Clear; replaced by the next Sharpen.
     void Sharpen(const std::string& path, std::shared_ptr<const Photo> photo, QSize need, QSize preview);
     // The preview that the last Want's NeedFor gives for a photo of this
     // whole size (none before any Want).
@@ -111,7 +112,7 @@ private:
         std::string failure;
     };
     void Run();
-    void DropAllLocked();
+    void DropAllLocked(bool keepOnShow);
 
     PictureDecoder& decoder_;
     std::mutex mutex_;

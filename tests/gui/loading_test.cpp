@@ -333,3 +333,17 @@ TEST(Loading, ASharpPictureThatComesAfterAStepAwayIsLeft)
     EXPECT_EQ(w.session.picture.Pix, CoordinateImage(400, 300));
     EXPECT_TRUE(w.dialogs.reports.empty());
 }
+
+TEST(Loading, ASlowPhotoAloneInItsFolderSharpensToo)
+{
+    // With no neighbours to decode, the background is cleared after the
+    // load: the sharpening stays.
+    Photos w({{"slow.jpg", {1600, 1200}}});
+    auto slow = std::make_shared<SlowDecode>();
+    w.decoder.slow[w.paths[0]] = slow;
+    w.form->Stage().ShowPix();
+    EXPECT_FALSE(w.session.picture.Sharp);
+    slow->gate.Open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.session.picture.Sharp; }, 10000));
+    EXPECT_EQ(w.session.picture.Pix, CoordinateImage(1600, 1200));
+}
