@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "jpeg_loader.h"
 
+#include "block_averages.h"
+
 #include "file_error.h"
 #include "file_io.h"
 #include "huge_pages.h"
@@ -326,10 +328,10 @@ const QString kExtentKey = QStringLiteral("PhotoExtent");
 // Stored, the photo fills [0, stored width * scale / 8) of the decoded
 // picture's columns, and so for the rows; turned upright, a reversed side
 // has its part pixel first.
-QRectF UprightExtent(const jpeg_decompress_struct& info, int scale, int orientation)
+QRectF UprightExtent(QSize stored, QSize output, int scale, int orientation)
 {
-    const double width = info.image_width * scale / 8.0, height = info.image_height * scale / 8.0;
-    const double spareX = info.output_width - width, spareY = info.output_height - height;
+    const double width = stored.width() * scale / 8.0, height = stored.height() * scale / 8.0;
+    const double spareX = output.width() - width, spareY = output.height() - height;
     switch (orientation) {
     case 2:
         return {spareX, 0, width, height};
@@ -368,6 +370,49 @@ void ReadFirstScans(jpeg_decompress_struct& info)
     }
 }
 
+// Labels the picture with the part of it that holds the photo, unless that
+// is all of it.
+void LabelExtent(QImage& picture, const QRectF& extent)
+{
+    if (extent == QRectF(picture.rect()))
+        return;
+    QStringList parts;
+    for (const double v : {extent.x(), extent.y(), extent.width(), extent.height()})
+        parts.append(QString::number(v, 'g', QLocale::FloatingPointShortest));
+    picture.setText(kExtentKey, parts.join(QLatin1Char(' ')));
+}
+
+// A small picture in the stored orientation turned upright, as the decode
+// turns its rows (DecodeRows, DecodeTransposed).
+QImage TurnUpright(const QImage& stored, int orientation)
+{
+    switch (orientation) {
+    case 2:
+        return stored.mirrored(true, false);
+    case 3:
+        return stored.mirrored(true, true);
+    case 4:
+        return stored.mirrored(false, true);
+    case 5: case 6: case 7: case 8: {
+        const int w = stored.width(), h = stored.height();
+        const bool reverseX = orientation == 6 || orientation == 7;
+        const bool reverseY = orientation == 7 || orientation == 8;
+        QImage upright(h, w, QImage::Format_RGB32);
+        if (upright.isNull())
+            return {};
+        for (int sy = 0; sy < h; ++sy) {
+            const auto* row = reinterpret_cast<const QRgb*>(stored.constScanLine(sy));
+            const int ux = reverseX ? h - 1 - sy : sy;
+            for (int sx = 0; sx < w; ++sx)
+                reinterpret_cast<QRgb*>(upright.scanLine(reverseY ? w - 1 - sx : sx))[ux] = row[sx];
+        }
+        return upright;
+    }
+    default:
+        return stored;
+    }
+}
+
 void Decode(Decoder& d)
 {
     ReadHeader(d);
@@ -386,13 +431,8 @@ void Decode(Decoder& d)
     if (d.image.isNull())
         ThrowNoMemory(d, width, height);
     PreferHugePages(d.image);
-    const QRectF extent = UprightExtent(info, d.scale, d.orientation);
-    if (extent != QRectF(d.image.rect())) {
-        QStringList parts;
-        for (const double v : {extent.x(), extent.y(), extent.width(), extent.height()})
-            parts.append(QString::number(v, 'g', QLocale::FloatingPointShortest));
-        d.image.setText(kExtentKey, parts.join(QLatin1Char(' ')));
-    }
+    LabelExtent(d.image, UprightExtent(QSize(int(info.image_width), int(info.image_height)),
+                                       QSize(int(width), int(height)), d.scale, d.orientation));
     d.rows.resize(kBatchRows);
     if (transposed)
         d.strip.resize(size_t(kBatchRows) * width);
@@ -718,6 +758,21 @@ QImage DecodeJpegFirstLook(const JpegFile& file, const std::atomic<bool>* cancel
     if (file.bytes) {
         decoder.bytes = file.bytes->data();
         decoder.size = file.bytes->size();
+    }
+    // A progressive file's averages are read from its first scans here,
+    // without libjpeg's buffer of every coefficient; libjpeg reads what this
+    // does not.
+    const int64_t pixels = int64_t(file.fullSize.width()) * file.fullSize.height();
+    if (file.progressive && file.bytes && pixels <= limits.maxPixels) {
+        const QImage stored = DecodeBlockAverages(file.bytes->data(), file.bytes->size());
+        const QSize storedSize = file.orientation >= 5 ? file.fullSize.transposed() : file.fullSize;
+        if (!stored.isNull() && stored.size() == JpegScaledSize(storedSize, 1)) {
+            QImage upright = TurnUpright(stored, file.orientation);
+            if (!upright.isNull()) {
+                LabelExtent(upright, UprightExtent(storedSize, stored.size(), 1, file.orientation));
+                return upright;
+            }
+        }
     }
     decoder.scale = 1;
     decoder.firstScans = true;

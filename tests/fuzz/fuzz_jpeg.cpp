@@ -57,6 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
             }
             FUZZ_CHECK(stopped);
         }
+        // The first look, which reads a progressive file's first scans
+        // itself: the picture at 1/8 or the decoder's failure.
+        try {
+            const QImage look = DecodeJpegFirstLook(file, nullptr, limits);
+            FUZZ_CHECK(look.size() == JpegScaledSize(file.fullSize, 1));
+        } catch (const FileError&) {
+        }
         const std::atomic<bool> clear{false};
         QImage image = DecodeJpeg(file, atLeast, flagged ? &clear : nullptr, limits);
         FUZZ_CHECK(image.size() == JpegScaledSize(file.fullSize, scale));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_error.h"
 #include "jpeg_fixture.h"
+#include "block_averages.h"
 #include "jpeg_loader.h"
 #include "picture_scale.h"
 
@@ -599,4 +600,82 @@ TEST(FirstLook, ComesWhereTheDecodeKeepsThePlayerWaitingAndTheFileIsWhole)
         SCOPED_TRACE(std::to_string(c.file.fullSize.width()) + " x " + std::to_string(c.file.fullSize.height()));
         EXPECT_EQ(JpegWorthAFirstLook(c.file, c.scale), c.worth);
     }
+}
+
+namespace {
+
+struct AveragesCase {
+    const char* name;
+    Colours colours;
+    int lumaH, lumaV;
+    int restartRows;
+};
+
+void PrintTo(const AveragesCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+constexpr uint8_t kStartOfScan[] = {0xFF, 0xDA};
+
+class BlockAveragesTest : public ::testing::TestWithParam<AveragesCase> {};
+
+} // namespace
+
+TEST_P(BlockAveragesTest, AreLibjpegsEighthOfTheProgressiveFile)
+{
+    const AveragesCase c = GetParam();
+    // Sides that no MCU divides, so that the edge blocks count too.
+    constexpr int kW = 627, kH = 413;
+    JpegOptions options;
+    options.quality = 90;
+    options.progressive = true;
+    options.input = c.colours;
+    options.lumaH = c.lumaH;
+    options.lumaV = c.lumaV;
+    options.restartRows = c.restartRows;
+    Bytes pixels = PhotoLikePixels(kW, kH);
+    if (c.colours == Colours::Gray) {
+        Bytes gray;
+        for (std::size_t i = 0; i + 2 < pixels.size(); i += 3)
+            gray.push_back(pixels[i + 1]);
+        pixels = gray;
+    }
+    const Bytes bytes = EncodeJpeg(kW, kH, pixels, options);
+    const Scratch scratch;
+    const QImage eighth = DecodeJpegAtScale(ReadJpegFile(scratch.Write("photo.jpg", bytes)), 1);
+    const QImage averages = DecodeBlockAverages(bytes.data(), bytes.size());
+    ASSERT_EQ(averages.size(), eighth.size());
+    EXPECT_GT(Psnr(averages, eighth), 30.0);
+
+    // Cut inside its first scan: left to libjpeg, which reports it.
+    const std::size_t firstScan = std::size_t(
+        std::search(bytes.begin(), bytes.end(), std::begin(kStartOfScan), std::end(kStartOfScan)) - bytes.begin());
+    const std::size_t middle = (firstScan + SecondScan(bytes)) / 2;
+    EXPECT_TRUE(DecodeBlockAverages(bytes.data(), middle).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BlockAveragesTest,
+                         ::testing::Values(AveragesCase{"Colour420", Colours::Rgb, 2, 2, 0},
+                                           AveragesCase{"Colour422", Colours::Rgb, 2, 1, 0},
+                                           AveragesCase{"Colour444WithRestarts", Colours::Rgb, 1, 1, 3},
+                                           AveragesCase{"Colour420WithRestarts", Colours::Rgb, 2, 2, 1},
+                                           AveragesCase{"Gray", Colours::Gray, 1, 1, 0}),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
+TEST(BlockAverages, LeaveOtherKindsOfFileToLibjpeg)
+{
+    const Bytes pixels = PhotoLikePixels(64, 48);
+    JpegOptions sequential;
+    JpegOptions arithmetic;
+    arithmetic.progressive = arithmetic.arithmetic = true;
+    JpegOptions cmyk;
+    cmyk.progressive = true;
+    cmyk.input = Colours::Cmyk;
+    Bytes inks;
+    for (std::size_t i = 0; i < pixels.size(); i += 3)
+        inks.insert(inks.end(), {pixels[i], pixels[i + 1], pixels[i + 2], 0});
+    for (const Bytes& bytes : {EncodeJpeg(64, 48, pixels, sequential), EncodeJpeg(64, 48, pixels, arithmetic),
+                               EncodeJpeg(64, 48, inks, cmyk), Bytes{0xFF, 0xD8, 0xFF, 0xD9}, Bytes{}})
+        EXPECT_TRUE(DecodeBlockAverages(bytes.data(), bytes.size()).isNull());
 }
