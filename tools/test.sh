@@ -33,8 +33,9 @@ cmake --build "$asan" -j"$(nproc)" --target core_tests files_tests jpeg_tests pr
   done
 )
 
-# The background decode, the decoder's own thread tests and Last.Bmp
-# written ahead once more under ThreadSanitizer, in a tree of its own: any
+# The background decode, the decoder's own thread tests, Last.Bmp written
+# ahead and a first look sharpened in the background once more under
+# ThreadSanitizer, in a tree of its own: any
 # report fails the run.
 tsan=${MORVANE_TSAN_BUILD_DIR:-build-tsan}
 cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -52,4 +53,4 @@ run_filtered() {
 }
 run_filtered jpeg/jpeg_tests 'DecodeCancel.*:JpegThreads.*'
 run_filtered files/files_tests 'BmpSaveAhead.*'
-run_filtered gui/gui_tests 'SaveAhead.*'
+run_filtered gui/gui_tests 'SaveAhead.*:Loading.*Slow*:Loading.*Sharp*'
