@@ -346,6 +346,11 @@ StepTimes TimedStep(GameWindow& w)
 std::string Where(const StepTimes& t)
 {
     char text[160];
+    if (t.firstLook) {
+        std::snprintf(text, sizeof text, "read %.1f, first look %.1f, fit+scale+draw %.1f, paint %.1f, sharp at %.1f",
+                      t.readMs, t.decodeMs, t.handlerMs - t.readMs - t.decodeMs, t.firstMs - t.handlerMs, t.totalMs);
+        return text;
+    }
     std::snprintf(text, sizeof text, "read %.1f, decode %.1f, fit+scale+draw %.1f, paint %.1f", t.readMs, t.decodeMs,
                   t.handlerMs - t.readMs - t.decodeMs, t.totalMs - t.handlerMs);
     return text;

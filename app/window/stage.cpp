@@ -106,10 +106,16 @@ void BoardStage::AdjPixSiz()
 void BoardStage::DrawPreview()
 {
     const Geometry& g = session_.game.geometry();
-    if (QImage ready = pictures_.TakeReadyPreview(board_.DeviceSize(g.PuzW, g.PuzH)); !ready.isNull())
+    const Picture& pic = session_.picture;
+    const QSize size = board_.DeviceSize(g.PuzW, g.PuzH);
+    if (QImage ready = pictures_.TakeReadyPreview(size); !ready.isNull())
         board_.SetPreviewBitmap(std::move(ready));
+    else if (!pic.Sharp && !size.isEmpty())
+        // A first look is coarse whatever the filter: Qt's bilinear scaling
+        // takes a fraction of the Lanczos filter's time.
+        board_.SetPreviewBitmap(pic.Pix.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     else
-        board_.DrawPreview(session_.picture.Pix, g.PuzW, g.PuzH);
+        board_.DrawPreview(pic.Pix, g.PuzW, g.PuzH);
 }
 
 void BoardStage::LeaveClipboard()
