@@ -252,13 +252,16 @@ int StartGame(const std::string& dataDir, const std::string& result, bool keep =
         << qRound(g.PuzH * ratio) << ' ' << sharpNs << '\n';
     if (keep) {
         form.BSelectClick();
-        // Two cells after another until a move is made: a piece the deal
-        // left at home may be locked there.
-        for (int cell = 0; cell + 1 < session->game.PieceCount() && session->game.MovesMade() == 0; ++cell) {
-            for (const int c : {cell, cell + 1}) {
-                const CellPos at = g.CellXY[std::size_t(c)];
-                form.IPuzzleMouseDown(Qt::LeftButton, at.col * g.CellW + g.CellW / 2, at.row * g.CellH + g.CellH / 2);
-            }
+        // Two cells whose pieces are not locked at home: a click on a locked
+        // one does nothing.
+        std::vector<int> free;
+        for (int cell = 0; cell < session->game.PieceCount() && free.size() < 2; ++cell) {
+            if (!session->game.board().Locked()[std::size_t(cell)])
+                free.push_back(cell);
+        }
+        for (const int cell : free) {
+            const CellPos at = g.CellXY[std::size_t(cell)];
+            form.IPuzzleMouseDown(Qt::LeftButton, at.col * g.CellW + g.CellW / 2, at.row * g.CellH + g.CellH / 2);
         }
         if (!session->game.Unfinished() || session->game.MovesMade() == 0)
             throw std::runtime_error("the deal to keep made no unfinished puzzle");
