@@ -88,13 +88,16 @@ Prefetched PictureSource::PictureForScreen(const std::string& path, const Screen
                (Covers(ready->picture.size(), NeedOnScreen(ready->fullSize, screen)) ||
                 ready->picture.size() == ready->fullSize);
     };
+    std::optional<Look> ahead = std::exchange(lookAhead_, std::nullopt);
     if (auto ready = prefetch_->Take(path, false); fits(ready))
         return std::move(*ready);
-    const std::shared_ptr<const Photo> photo = decoder_.Read(path);
+    if (ahead && ahead->path != path)
+        ahead.reset();
+    const std::shared_ptr<const Photo> photo = ahead ? ahead->photo : decoder_.Read(path);
     const QSize need = NeedOnScreen(photo->FullSize(), screen);
     // A photo slow to decode shows its first look at once and sharpens in
     // the background, where its decode may be under way already.
-    if (QImage look = photo->FirstLook(need); !look.isNull()) {
+    if (QImage look = ahead ? std::move(ahead->picture) : photo->FirstLook(need); !look.isNull()) {
         const QSize preview = prefetch_->PreviewFor(photo->FullSize());
         prefetch_->Sharpen(path, photo, need, preview);
         firstLook = true;
@@ -194,6 +197,24 @@ void PictureSource::WantPhotoOnShow(int32_t index, const Screen& screen, int32_t
     if (library_.HasPhoto(index))
         prefetch_->Want({library_.PhotoList[static_cast<std::size_t>(index)]},
                         NeedOfAStep(screen, pieces, grid));
+}
+
+bool PictureSource::FirstLookAhead(int32_t index, const Screen& screen)
+{
+    lookAhead_.reset();
+    if (!library_.HasPhoto(index))
+        return false;
+    const std::string& path = library_.PhotoList[static_cast<std::size_t>(index)];
+    try {
+        std::shared_ptr<const Photo> photo = decoder_.Read(path);
+        QImage look = photo->FirstLook(NeedOnScreen(photo->FullSize(), screen));
+        if (look.isNull())
+            return false;
+        lookAhead_ = Look{path, std::move(photo), std::move(look)};
+        return true;
+    } catch (const FileError&) {
+        return false; // the load reads it again and says why
+    }
 }
 
 bool PictureSource::DecodedAhead(int32_t index)

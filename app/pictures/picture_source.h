@@ -73,6 +73,10 @@ public:
     // neighbour would, so that its load only takes the result: the start
     // paints its window meanwhile.
     void WantPhotoOnShow(int32_t index, const Screen& screen, int32_t pieces, Grid grid);
+    // Whether photo number index offers a first look for this screen (its
+    // decode is slow), made now and kept for its load, which then shows it
+    // at once.
+    bool FirstLookAhead(int32_t index, const Screen& screen);
     // Whether photo number index has been decoded in the background, or
     // has failed there, and is waiting to be taken.
     bool DecodedAhead(int32_t index);
@@ -97,6 +101,13 @@ private:
     Clipboard& clipboard_;
     std::unique_ptr<Prefetcher> prefetch_;
     QImage readyPreview_;
+    // A first look made ahead of its load, for the photo at this path.
+    struct Look {
+        std::string path;
+        std::shared_ptr<const Photo> photo;
+        QImage picture;
+    };
+    std::optional<Look> lookAhead_;
     bool sharpening_ = false;
     // The picture whose first look is being sharpened.
     struct Picture::Stamp sharpFor_;

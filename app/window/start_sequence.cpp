@@ -186,7 +186,8 @@ void StartSequence::ShowPanelWhileDecoding()
     // A photo decoded already (a small one) goes to the board at once: one
     // paint, with the picture.
     SetBusy(true);
-    if (pictures_.DecodedAhead(lib.PixNum))
+    // So does a photo slow to decode, with its first look.
+    if (pictures_.DecodedAhead(lib.PixNum) || pictures_.FirstLookAhead(lib.PixNum, stage_.ScreenNow()))
         return;
     // The window painted while the first photo decodes, as a window with no
     // picture yet: no caption, no sizes, and no score, not even the

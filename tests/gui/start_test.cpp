@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +45,8 @@ public:
     std::map<std::string, QImage> pictures;
     // Photos whose header reads but whose decode fails, as a cut-off file's.
     std::set<std::string> cutOff;
+    // Photos slow to decode, which offer a first look.
+    std::set<std::string> slow;
     // The window's paints so far, counted on the game's thread.
     std::atomic<int> paints = 0;
     std::atomic<bool> decoded = false;
@@ -53,17 +57,22 @@ public:
         const auto it = pictures.find(path);
         if (it == pictures.end())
             throw FileError::CannotRead(path, "Not a JPEG file: starts with 0x00 0x00");
-        return std::make_shared<HeldPhoto>(it->second, *this, cutOff.count(path) ? path : std::string());
+        return std::make_shared<HeldPhoto>(it->second, *this, cutOff.count(path) ? path : std::string(),
+                                           slow.count(path) > 0);
     }
 
 private:
     class HeldPhoto final : public Photo {
     public:
-        HeldPhoto(QImage picture, HeldDecoder& owner, std::string cutOff)
-            : picture_(std::move(picture)), owner_(owner), cutOff_(std::move(cutOff))
+        HeldPhoto(QImage picture, HeldDecoder& owner, std::string cutOff, bool slow)
+            : picture_(std::move(picture)), owner_(owner), cutOff_(std::move(cutOff)), slow_(slow)
         {
         }
         QSize FullSize() const override { return picture_.size(); }
+        QImage FirstLook(QSize, const std::atomic<bool>*) const override
+        {
+            return slow_ ? picture_.scaled(picture_.size() / 8) : QImage();
+        }
         QImage Decode(QSize, const std::atomic<bool>*) const override
         {
             if (!owner_.decoded.exchange(true)) {
@@ -83,6 +92,7 @@ private:
         QImage picture_;
         HeldDecoder& owner_;
         std::string cutOff_;
+        bool slow_;
     };
 };
 
@@ -156,7 +166,7 @@ struct Start {
     // With a saved puzzle waiting (its picture as given), or the program
     // started with one of the photos; the first photo cut off when told.
     explicit Start(std::optional<QImage> savedPicture, const char* argument = nullptr, Dialogs* boxes = nullptr,
-                   bool firstCutOff = false)
+                   bool firstCutOff = false, bool firstSlow = false)
     {
         const bool savedPuzzle = savedPicture.has_value();
         const std::string dir = QFile::encodeName(photos.path()).toStdString();
@@ -172,6 +182,8 @@ struct Start {
         }
         if (firstCutOff)
             decoder.cutOff.insert(Photo("a.jpg"));
+        if (firstSlow)
+            decoder.slow.insert(Photo("a.jpg"));
         session.paths = MakePaths("/opt/morvane/morvane", data.dir());
         outlet = std::make_unique<Outlet>(boxes ? *boxes : dialogs);
         form = std::make_unique<TForm1>(session,
@@ -227,6 +239,23 @@ TEST(Start, EveryFrameShowsTheFinishedWindowAndASlowFirstPhotoABusyPointer)
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(s.dialogs.errors.empty());
     }
+}
+
+TEST(Start, AFirstPhotoSlowToDecodeIsOnTheFirstFrameAsItsFirstLook)
+{
+    Start s(std::nullopt, nullptr, nullptr, false, true);
+    Frames frames(*s.form);
+    frames.count = &s.decoder.paints;
+    ASSERT_TRUE(s.ShowAndActivate());
+    ASSERT_FALSE(frames.seen.empty());
+    // No frame of an empty window first: the first look is there at once.
+    EXPECT_TRUE(frames.seen.front().board);
+    for (std::size_t i = 0; i < frames.seen.size(); ++i)
+        ExpectClean(frames.seen[i], "frame " + std::to_string(i));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.session.picture.Sharp; }, 10000));
+    EXPECT_EQ(s.session.picture.Pix, CoordinateImage(1600, 1200));
+    EXPECT_TRUE(s.dialogs.errors.empty());
+    EXPECT_TRUE(s.dialogs.reports.empty());
 }
 
 TEST(Start, AFirstPhotoThatFailsLeavesAWindowThatDescribesNoPicture)
