@@ -196,25 +196,20 @@ void PictureSource::WantPhotoOnShow(int32_t index, const Screen& screen, int32_t
 {
     if (library_.HasPhoto(index))
         prefetch_->Want({library_.PhotoList[static_cast<std::size_t>(index)]},
-                        NeedOfAStep(screen, pieces, grid));
+                        NeedOfAStep(screen, pieces, grid), true);
 }
 
-bool PictureSource::FirstLookAhead(int32_t index, const Screen& screen)
+bool PictureSource::FirstLookAhead(int32_t index)
 {
     lookAhead_.reset();
     if (!library_.HasPhoto(index))
         return false;
     const std::string& path = library_.PhotoList[static_cast<std::size_t>(index)];
-    try {
-        std::shared_ptr<const Photo> photo = decoder_.Read(path);
-        QImage look = photo->FirstLook(NeedOnScreen(photo->FullSize(), screen));
-        if (look.isNull())
-            return false;
-        lookAhead_ = Look{path, std::move(photo), std::move(look)};
-        return true;
-    } catch (const FileError&) {
-        return false; // the load reads it again and says why
-    }
+    auto look = prefetch_->FirstLook(path);
+    if (!look)
+        return false;
+    lookAhead_ = Look{path, std::move(look->photo), std::move(look->picture)};
+    return true;
 }
 
 bool PictureSource::DecodedAhead(int32_t index)

@@ -70,13 +70,14 @@ public:
     // and the grid there is); elsewhere nothing is held.
     void WantNeighbours(bool setup, const Screen& screen, int32_t pieces, Grid grid);
     // Photo number index starts decoding in the background, as a
-    // neighbour would, so that its load only takes the result: the start
-    // paints its window meanwhile.
+    // neighbour would, its first look first, so that its load only takes
+    // the result: the start paints its window meanwhile.
     void WantPhotoOnShow(int32_t index, const Screen& screen, int32_t pieces, Grid grid);
-    // Whether photo number index offers a first look for this screen (its
-    // decode is slow), made now and kept for its load, which then shows it
-    // at once.
-    bool FirstLookAhead(int32_t index, const Screen& screen);
+    // Whether photo number index, wanted by WantPhotoOnShow, offers a first
+    // look (its decode is slow): made in the background before its decode,
+    // waited for while it is made, and kept for its load, which then shows
+    // it at once.
+    bool FirstLookAhead(int32_t index);
     // Whether photo number index has been decoded in the background, or
     // has failed there, and is waiting to be taken.
     bool DecodedAhead(int32_t index);

@@ -35,7 +35,7 @@ void Prefetcher::DropAllLocked(bool keepOnShow)
     jobs_ = std::move(kept);
 }
 
-void Prefetcher::Want(const std::vector<std::string>& paths, NeedFor need)
+void Prefetcher::Want(const std::vector<std::string>& paths, NeedFor need, bool firstLook)
 {
     {
         std::lock_guard lock(mutex_);
@@ -65,6 +65,7 @@ void Prefetcher::Want(const std::vector<std::string>& paths, NeedFor need)
                 auto job = std::make_shared<Job>();
                 job->path = path;
                 job->need = need;
+                job->wantLook = firstLook;
                 wanted.push_back(std::move(job));
             }
         }
@@ -118,6 +119,21 @@ bool Prefetcher::Done(const std::string& path)
 {
     std::lock_guard lock(mutex_);
     return std::any_of(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->path == path && j->done; });
+}
+
+std::optional<Prefetcher::Look> Prefetcher::FirstLook(const std::string& path)
+{
+    std::unique_lock lock(mutex_);
+    const auto it = std::find_if(jobs_.begin(), jobs_.end(), [&](const auto& j) { return j->path == path; });
+    if (it == jobs_.end() || !(*it)->wantLook)
+        return std::nullopt;
+    const std::shared_ptr<Job> job = *it;
+    if (!job->looked && !job->done && job != running_)
+        return std::nullopt; // not begun: no wait behind another decode
+    changed_.wait(lock, [&] { return job->looked || job->done || job->cancel->load(); });
+    if (!job->looked || job->look.picture.isNull())
+        return std::nullopt;
+    return job->look;
 }
 
 void Prefetcher::Sharpen(const std::string& path, std::shared_ptr<const Photo> photo, QSize need, QSize preview)
@@ -234,6 +250,15 @@ void Prefetcher::Run()
             result.photo = photo;
             result.fullSize = photo->FullSize();
             const ScreenNeed need = job->need(result.fullSize);
+            if (job->wantLook) {
+                Look look{photo, photo->FirstLook(need.picture, job->cancel.get())};
+                {
+                    std::lock_guard lock(mutex_);
+                    job->look = std::move(look);
+                    job->looked = true;
+                }
+                changed_.notify_all();
+            }
             // The step takes the preview as it is, instead of scaling the
             // picture again while the player waits.
             PictureAndPreview shown = photo->DecodeWithPreview(need.picture, need.preview, job->cancel.get());

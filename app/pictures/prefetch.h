@@ -60,8 +60,18 @@ public:
     Prefetcher& operator=(const Prefetcher&) = delete;
 
     // These photos (at most two), each decoded to cover what need says;
-    // anything else held or under way is dropped.
-    void Want(const std::vector<std::string>& paths, NeedFor need);
+    // anything else held or under way is dropped. With `firstLook`, each
+    // photo's first look (Photo::FirstLook) is made before its decode.
+    void Want(const std::vector<std::string>& paths, NeedFor need, bool firstLook = false);
+    // The first look made before the photo's decode, with the photo read,
+    // waiting for it while the photo is read and looked at; nothing when
+    // it was not wanted, its job has not begun, the photo offers none, or
+    // its read failed.
+    struct Look {
+        std::shared_ptr<const Photo> photo;
+        QImage picture;
+    };
+    std::optional<Look> FirstLook(const std::string& path);
     // Drops everything held and stops what is under way (another folder),
     // but the sharpening of the picture on show.
     void Clear();
@@ -110,6 +120,10 @@ private:
         // Decoded from this photo, already read, instead of the file.
         std::shared_ptr<const Photo> photo;
         std::string failure;
+        // Its first look, made before the decode when wanted.
+        bool wantLook = false;
+        bool looked = false;
+        Look look;
     };
     void Run();
     void DropAllLocked(bool keepOnShow);

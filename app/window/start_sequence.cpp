@@ -187,7 +187,7 @@ void StartSequence::ShowPanelWhileDecoding()
     // paint, with the picture.
     SetBusy(true);
     // So does a photo slow to decode, with its first look.
-    if (pictures_.DecodedAhead(lib.PixNum) || pictures_.FirstLookAhead(lib.PixNum, stage_.ScreenNow()))
+    if (pictures_.DecodedAhead(lib.PixNum) || pictures_.FirstLookAhead(lib.PixNum))
         return;
     // The window painted while the first photo decodes, as a window with no
     // picture yet: no caption, no sizes, and no score, not even the
