@@ -50,6 +50,7 @@ struct Case {
     QString select, newPuzzle, solved, errorCaption;
     // Qt's own word for a standard button, from its catalogue.
     QString cancel;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.languages.join(':').toStdString(); }
 };
 
 class Languages : public ::testing::TestWithParam<Case> {};

@@ -310,7 +310,9 @@ def in_language(pid, language):
     fewer = find(window, words["Fewer pieces"], pyatspi.ROLE_PUSH_BUTTON)
     for _ in range(12):
         press(fewer)
-    press(find(window, words["Settings"], pyatspi.ROLE_PUSH_BUTTON))
+    # The dialog runs modal inside the press: a click, so that the action's
+    # answer does not wait for the dialog to close.
+    click(find(window, words["Settings"], pyatspi.ROLE_PUSH_BUTTON))
     grouped = wait_for(lambda: find(app, words["Move Grouped Pieces Together"], pyatspi.ROLE_CHECK_BOX),
                        "the settings dialog's grouped moves")
     if grouped.getState().contains(pyatspi.STATE_CHECKED):
