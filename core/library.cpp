@@ -24,8 +24,8 @@ Refusal PhotoLibrary::TakeScan(std::vector<std::string> found, const std::string
         FoundMsg = text::Translate("Library", "None Found");
         return message::NoPhotosFound(photoDir);
     }
-    FoundMsg = photoDir + "\r\n" + "\r\n" +
-               "   " + text::Translate("Library", "Found %n files", nullptr, static_cast<int>(PhotoList.size()));
+    const int32_t photos = Count();
+    FoundMsg = photoDir + "\r\n" + "\r\n" + "   " + text::Translate("Library", "Found %n files", nullptr, photos);
     PixNum = randomOn ? MixPhotos(random, clock) : 0;
     return std::nullopt;
 }

@@ -307,6 +307,13 @@ Clipboard</source>
         <translation>Bild aus der<byte value="xd"/>
 Zwischenablage</translation>
     </message>
+    <message numerus="yes">
+        <source>Found %n files</source>
+        <translation>
+            <numerusform>%n Datei gefunden</numerusform>
+            <numerusform>%n Dateien gefunden</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

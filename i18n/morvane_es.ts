@@ -307,6 +307,13 @@ Clipboard</source>
         <translation>Imagen del<byte value="xd"/>
 portapapeles</translation>
     </message>
+    <message numerus="yes">
+        <source>Found %n files</source>
+        <translation>
+            <numerusform>%n archivo encontrado</numerusform>
+            <numerusform>%n archivos encontrados</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

@@ -307,6 +307,13 @@ Clipboard</source>
         <translation>Image du<byte value="xd"/>
 presse-papiers</translation>
     </message>
+    <message numerus="yes">
+        <source>Found %n files</source>
+        <translation>
+            <numerusform>%n fichier trouvé</numerusform>
+            <numerusform>%n fichiers trouvés</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Messages</name>

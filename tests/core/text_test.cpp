@@ -6,6 +6,7 @@
 
 #include "board_state.h"
 #include "fit.h"
+#include "game_doubles.h"
 #include "library.h"
 #include "messages.h"
 #include "progress.h"
@@ -28,6 +29,16 @@ std::string Marked(const char* context, const char* source, const char*, int n)
         for (std::size_t at = text.find("%n"); at != std::string::npos; at = text.find("%n", at))
             text.replace(at, 2, std::to_string(n));
     return text;
+}
+
+// The scan's outcome as the settings dialog shows it.
+std::string Scanned(std::vector<std::string> photos)
+{
+    PhotoLibrary library;
+    test::ScriptedRandom random;
+    test::FixedClock clock;
+    (void)library.TakeScan(std::move(photos), "/p", false, random, clock);
+    return library.FoundMsg;
 }
 
 class Translated : public ::testing::Test {
@@ -94,6 +105,8 @@ TEST_F(Translated, EveryTextOfTheRulesIsAskedForWholeWithItsCount)
         {"message", [] { return message::CannotOpen("/p/%1", "why"); }, "<Messages:Cannot open /p/%1>\r\n\r\nwhy"},
         {"one move", [] { return SolveSummary({1, 0, false, -1, 4, 4}, {}); }, "<Records:1 move>"},
         {"moves", [] { return SolveSummary({2, 0, false, 5, 4, 4}, {}); }, "<Records:2 moves> \xC2\xB7 <Records:par 5>"},
+        {"found", [] { return Scanned({"/p/a.jpg", "/p/b.jpg"}); }, "/p\r\n\r\n   <Library:Found 2 files>"},
+        {"none found", [] { return Scanned({}); }, "<Library:None Found>"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text(), c.expected) << c.what;
