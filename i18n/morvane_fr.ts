@@ -666,7 +666,7 @@ pour l&apos;aperçu</translation>
     </message>
     <message>
         <source>Select Directory</source>
-        <translation>Choisir un dossier</translation>
+        <translation>Parcourir…</translation>
     </message>
     <message>
         <source>Use to select a new directory for photos</source>
@@ -674,11 +674,11 @@ pour l&apos;aperçu</translation>
     </message>
     <message>
         <source>Search subdirictories for Photos.</source>
-        <translation>Chercher aussi dans les sous-dossiers.</translation>
+        <translation>Inclure les sous-dossiers.</translation>
     </message>
     <message>
         <source>Show Photos in Random Order</source>
-        <translation>Photos dans un ordre au hasard</translation>
+        <translation>Photos au hasard</translation>
     </message>
     <message>
         <source>Move Grouped Pieces Together</source>

@@ -123,7 +123,7 @@ void PhotoChooserEndToEnd::FindAndChoose(int factor)
     reader.setAutoTransform(true);
     const QImage dusk = reader.read().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_LT(Distance(Mean(chosen, shown), Mean(dusk, dusk.rect())), 30) << "the board shows Harbour at Dusk";
-    EXPECT_TRUE(player->WindowName(window).contains("Found 6 files"));
+    EXPECT_TRUE(player->WindowName(window).contains(Said("Library", "Found %n files", 6)));
 
     ASSERT_TRUE(Exit(*player));
 }

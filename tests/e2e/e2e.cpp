@@ -100,9 +100,9 @@ QString EndToEnd::FirstStart(Player& player)
     return MainWindow(player);
 }
 
-QString EndToEnd::MainWindow(Player& player)
+QString EndToEnd::MainWindow(Player& player, const QString& title)
 {
-    const QString window = player.WaitWindow(FoundTitle());
+    const QString window = player.WaitWindow(title);
     if (window.isEmpty())
         return {};
     player.FollowWindow(window);

@@ -46,8 +46,10 @@ protected:
     IniRec ReadIni() const;
     // Answers the "New Ini File" box of a first start and waits for the main window.
     QString FirstStart(Player& player);
-    // The main window of a start, once its first picture or board is on screen.
-    QString MainWindow(Player& player);
+    // The main window of a start, found by its title (the scan's outcome in
+    // the run's language, or another pattern), once its first picture or
+    // board is on screen.
+    QString MainWindow(Player& player, const QString& title = FoundTitle());
     // The centre of a cell of the board.
     static QPoint CellCentre(const QRect& board, int cols, int rows, int cell);
 

@@ -4,10 +4,12 @@
 // first in the program's PATH, notes what it was asked to open.
 
 #include "e2e.h"
+#include "translations.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 using namespace morvane;
@@ -25,7 +27,11 @@ TEST_F(EndToEnd, TheHelpLinkOpensTheHelpPageBesideTheProgram)
     opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     // The page in the player's language where the game has one, else the
-    // English page.
+    // English page. Each start sets its own language, which the harness,
+    // reading the windows' titles in the run's language, follows only in a
+    // run of no language of its own.
+    if (!WantedLanguages().isEmpty())
+        GTEST_SKIP() << "sets the language of each start itself: run it without LANGUAGE";
     const struct {
         const char* language;
         const char* page;
@@ -37,7 +43,15 @@ TEST_F(EndToEnd, TheHelpLinkOpensTheHelpPageBesideTheProgram)
         player->PrependPath(bin);
         player->SetEnv("MORVANE_OPENED", opened);
         player->SetEnv("LANGUAGE", QString::fromUtf8(c.language));
-        ASSERT_FALSE(FirstStart(*player).isEmpty()) << player->Output().toStdString();
+        // The first start writes the settings; the later ones find their
+        // window by the photo folder its title names, in any language.
+        if (c.language == cases[0].language) {
+            ASSERT_FALSE(FirstStart(*player).isEmpty()) << player->Output().toStdString();
+        } else {
+            player->Start();
+            ASSERT_FALSE(MainWindow(*player, QRegularExpression::escape(ExeDir())).isEmpty())
+                << player->Output().toStdString();
+        }
         const Layout L = player->Expected();
         const QPoint help = Centre(L.STHelp);
         player->Click(help.x(), help.y());

@@ -63,7 +63,7 @@ TEST_F(EndToEnd, TheSettingsDialogChangesOptionsAndThePhotoDirectory)
     player->Click(at.center().x(), at.bottom() - Design(70) / 2);
     ASSERT_TRUE(player->WindowGone(Said("morvane::TFSettings", "FSettings")));
     player->Shot("done");
-    EXPECT_TRUE(player->WindowName(window).contains("Found 2 files")) << player->WindowName(window).toStdString();
+    EXPECT_TRUE(player->WindowName(window).contains(Said("Library", "Found %n files", 2))) << player->WindowName(window).toStdString();
     EXPECT_TRUE(player->WindowName(window).contains(photos)) << player->WindowName(window).toStdString();
 
     ASSERT_TRUE(Exit(*player));
