@@ -12,6 +12,7 @@
 #include "keeping.h"
 #include "outside.h"
 #include "tform1.h"
+#include "translations.h"
 #include "data_paths.h"
 
 #include <QDir>
@@ -45,6 +46,9 @@ int main(int argc, char* argv[])
     // every window's caption.
     QApplication::setApplicationName("Morvane");
     MorvaneApplication app(argc, argv);
+    // The player's language, before the first text is made.
+    const QStringList languages = WantedLanguages();
+    InstallTranslations(app, languages);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     // A photo copied to the clipboard may be far larger than Qt's default
     // limit of 128 MB for a picture it reads; the game takes up to 1 GiB.
@@ -54,6 +58,8 @@ int main(int argc, char* argv[])
     const std::string program = ToNative(QCoreApplication::applicationFilePath());
     const std::string home = Environment("HOME").value_or(ToNative(QDir::homePath()));
     session->paths = MakePaths(program, DataDirFor(Environment("AppData"), Environment("XDG_DATA_HOME"), home));
+    for (const QString& language : languages)
+        session->paths.Languages.push_back(language.toStdString());
 
     // One game per data directory: a later start hands its photo or folder
     // to the running game and ends without writing anything.

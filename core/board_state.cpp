@@ -2,10 +2,16 @@
 #include "board_state.h"
 
 #include "progress.h"
+#include "text.h"
 
 #include <algorithm>
 
 namespace morvane {
+
+std::string MixText(bool mixed)
+{
+    return mixed ? text::Translate("Board", "Mixed") : text::Translate("Board", "Ordered");
+}
 
 BoardState::BoardState(int32_t cols, int32_t rows, std::span<const int16_t> order, bool lockOn)
     : cols_(cols), rows_(rows)

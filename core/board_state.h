@@ -27,9 +27,9 @@ struct CellPos {
     bool operator==(const CellPos&) const = default;
 };
 
-// Indexed by ShowMixed: the whole picture is "Ordered", the pieces as they
-// lie are "Mixed".
-inline const std::array<std::string, 2> MixText{"Ordered", "Mixed"};
+// The view's name by ShowMixed: the whole picture is "Ordered", the pieces
+// as they lie are "Mixed".
+std::string MixText(bool mixed);
 
 // One flag per cell, as the group of the selected cell is kept.
 using CellFlags = std::array<bool, MaxCells>;

@@ -44,6 +44,17 @@ std::string DataDirFor(const std::optional<std::string>& appData, const std::opt
     return home + "/.local/share/Morvane/";
 }
 
+std::string Paths::HelpPath() const
+{
+    for (const std::string& language : Languages) {
+        const std::string page = ExeDir + "/Help." + language + ".htm";
+        std::error_code ignored;
+        if (!language.empty() && language.find('/') == std::string::npos && fs::is_regular_file(page, ignored))
+            return page;
+    }
+    return ExeDir + "/Help.htm";
+}
+
 Paths MakePaths(const std::string& programPath, const std::string& dataDir)
 {
     Paths p;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace morvane {
 
@@ -32,7 +33,12 @@ struct Paths {
     std::string DataDir;     // per-user data directory, with its trailing separator
     std::string IniPath;     // DataDir + "Morvane.ini"
     std::string LastBmpPath; // DataDir + "Last.Bmp"
-    std::string HelpPath() const { return ExeDir + "/Help.htm"; }
+    // The languages the player reads other than English, most wanted first,
+    // as tags ("de-AT", "de"); empty where English comes first.
+    std::vector<std::string> Languages;
+    // The help page in the first of those languages it is written in
+    // (Help.de.htm), else the English one, Help.htm.
+    std::string HelpPath() const;
 };
 
 Paths MakePaths(const std::string& programPath, const std::string& dataDir);

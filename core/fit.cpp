@@ -3,6 +3,7 @@
 
 #include "board_state.h"
 #include "rounding.h"
+#include "text.h"
 
 #include <charconv>
 #include <cmath>
@@ -159,7 +160,7 @@ std::optional<Grid> NextGrid(int32_t picW, int32_t picH, Grid current, int32_t p
 
 std::string SizeText(int32_t pieceCount)
 {
-    return std::to_string(pieceCount) + " pieces";
+    return text::Translate("Fit", "%n pieces", nullptr, pieceCount);
 }
 
 std::string FormatFixed(double value, int width, int precision, char decimalPoint)
@@ -178,9 +179,10 @@ std::string FormatFixed(double value, int width, int precision, char decimalPoin
 std::string SizeText2(Grid grid, int32_t picW, int32_t picH, float aspect, char decimalPoint)
 {
     const double megapixels = static_cast<double>(static_cast<int64_t>(picW) * picH) / 1048576.0;
-    return std::to_string(grid.cols) + " X " + std::to_string(grid.rows) + "  " +
-           FormatFixed(megapixels, 5, 3, decimalPoint) + " MB R= " +
-           FormatFixed(static_cast<double>(aspect), 5, 2, decimalPoint);
+    // The columns, the rows, the picture's megapixels and its aspect ratio.
+    return text::Arg(text::Translate("Fit", "%1 X %2  %3 MB R= %4"),
+                     {std::to_string(grid.cols), std::to_string(grid.rows), FormatFixed(megapixels, 5, 3, decimalPoint),
+                      FormatFixed(static_cast<double>(aspect), 5, 2, decimalPoint)});
 }
 
 } // namespace morvane

@@ -144,7 +144,7 @@ void Game::SwitchMode()
     play_.ForgetHistory();
     ToggleGoodFrames();
     DrawBoard();
-    labels_->SetShufText(MixText[play_.ShowMixed() ? 1 : 0]);
+    labels_->SetShufText(MixText(play_.ShowMixed()));
     Tell(Change::Mode);
 }
 
@@ -358,7 +358,7 @@ void Game::ToggleView()
     if (play_.SetupMode())
         return;
     play_.ToggleView();
-    labels_->SetShufText(MixText[play_.ShowMixed() ? 1 : 0]);
+    labels_->SetShufText(MixText(play_.ShowMixed()));
     DrawBoard();
     Tell(Change::View);
 }

@@ -4,6 +4,7 @@
 #include "data_paths.h"
 #include "messages.h"
 #include "photos.h"
+#include "text.h"
 
 #include <utility>
 
@@ -20,10 +21,11 @@ Refusal PhotoLibrary::TakeScan(std::vector<std::string> found, const std::string
 {
     PhotoList = std::move(found);
     if (PhotoList.empty()) {
-        FoundMsg = "None Found";
+        FoundMsg = text::Translate("Library", "None Found");
         return message::NoPhotosFound(photoDir);
     }
-    FoundMsg = photoDir + "\r\n" + "\r\n" + "   Found " + std::to_string(PhotoList.size()) + " files";
+    const int32_t photos = Count();
+    FoundMsg = photoDir + "\r\n" + "\r\n" + "   " + text::Translate("Library", "Found %n files", nullptr, photos);
     PixNum = randomOn ? MixPhotos(random, clock) : 0;
     return std::nullopt;
 }
@@ -70,8 +72,13 @@ std::string PhotoTitle(const std::string& s, const std::string& photoDir)
 
 std::string PhotoCaption(int32_t pixNum, int32_t count, const std::string& path, const std::string& photoDir)
 {
-    return "Picture " + std::to_string(pixNum + 1) + "/" + std::to_string(count) + "\r\n\r\n" +
-           PhotoTitle(WithoutExtension(path), photoDir);
+    return text::Arg(text::Translate("Library", "Picture %1/%2"), {std::to_string(pixNum + 1), std::to_string(count)}) +
+           "\r\n\r\n" + PhotoTitle(WithoutExtension(path), photoDir);
+}
+
+std::string ClipboardCaption()
+{
+    return text::Translate("Library", "Picture from\r\nClipboard");
 }
 
 } // namespace morvane

@@ -50,6 +50,7 @@ std::string WithoutExtension(const std::string& path);
 // "Picture 5/12", an empty line, and the photo's title.
 std::string PhotoCaption(int32_t pixNum, int32_t count, const std::string& path, const std::string& photoDir);
 
-inline const std::string ClipboardCaption = "Picture from\r\nClipboard";
+// The caption of the picture taken from the clipboard.
+std::string ClipboardCaption();
 
 } // namespace morvane

@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "messages.h"
 
+#include "text.h"
+
 namespace morvane::message {
+
+using text::Translate;
 
 namespace {
 
-const char* const Break = "\r\n";
-const char* const Paragraph = "\r\n\r\n";
-const char* const NotSaving = "\r\n\r\nThis game will not save its settings, an unfinished puzzle or records.";
+const std::string Break = "\r\n";
+const std::string Paragraph = "\r\n\r\n";
+
+std::string NotSaving()
+{
+    return Paragraph + Translate("Messages", "This game will not save its settings, an unfinished puzzle or records.");
+}
 
 // A path in the boxes' own way: on a line of its own, in brackets.
 std::string Bracketed(const std::string& path)
@@ -24,23 +32,23 @@ std::string WithReason(std::string text, const std::string& reason)
 
 std::string NoPhotosFound(const std::string& photoDir)
 {
-    return "No JPEG Files in " + photoDir + Break + "Select a directory with JPEG image files." + Break + "D= " +
-           std::to_string(4096);
+    return text::Arg(Translate("Messages", "No JPEG Files in %1"), {photoDir}) + Break + Translate("Messages", "Select a directory with JPEG image files.") +
+           Break + "D= " + std::to_string(4096);
 }
 
 std::string PictureNumberWrong(int32_t pixNum)
 {
-    return "Picture Number wrong.  =" + std::to_string(pixNum);
+    return text::Arg(Translate("Messages", "Picture Number wrong.  =%1"), {std::to_string(pixNum)});
 }
 
 std::string FileErrorWith(const std::string& path, const std::string& reason)
 {
-    return WithReason("File Error with " + path, reason);
+    return WithReason(text::Arg(Translate("Messages", "File Error with %1"), {path}), reason);
 }
 
 std::string ClipboardFileError()
 {
-    return "File Error with ClipBoard";
+    return Translate("Messages", "File Error with ClipBoard");
 }
 
 std::string PhotoFileTooLarge(std::uint64_t size, std::uint64_t most)
@@ -48,141 +56,143 @@ std::string PhotoFileTooLarge(std::uint64_t size, std::uint64_t most)
     // In whole megabytes, rounded up, so that a file just over the limit
     // does not read as the limit itself.
     const auto megabytes = [](std::uint64_t bytes) { return std::to_string((bytes + (1u << 20) - 1) >> 20); };
-    return "The file holds " + megabytes(size) + " MB, more than the " + megabytes(most) +
-           " MB of the largest photo the game reads.";
+    return text::Arg(Translate("Messages", "The file holds %1 MB, more than the %2 MB of the largest photo the game reads."),
+                     {megabytes(size), megabytes(most)});
 }
 
 std::string OldFileNotLoaded()
 {
-    return "Old file not loaded";
+    return Translate("Messages", "Old file not loaded");
 }
 
 std::string NewIniFileCreated(const std::string& iniPath)
 {
-    return "New Initialization File Created" + Bracketed(iniPath);
+    return Translate("Messages", "New Initialization File Created") + Bracketed(iniPath);
 }
 
 std::string NewIniFileCaption()
 {
-    return "New Ini File";
+    return Translate("Messages", "New Ini File");
 }
 
 std::string CouldNotCreateIni(const std::string& iniPath, const std::string& reason)
 {
-    return WithReason("Could not create Intialization File" + Bracketed(iniPath), reason);
+    return WithReason(Translate("Messages", "Could not create Intialization File") + Bracketed(iniPath), reason);
 }
 
 std::string CouldNotSaveUnfinishedPuzzle(const std::string& bmpPath, const std::string& reason)
 {
-    return WithReason("Could not save the unfinished puzzle" + Bracketed(bmpPath), reason);
+    return WithReason(Translate("Messages", "Could not save the unfinished puzzle") + Bracketed(bmpPath), reason);
 }
 
 std::string RecordsSetAside(const std::string& aside)
 {
-    return "The records file could not be read and was set aside as" + Bracketed(aside) + Paragraph +
-           "New records start now.";
+    return Translate("Messages", "The records file could not be read and was set aside as") + Bracketed(aside) + Paragraph +
+           Translate("Messages", "New records start now.");
 }
 
 std::string RecordsCaption()
 {
-    return "Records";
+    return Translate("Messages", "Records");
 }
 
 std::string RecordsNotReadNorSetAside(const std::string& path, const std::string& reason)
 {
-    return WithReason("The records file could not be read, nor set aside" + Bracketed(path), reason);
+    return WithReason(Translate("Messages", "The records file could not be read, nor set aside") + Bracketed(path), reason);
 }
 
 std::string CouldNotSaveRecords(const std::string& path, const std::string& reason)
 {
-    return WithReason("Could not save the records" + Bracketed(path), reason);
+    return WithReason(Translate("Messages", "Could not save the records") + Bracketed(path), reason);
 }
 
 std::string CannotOpen(const std::string& path, const std::string& why)
 {
-    return "Cannot open " + path + Paragraph + why;
+    return text::Arg(Translate("Messages", "Cannot open %1"), {path}) + Paragraph + why;
 }
 
 std::string NoSuchFileOrFolder(const std::string& path)
 {
-    return CannotOpen(path, "There is no such file or folder.");
+    return CannotOpen(path, Translate("Messages", "There is no such file or folder."));
 }
 
 std::string FolderCannotBeRead(const std::string& path)
 {
-    return CannotOpen(path, "The folder cannot be read.");
+    return CannotOpen(path, Translate("Messages", "The folder cannot be read."));
 }
 
 std::string OnlyPhotoOrFolder(const std::string& path)
 {
-    return CannotOpen(path, "Only a JPEG photo (.jpg or .jpeg) or a folder can be opened.");
+    return CannotOpen(path, Translate("Messages", "Only a JPEG photo (.jpg or .jpeg) or a folder can be opened."));
 }
 
 std::string FolderTooLong(const std::string& path, std::size_t most)
 {
-    return CannotOpen(path, "The folder's path is longer than the " + std::to_string(most) +
-                                " bytes the settings can keep.");
+    return CannotOpen(path,
+                      text::Arg(Translate("Messages", "The folder's path is longer than the %1 bytes the settings can keep."),
+                                {std::to_string(most)}));
 }
 
 std::string PuzzleInPlayStays(const std::string& path)
 {
-    return CannotOpen(path, "A puzzle is being played, and it stays. To open the photo, "
-                            "click New Puzzle and open it again.");
+    return CannotOpen(path, Translate("Messages", "A puzzle is being played, and it stays. To open the photo, "
+                               "click New Puzzle and open it again."));
 }
 
 std::string LockHeldBy(const std::string& app, int64_t pid, const std::string& host, const std::string& lockPath)
 {
-    return "Another game (" + app + ", process " + std::to_string(pid) + " on " + host + ") holds " + lockPath + ".";
+    return text::Arg(Translate("Messages", "Another game (%1, process %2 on %3) holds %4."), {app, std::to_string(pid), host, lockPath});
 }
 
 std::string LockHeld(const std::string& lockPath)
 {
-    return "Another game holds " + lockPath + ".";
+    return text::Arg(Translate("Messages", "Another game holds %1."), {lockPath});
 }
 
 std::string CannotMakeLock(const std::string& lockPath, const std::string& reason)
 {
-    return "Cannot make the lock file " + lockPath + ": " + reason + ".";
+    return text::Arg(Translate("Messages", "Cannot make the lock file %1: %2."), {lockPath, reason});
 }
 
 std::string WritesNothing(const std::string& why)
 {
-    return why + NotSaving;
+    return why + NotSaving();
 }
 
 std::string PathTooLongToHand(const std::string& why, std::size_t bytes)
 {
-    return why + " A path of " + std::to_string(bytes) + " bytes is too long to hand to it." + NotSaving;
+    return why + " " + text::Arg(Translate("Messages", "A path of %1 bytes is too long to hand to it."), {std::to_string(bytes)}) +
+           NotSaving();
 }
 
 std::string HolderDidNotAnswer(const std::string& why)
 {
-    return why + " It did not answer." + NotSaving;
+    return why + " " + Translate("Messages", "It did not answer.") + NotSaving();
 }
 
 std::string HolderDoesNotListen(const std::string& why)
 {
-    return why + " It does not listen for other starts." + NotSaving;
+    return why + " " + Translate("Messages", "It does not listen for other starts.") + NotSaving();
 }
 
 std::string AnotherProgramListens(const std::string& socketPath)
 {
-    return "Another program listens on " + socketPath + ".";
+    return text::Arg(Translate("Messages", "Another program listens on %1."), {socketPath});
 }
 
 std::string CannotTakeOverSocket(const std::string& socketPath, const std::string& reason)
 {
-    return "Cannot take over " + socketPath + ": " + reason + ".";
+    return text::Arg(Translate("Messages", "Cannot take over %1: %2."), {socketPath, reason});
 }
 
 std::string CannotListen(const std::string& socketPath, const std::string& reason)
 {
-    return "Cannot listen on " + socketPath + ": " + reason + ".";
+    return text::Arg(Translate("Messages", "Cannot listen on %1: %2."), {socketPath, reason});
 }
 
 std::string UnknownError()
 {
-    return "An unknown error occurred.";
+    return Translate("Messages", "An unknown error occurred.");
 }
 
 } // namespace morvane::message

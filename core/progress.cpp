@@ -3,6 +3,7 @@
 
 #include "board_state.h"
 #include "rounding.h"
+#include "text.h"
 
 #include <array>
 #include <vector>
@@ -15,17 +16,18 @@ std::string ScoreText(int32_t moves, int32_t pieceCount)
     // A zero piece count cannot follow a fit; show 0 rather than a NaN.
     const int32_t percent = pieceCount == 0 ? 0 : RoundToInt(quotient);
     const int32_t rest = pieceCount - moves;
-    return std::to_string(moves) + " Moves\r\n" + std::to_string(percent) + " %  " + std::to_string(rest);
+    return text::Arg(text::Translate("Progress", "%n Moves\r\n%1 %  %2", nullptr, moves),
+                     {std::to_string(percent), std::to_string(rest)});
 }
 
 CountLabel PiecesLeftLabel(int32_t wrong)
 {
-    return {FontSize::Medium, colours::Blue, colours::SkyBlue, std::to_string(wrong) + " Left"};
+    return {FontSize::Medium, colours::Blue, colours::SkyBlue, text::Translate("Progress", "%n Left", nullptr, wrong)};
 }
 
 CountLabel SolvedLabel()
 {
-    return {FontSize::Large, colours::Red, colours::Yellow, "Solved!"};
+    return {FontSize::Large, colours::Red, colours::Yellow, text::Translate("Progress", "Solved!")};
 }
 
 std::optional<std::string> CheckOrderReport(std::span<const int16_t> order, int32_t pieceCount)
@@ -45,7 +47,7 @@ std::optional<std::string> CheckOrderReport(std::span<const int16_t> order, int3
     if (sound)
         return std::nullopt;
 
-    std::string text = "Pieces= " + std::to_string(pieceCount);
+    std::string text = text::Arg(text::Translate("Progress", "Pieces= %1"), {std::to_string(pieceCount)});
     int32_t k = 0;
     for (int32_t p = 0; p < listed; ++p) {
         const int16_t count = tally[static_cast<std::size_t>(p)];

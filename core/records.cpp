@@ -2,6 +2,7 @@
 #include "records.h"
 
 #include "board_state.h"
+#include "text.h"
 
 #include <charconv>
 #include <limits>
@@ -20,6 +21,8 @@ namespace morvane {
 // its line. A second-version file has no par and no path in its record
 // lines; a first-version file has only the old key after the time, and no
 // saved line.
+
+using text::Translate;
 
 namespace {
 
@@ -390,15 +393,19 @@ std::string PlayTimeText(int64_t ms)
 
 std::string SolveSummary(const SolveReport& report, const UpdateResult& update)
 {
-    std::string text = std::to_string(report.moves) + (report.moves == 1 ? " move" : " moves");
+    // English has a word of its own for one move: each form is a count's
+    // text of its own, so that every language takes its plural rules from
+    // either and the English needs no catalogue.
+    std::string text = report.moves == 1 ? Translate("Records", "%n move", nullptr, report.moves)
+                                         : Translate("Records", "%n moves", nullptr, report.moves);
     if (report.timeKnown)
         text += std::string(Dot) + PlayTimeText(report.playMs);
     if (report.par >= 0)
-        text += std::string(Dot) + "par " + std::to_string(report.par);
+        text += std::string(Dot) + text::Arg(Translate("Records", "par %1"), {std::to_string(report.par)});
     if (update.previousMoves)
-        text += std::string(Dot) + "best " + std::to_string(*update.previousMoves);
+        text += std::string(Dot) + text::Arg(Translate("Records", "best %1"), {std::to_string(*update.previousMoves)});
     if (update.newBest)
-        text += std::string(Dot) + "new best!";
+        text += std::string(Dot) + Translate("Records", "new best!");
     return text;
 }
 

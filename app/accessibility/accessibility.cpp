@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -160,7 +161,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
-            return QStringLiteral("Puzzle board");
+            return QCoreApplication::translate("Accessibility", "Puzzle board");
         return QAccessibleWidget::text(t);
     }
     // The table is there in setup too, with no cells: a screen reader keeps
@@ -197,8 +198,14 @@ public:
     // QAccessibleTableInterface
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
-    QString columnDescription(int column) const override { return QStringLiteral("Column %1").arg(column + 1); }
-    QString rowDescription(int row) const override { return QStringLiteral("Row %1").arg(row + 1); }
+    QString columnDescription(int column) const override
+    {
+        return QCoreApplication::translate("Accessibility", "Column %1").arg(column + 1);
+    }
+    QString rowDescription(int row) const override
+    {
+        return QCoreApplication::translate("Accessibility", "Row %1").arg(row + 1);
+    }
     int columnCount() const override { return Playing() ? game().board().Cols() : 0; }
     int rowCount() const override { return Playing() ? game().board().Rows() : 0; }
     QAccessibleInterface* cellAt(int row, int column) const override;
@@ -479,15 +486,14 @@ QString CellName(const Game& game, int cell)
     // Pieces are numbered from 1 by their home cell in reading order, as
     // rows and columns are counted from 1.
     const int piece = board.Order()[static_cast<std::size_t>(cell)];
-    QString name = QStringLiteral("Row %1, column %2: piece %3, %4")
-                       .arg(at.row + 1)
-                       .arg(at.col + 1)
-                       .arg(piece + 1)
-                       .arg(piece == cell ? QStringLiteral("in place") : QStringLiteral("out of place"));
+    QString name = QCoreApplication::translate("Accessibility", "Row %1, column %2: piece %3, %4")
+                       .arg(QString::number(at.row + 1), QString::number(at.col + 1), QString::number(piece + 1),
+                            piece == cell ? QCoreApplication::translate("Accessibility", "in place")
+                                          : QCoreApplication::translate("Accessibility", "out of place"));
     if (board.Locked()[static_cast<std::size_t>(cell)])
-        name += QStringLiteral(", locked");
+        name += QCoreApplication::translate("Accessibility", ", locked");
     if (game.InMove(cell))
-        name += QStringLiteral(", selected");
+        name += QCoreApplication::translate("Accessibility", ", selected");
     return name;
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -32,9 +33,11 @@ namespace {
 // Around a thumbnail's box in its item, and between its lines of text.
 constexpr int Pad = 6;
 
+// English has a word of its own for one photo: each form is a count's text
+// of its own, so that every language takes its plural rules from either.
 QString Photos(int n)
 {
-    return n == 1 ? QObject::tr("1 photo") : QObject::tr("%1 photos").arg(n);
+    return n == 1 ? PhotoChooser::tr("%Ln photo", nullptr, n) : PhotoChooser::tr("%Ln photos", nullptr, n);
 }
 
 quint64 Ticket(quint32 generation, int32_t index)
@@ -114,7 +117,8 @@ public:
             return c.index;
         case Qt::AccessibleTextRole: {
             const QString name = FromNative(c.folder.empty() ? c.name : c.folder + "/" + c.name);
-            return QStringLiteral("%1, picture %2 of %3").arg(name).arg(c.index + 1).arg(choices_.Count());
+            return PhotoChooser::tr("%1, picture %2 of %3")
+                .arg(name, QLocale().toString(c.index + 1), QLocale().toString(choices_.Count()));
         }
         case Qt::DecorationRole:
         case ThumbnailRole: {
@@ -347,7 +351,7 @@ void PhotoChooser::Search(const QString& text)
         list_->scrollTo(model_->index(row));
     }
     const int all = model_->Choices().Count();
-    count_->setText(text.isEmpty() ? Photos(all) : tr("%1 of %2").arg(rows).arg(Photos(all)));
+    count_->setText(text.isEmpty() ? Photos(all) : tr("%1 of %2").arg(QLocale().toString(rows), Photos(all)));
 }
 
 std::pair<int, int> PhotoChooser::RowsInView() const

@@ -78,7 +78,7 @@ void PutU32(uint8_t* p, uint32_t v)
 
 std::string Size(int64_t width, int64_t height)
 {
-    return std::to_string(width) + " x " + std::to_string(height) + " pixels";
+    return FileError::tr("%1 x %2 pixels").arg(width).arg(height).toStdString();
 }
 
 // Reads up to size bytes at offset; fewer only at the end of the file.
@@ -124,8 +124,8 @@ BmpHeader ParseHeader(std::span<const uint8_t> head, const std::string& path)
 {
     const std::size_t available = head.size();
     if (head.size() < 2 || head[0] != 'B' || head[1] != 'M')
-        throw FileError::Refused(path, "is not a BMP picture");
-    const FileError endsInHeader = FileError::Damaged(path, "the file ends inside its header");
+        throw FileError::Refused(path, FileError::tr("is not a BMP picture").toStdString());
+    const FileError endsInHeader = FileError::Damaged(path, FileError::tr("the file ends inside its header").toStdString());
     if (available < FileHeaderSize + 4)
         throw endsInHeader;
 
@@ -134,8 +134,8 @@ BmpHeader ParseHeader(std::span<const uint8_t> head, const std::string& path)
     h.dataOffset = U32(p + 10);
     h.infoSize = U32(p + 14);
     if (!KnownInfoSize(h.infoSize))
-        throw FileError(path, "is not a BMP picture the game can read",
-                        "its header has an unknown size (" + std::to_string(h.infoSize) + " bytes)");
+        throw FileError(path, FileError::tr("is not a BMP picture the game can read").toStdString(),
+                        FileError::tr("its header has an unknown size (%1 bytes)").arg(h.infoSize).toStdString());
     h.headersEnd = FileHeaderSize + h.infoSize;
     if (available < h.headersEnd)
         throw endsInHeader;
@@ -181,32 +181,37 @@ bool ReadsDirectly(const BmpHeader& h)
 void CheckHeader(const BmpHeader& h, uint64_t fileSize, const BmpLimits& limits, const std::string& path)
 {
     if (h.planes != 1)
-        throw FileError::Damaged(path, "it declares " + std::to_string(h.planes) +
-                                           " colour planes where a BMP picture has 1");
+        throw FileError::Damaged(
+            path, FileError::tr("it declares %1 colour planes where a BMP picture has 1").arg(h.planes).toStdString());
     if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN)
-        throw FileError::Damaged(path, "it declares a size of " + Size(h.width, h.height));
+        throw FileError::Damaged(
+            path, FileError::tr("it declares a size of %1").arg(QString::fromStdString(Size(h.width, h.height))).toStdString());
     const int64_t rows = h.height < 0 ? -h.height : h.height;
     const int64_t maxPixels = std::min<int64_t>(limits.maxPixels, INT32_MAX);
     if (h.width * rows > maxPixels)
-        throw FileError(path, "is too large",
-                        Size(h.width, rows) + ", more than the " + std::to_string(maxPixels) +
-                            " pixels the game reads");
+        throw FileError(path, FileError::tr("is too large").toStdString(),
+                        FileError::tr("%1, more than the %2 pixels the game reads")
+                            .arg(QString::fromStdString(Size(h.width, rows)))
+                            .arg(maxPixels)
+                            .toStdString());
 
     const uint32_t bits = h.bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        throw FileError::Refused(path, "has an unsupported colour depth (" + std::to_string(bits) + " bits per pixel)");
+        throw FileError::Refused(
+            path, FileError::tr("has an unsupported colour depth (%1 bits per pixel)").arg(bits).toStdString());
     const uint32_t c = h.compression;
     if (c != BiRgb && c != BiRle8 && c != BiRle4 && c != BiBitfields && c != BiAlphaBitfields)
-        throw FileError::Refused(path, "uses a compression the game cannot read (type " + std::to_string(c) + ")");
+        throw FileError::Refused(
+            path, FileError::tr("uses a compression the game cannot read (type %1)").arg(c).toStdString());
     if ((c == BiRle8 && bits != 8) || (c == BiRle4 && bits != 4) ||
         ((c == BiBitfields || c == BiAlphaBitfields) && bits != 16 && bits != 32))
-        throw FileError::Damaged(path, "its compression (type " + std::to_string(c) + ") does not go with " +
-                                           std::to_string(bits) + " bits per pixel");
+        throw FileError::Damaged(
+            path, FileError::tr("its compression (type %1) does not go with %2 bits per pixel").arg(c).arg(bits).toStdString());
 
     if (h.dataOffset < h.headersEnd)
-        throw FileError::Damaged(path, "its pixel data starts inside its header");
+        throw FileError::Damaged(path, FileError::tr("its pixel data starts inside its header").toStdString());
     if (h.dataOffset >= fileSize)
-        throw FileError::Damaged(path, "its pixel data starts past the end of the file");
+        throw FileError::Damaged(path, FileError::tr("its pixel data starts past the end of the file").toStdString());
     if (c == BiRgb || c == BiBitfields || c == BiAlphaBitfields) {
         // The last row's padding may be missing; its pixels may not. Qt's
         // reader reads whole rows and leaves a row it cannot finish as the
@@ -214,7 +219,7 @@ void CheckHeader(const BmpHeader& h, uint64_t fileSize, const BmpLimits& limits,
         const int64_t stride = (h.width * bits + 31) / 32 * 4;
         const int64_t lastRow = ReadsDirectly(h) ? (h.width * bits + 7) / 8 : stride;
         if (static_cast<uint64_t>(h.dataOffset) + static_cast<uint64_t>((rows - 1) * stride + lastRow) > fileSize)
-            throw FileError::Damaged(path, "the file ends before its pixels do");
+            throw FileError::Damaged(path, FileError::tr("the file ends before its pixels do").toStdString());
     }
 }
 
@@ -295,7 +300,7 @@ QImage ReadRows(int fd, const BmpHeader& h, const std::string& path)
     const bool packed = h.bitCount == 24;
     QImage image(width, rows, packed ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     if (image.isNull())
-        throw FileError::CannotRead(path, "there is not enough memory for " + Size(width, rows));
+        throw FileError::CannotRead(path, FileError::tr("there is not enough memory for %1").arg(QString::fromStdString(Size(width, rows))).toStdString());
     PreferHugePages(image);
 
     const int64_t stride = (h.width * h.bitCount + 31) / 32 * 4;
@@ -307,7 +312,7 @@ QImage ReadRows(int fd, const BmpHeader& h, const std::string& path)
         // The last row's padding may be missing.
         const std::size_t wanted = static_cast<std::size_t>((count - 1) * stride) + rowBytes;
         if (ReadAt(fd, band.data(), wanted, h.dataOffset + static_cast<uint64_t>(first * stride), path) < wanted)
-            throw FileError::Damaged(path, "the file ends before its pixels do");
+            throw FileError::Damaged(path, FileError::tr("the file ends before its pixels do").toStdString());
         for (int i = 0; i < count; ++i) {
             const uint8_t* row = band.data() + i * stride;
             uchar* line = image.scanLine(topDown ? first + i : rows - 1 - first - i);
@@ -327,7 +332,7 @@ QImage Cleared(int64_t width, int64_t height, QImage::Format format, const std::
 {
     QImage image(static_cast<int>(width), static_cast<int>(height), format);
     if (image.isNull())
-        throw FileError::CannotRead(path, "there is not enough memory for " + Size(width, height));
+        throw FileError::CannotRead(path, FileError::tr("there is not enough memory for %1").arg(QString::fromStdString(Size(width, height))).toStdString());
     image.fill(0);
     return image;
 }
@@ -365,16 +370,16 @@ QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& path)
         if (raise)
             QImageReader::setAllocationLimit(oldLimit);
         if (!ok)
-            throw FileError::Refused(path, "is damaged (" + reader.errorString().toStdString() + ")");
+            throw FileError::Refused(path, FileError::tr("is damaged (%1)").arg(reader.errorString()).toStdString());
         if (image.constBits() == cleared)
             break;
         if (attempt == 1 || image.size() != QSize(static_cast<int>(h.width), static_cast<int>(rows)))
-            throw FileError::CannotRead(path, "Qt decodes it to an unexpected picture");
+            throw FileError::CannotRead(path, FileError::tr("Qt decodes it to an unexpected picture").toStdString());
         image = Cleared(h.width, rows, image.format(), path);
     }
     image = image.convertToFormat(QImage::Format_RGB32);
     if (image.isNull())
-        throw FileError::CannotRead(path, "there is not enough memory for " + Size(h.width, rows));
+        throw FileError::CannotRead(path, FileError::tr("there is not enough memory for %1").arg(QString::fromStdString(Size(h.width, rows))).toStdString());
     return image;
 }
 
@@ -391,10 +396,10 @@ QImage LoadBmp(const std::string& path, const BmpLimits& limits)
     if (::fstat(fd.get(), &st) != 0)
         throw FileError::CannotRead(path, std::strerror(errno));
     if (!S_ISREG(st.st_mode))
-        throw FileError::Refused(path, "is not a file");
+        throw FileError::Refused(path, FileError::tr("is not a file").toStdString());
     const auto fileSize = static_cast<uint64_t>(st.st_size);
     if (fileSize == 0)
-        throw FileError::Refused(path, "is empty");
+        throw FileError::Refused(path, FileError::tr("is empty").toStdString());
 
     // The largest header with its colour masks.
     std::array<uint8_t, FileHeaderSize + 124 + 16> head{};
@@ -410,9 +415,9 @@ BmpSaver::BmpSaver(const std::string& path, QSize size)
       stride_((int64_t(size.width()) * 3 + 3) / 4 * 4)
 {
     if (size.isEmpty())
-        throw FileError::NotSaved(path_, "the picture is empty");
+        throw FileError::NotSaved(path_, FileError::tr("the picture is empty").toStdString());
     if (stride_ * size.height() + DataOffset > UINT32_MAX)
-        throw FileError::NotSaved(path_, Size(size.width(), size.height()) + " are too many for a BMP file");
+        throw FileError::NotSaved(path_, FileError::tr("%1 are too many for a BMP file").arg(QString::fromStdString(Size(size.width(), size.height()))).toStdString());
     file_ = std::make_unique<FileSaver>(path);
 }
 
@@ -421,10 +426,10 @@ BmpSaver::~BmpSaver() = default;
 void BmpSaver::Put(const QImage& part, QPoint at)
 {
     if (part.isNull() || !QRect(QPoint(0, 0), size_).contains(QRect(at, part.size())))
-        throw FileError::NotSaved(path_, "a part lies outside the picture");
+        throw FileError::NotSaved(path_, FileError::tr("a part lies outside the picture").toStdString());
     const QImage rgb = part.format() == QImage::Format_RGB32 ? part : part.convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull())
-        throw FileError::NotSaved(path_, "there is not enough memory");
+        throw FileError::NotSaved(path_, FileError::tr("there is not enough memory").toStdString());
     if (pixelsPut_ == 0)
         dotsPerMeter_ = QSize(rgb.dotsPerMeterX(), rgb.dotsPerMeterY());
 
@@ -461,7 +466,7 @@ void BmpSaver::Finish()
 {
     // The parts do not overlap, so as many pixels as the picture has cover it.
     if (pixelsPut_ != int64_t(size_.width()) * size_.height())
-        throw FileError::NotSaved(path_, "the picture was not written whole");
+        throw FileError::NotSaved(path_, FileError::tr("the picture was not written whole").toStdString());
     const int64_t imageBytes = stride_ * size_.height();
     std::array<uint8_t, DataOffset> header{};
     uint8_t* p = header.data();
@@ -490,7 +495,7 @@ void BmpSaver::Commit()
 void SaveBmp(const QImage& picture, const std::string& path)
 {
     if (picture.isNull())
-        throw FileError::NotSaved(path, "the picture is empty");
+        throw FileError::NotSaved(path, FileError::tr("the picture is empty").toStdString());
     BmpSaver saver(path, picture.size());
     saver.Put(picture, QPoint(0, 0));
     saver.Finish();

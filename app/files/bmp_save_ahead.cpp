@@ -37,7 +37,7 @@ std::exception_ptr AsFileError(const std::string& path)
     } catch (const std::exception& e) {
         return std::make_exception_ptr(FileError::NotSaved(path, e.what()));
     } catch (...) {
-        return std::make_exception_ptr(FileError::NotSaved(path, "the picture could not be written"));
+        return std::make_exception_ptr(FileError::NotSaved(path, FileError::tr("the picture could not be written").toStdString()));
     }
 }
 

@@ -21,27 +21,27 @@ FileError::FileError(const std::string& path, std::string_view befell, std::stri
 
 FileError FileError::CannotRead(const std::string& path, std::string_view reason)
 {
-    return {path, "cannot be read", reason};
+    return {path, tr("cannot be read").toStdString(), reason};
 }
 
 FileError FileError::CannotOpen(const std::string& path, std::string_view reason)
 {
-    return {path, "cannot be opened", reason};
+    return {path, tr("cannot be opened").toStdString(), reason};
 }
 
 FileError FileError::NotSaved(const std::string& path, std::string_view reason)
 {
-    return {path, "could not be saved", reason};
+    return {path, tr("could not be saved").toStdString(), reason};
 }
 
 FileError FileError::NotSetAside(const std::string& path, std::string_view reason)
 {
-    return {path, "could not be set aside", reason};
+    return {path, tr("could not be set aside").toStdString(), reason};
 }
 
 FileError FileError::Damaged(const std::string& path, std::string_view reason)
 {
-    return {path, "is damaged", reason};
+    return {path, tr("is damaged").toStdString(), reason};
 }
 
 FileTooLarge::FileTooLarge(const std::string& path, std::uint64_t size, std::uint64_t most)

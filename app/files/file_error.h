@@ -9,6 +9,8 @@
 // The file's path and the reason are kept apart as well, for a message of
 // another form.
 
+#include <QCoreApplication>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +21,10 @@
 namespace morvane {
 
 class FileError : public std::runtime_error {
+    // The words of the message are the player's language's (FileError::tr):
+    // the reasons given here, not the system's or a library's own.
+    Q_DECLARE_TR_FUNCTIONS(FileError)
+
 public:
     // "<name> <what befell the file>: <reason>", the file named by the last
     // part of its path; "<name> <reason>" when nothing befell it but the

@@ -49,7 +49,7 @@ FileSaver::FileSaver(const std::string& path) : path_(path)
     // Qt names files by UTF-8 text: other bytes would come back as another name.
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));
     if (QFile::encodeName(name).toStdString() != path)
-        Fail("its path is not UTF-8 text, which Qt cannot write to");
+        Fail(FileError::tr("its path is not UTF-8 text, which Qt cannot write to").toStdString());
     file_ = std::make_unique<QSaveFile>(name);
     // Unbuffered, so that every write reaches the system and a failure comes
     // back with the system's own reason.
@@ -86,7 +86,7 @@ void FileSaver::WriteAt(uint64_t offset, std::span<const uint8_t> bytes)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            Fail(written < 0 ? std::strerror(errno) : "nothing more could be written");
+            Fail(written < 0 ? std::string(std::strerror(errno)) : FileError::tr("nothing more could be written").toStdString());
         bytes = bytes.subspan(static_cast<std::size_t>(written));
         offset += static_cast<uint64_t>(written);
     }
@@ -205,7 +205,7 @@ std::string NoFileReason(const std::string& path)
 
 std::string NoFileReason(mode_t mode)
 {
-    return S_ISDIR(mode) ? std::strerror(EISDIR) : "Not a regular file";
+    return S_ISDIR(mode) ? std::strerror(EISDIR) : FileError::tr("Not a regular file").toStdString();
 }
 
 bool ExistsAsFile(const std::string& path)

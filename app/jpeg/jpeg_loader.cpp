@@ -156,15 +156,17 @@ void CmykToRgb(uchar* row, int width, bool inverted)
 
 [[noreturn]] void ThrowTooLarge(const Decoder& d, JDIMENSION width, JDIMENSION height, int64_t limit)
 {
-    throw FileError::CannotRead(d.path, "The picture is too large: " + std::to_string(width) + " x " +
-                                            std::to_string(height) + " pixels (at most " + std::to_string(limit) +
-                                            " pixels)");
+    throw FileError::CannotRead(d.path, FileError::tr("The picture is too large: %1 x %2 pixels (at most %3 pixels)")
+                                            .arg(width)
+                                            .arg(height)
+                                            .arg(limit)
+                                            .toStdString());
 }
 
 [[noreturn]] void ThrowNoMemory(const Decoder& d, JDIMENSION width, JDIMENSION height)
 {
-    throw FileError::CannotRead(d.path, "Not enough memory for a picture of " + std::to_string(width) + " x " +
-                                            std::to_string(height) + " pixels");
+    throw FileError::CannotRead(
+        d.path, FileError::tr("Not enough memory for a picture of %1 x %2 pixels").arg(width).arg(height).toStdString());
 }
 
 // Orientations 1 to 4 keep the rows as rows: each is decoded straight into

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
 #include <QPixmap>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
@@ -110,14 +111,14 @@ void RecordsView::ShowRecords(const Records& records, FileState state)
             thumbnail,
             Cell(name, name),
             // Columns across, then rows, as the size selector says it.
-            Cell(QStringLiteral("%1 \u00d7 %2").arg(entry.key.cols).arg(entry.key.rows),
+            Cell(tr("%1 \u00d7 %2").arg(entry.key.cols).arg(entry.key.rows),
                  cells * 1000 + entry.key.cols),
-            Cell(QString::number(best.moves), best.moves),
+            Cell(QLocale().toString(best.moves), best.moves),
             // No time known sorts after every time.
             Cell(best.ms ? QString::fromStdString(PlayTimeText(*best.ms)) : QStringLiteral("\u2013"),
                  best.ms ? QVariant::fromValue<qlonglong>(*best.ms)
                          : QVariant::fromValue<qlonglong>(std::numeric_limits<qlonglong>::max())),
-            Cell(best.par >= 0 ? QString::number(best.par) : QStringLiteral("\u2013"),
+            Cell(best.par >= 0 ? QLocale().toString(best.par) : QStringLiteral("\u2013"),
                  best.par >= 0 ? best.par : std::numeric_limits<int>::max()),
         };
         if (!best.ms)

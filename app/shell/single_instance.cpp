@@ -3,6 +3,7 @@
 
 #include "messages.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -184,7 +185,7 @@ Refusal DataDirLock::TryLock()
     else if (::access(dataDir_.c_str(), W_OK) != 0)
         reason = std::generic_category().message(errno);
     else
-        reason = "the file system refused it";
+        reason = QCoreApplication::translate("SingleInstance", "the file system refused it").toStdString();
     return message::CannotMakeLock(path_, reason);
 }
 

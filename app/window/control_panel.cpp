@@ -162,7 +162,7 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     STHelp = new ClickLabel(form);
     STHelp->setFont(PointFont("Arial", 0, false));
     STHelp->setAlignment(Qt::AlignCenter);
-    STHelp->setText("Click For Help Page");
+    STHelp->setText(tr("Click For Help Page"));
     STHelp->setCursor(Qt::PointingHandCursor);
     SetTextColour(STHelp, QColor(0x80, 0x00, 0x00));
 
@@ -198,12 +198,12 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     BClip = new ClickLabel(PPSel);
     BClip->setFont(PointFont("Arial Narrow", 0, false));
     BClip->setAlignment(Qt::AlignCenter);
-    BClip->setText("Use Clipboard");
+    BClip->setText(tr("Use Clipboard"));
     BClip->setFixedHeight(Design(58));
     BClip->setCursor(Qt::PointingHandCursor);
 
     LPuzSiz = NewLabel(PSSel, "Arial Narrow", 0, true);
-    LPuzSiz->setText(" Puzzle Size Selector");
+    LPuzSiz->setText(QLatin1Char(' ') + tr("Puzzle Size Selector"));
     SetTextColour(LPuzSiz, QColor(0x00, 0x80, 0x00));
     SDownS = arrow(PSSel, ShapeControl::Kind::TriangleLeft, 1);
     SUpS = arrow(PSSel, ShapeControl::Kind::TriangleRight, 2);
@@ -228,11 +228,11 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     LPrev->setAlignment(Qt::AlignCenter);
     LPrev->setWordWrap(true);
     LPrev->setGeometry(Design(72), Design(140), Design(434), Design(57));
-    LPrev->setText("Click Here For Preview");
+    LPrev->setText(tr("Click Here For Preview"));
     LPrev->setCursor(Qt::PointingHandCursor);
     SetTextColour(LPrev, ToColor(palette::Navy));
 
-    BExit = new QPushButton("Exit", form);
+    BExit = new QPushButton(tr("Exit"), form);
     BExit->setFont(PointFont("Arial", 0, true));
     SetBackground(BExit, ToColor(palette::Yellow));
     SetTextColour(BExit, ToColor(palette::Red));
@@ -248,7 +248,7 @@ ControlPanel::ControlPanel(QWidget* form) : form_(form)
     BShowGood->setFont(PointFont("Arial Narrow", 10, false));
     BShowGood->setIcon(QIcon(":/icons/good_ornament.svg"));
     BShowGood->setFlat(true);
-    BShowGood->setToolTip("Highlight the pieces that are in place");
+    BShowGood->setToolTip(tr("Highlight the pieces that are in place"));
 
     LScore = NewLabel(form, "Arial", 18, true);
     SetTextColour(LScore, ToColor(palette::Fuchsia));
@@ -456,7 +456,7 @@ void ControlPanel::ShowMode(bool setup, bool clipEnabled)
         ShowCtrls({SUpS, SDownS, SUp, SDown, BClip}, {LShuf});
         BClip->setEnabled(clipEnabled);
         IPreview->show();
-        BSelect->setText("Select");
+        BSelect->setText(tr("Select"));
         FitCaption(BSelect, values_.FontLg);
         IPuzzle->hide();
         ISmall->hide();
@@ -466,7 +466,7 @@ void ControlPanel::ShowMode(bool setup, bool clipEnabled)
         GoodBorder->hide();
         ShowCtrls({LShuf}, {SUpS, SDownS, SUp, SDown, BClip});
         IPreview->hide();
-        BSelect->setText("New Puzzle");
+        BSelect->setText(tr("New Puzzle"));
         FitCaption(BSelect, values_.FontLg);
         IPuzzle->show();
         LPrev->show();
@@ -539,26 +539,26 @@ void DescribeWindow(ControlPanel& panel, Game& game)
     // The mode, clipboard, help and preview labels are named by their captions.
     for (ClickLabel* label : {panel.BSelect, panel.BClip, panel.STHelp, panel.LPrev})
         DescribeControl(label, {Role::Button, {}, {}, PressOf(label)});
-    DescribeControl(panel.SDown, {Role::Button, QStringLiteral("Previous photo"), {}, PressOf(panel.SDown)});
-    DescribeControl(panel.SUp, {Role::Button, QStringLiteral("Next photo"), {}, PressOf(panel.SUp)});
-    DescribeControl(panel.SDownS, {Role::Button, QStringLiteral("Fewer pieces"), {}, PressOf(panel.SDownS)});
-    DescribeControl(panel.SUpS, {Role::Button, QStringLiteral("More pieces"), {}, PressOf(panel.SUpS)});
-    DescribeControl(panel.SBSettings, {Role::Button, QStringLiteral("Settings"), {}, PressOf(panel.SBSettings)});
+    DescribeControl(panel.SDown, {Role::Button, ControlPanel::tr("Previous photo"), {}, PressOf(panel.SDown)});
+    DescribeControl(panel.SUp, {Role::Button, ControlPanel::tr("Next photo"), {}, PressOf(panel.SUp)});
+    DescribeControl(panel.SDownS, {Role::Button, ControlPanel::tr("Fewer pieces"), {}, PressOf(panel.SDownS)});
+    DescribeControl(panel.SUpS, {Role::Button, ControlPanel::tr("More pieces"), {}, PressOf(panel.SUpS)});
+    DescribeControl(panel.SBSettings, {Role::Button, ControlPanel::tr("Settings"), {}, PressOf(panel.SBSettings)});
     // Each toggle is two icons, one shown at a time; both say the same.
     const auto soundOn = [&game] { return game.options().soundOn; };
-    DescribeControl(panel.ISndOn, {Role::CheckBox, QStringLiteral("Sound"), soundOn, PressOf(panel.ISndOn)});
-    DescribeControl(panel.ISndOff, {Role::CheckBox, QStringLiteral("Sound"), soundOn, PressOf(panel.ISndOff)});
+    DescribeControl(panel.ISndOn, {Role::CheckBox, ControlPanel::tr("Sound"), soundOn, PressOf(panel.ISndOn)});
+    DescribeControl(panel.ISndOff, {Role::CheckBox, ControlPanel::tr("Sound"), soundOn, PressOf(panel.ISndOff)});
     const auto numsOn = [&game] { return game.options().numsOn; };
-    DescribeControl(panel.INum, {Role::CheckBox, QStringLiteral("Piece numbers"), numsOn, PressOf(panel.INum)});
-    DescribeControl(panel.INOff, {Role::CheckBox, QStringLiteral("Piece numbers"), numsOn, PressOf(panel.INOff)});
+    DescribeControl(panel.INum, {Role::CheckBox, ControlPanel::tr("Piece numbers"), numsOn, PressOf(panel.INum)});
+    DescribeControl(panel.INOff, {Role::CheckBox, ControlPanel::tr("Piece numbers"), numsOn, PressOf(panel.INOff)});
     const auto goodOn = [&game] { return game.options().goodOn; };
-    DescribeControl(panel.BShowGood, {Role::CheckBox, QStringLiteral("Good frames"), goodOn, {}});
+    DescribeControl(panel.BShowGood, {Role::CheckBox, ControlPanel::tr("Good frames"), goodOn, {}});
     DescribeControl(panel.BExit, {Role::Button, {}, {}, {}});
-    DescribeControl(panel.ISmall, {Role::Button, QStringLiteral("Small preview"), {}, PressOf(panel.ISmall)});
-    DescribeControl(panel.IPreview, {Role::Graphic, QStringLiteral("Photo"), {}, {}});
+    DescribeControl(panel.ISmall, {Role::Button, ControlPanel::tr("Small preview"), {}, PressOf(panel.ISmall)});
+    DescribeControl(panel.IPreview, {Role::Graphic, ControlPanel::tr("Photo"), {}, {}});
     // The panels that hold the selectors are read as their groups.
-    panel.PPSel->setAccessibleName(QStringLiteral("Photo selector"));
-    panel.PSSel->setAccessibleName(QStringLiteral("Puzzle size selector"));
+    panel.PPSel->setAccessibleName(ControlPanel::tr("Photo selector"));
+    panel.PSSel->setAccessibleName(ControlPanel::tr("Puzzle size selector"));
     DescribeBoard(panel.IPuzzle, game);
 }
 

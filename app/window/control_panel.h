@@ -10,6 +10,8 @@
 #include "view.h"
 #include "widgets.h"
 
+#include <QCoreApplication>
+
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ namespace morvane {
 class Game;
 
 class ControlPanel final : public StatusLabels {
+    Q_DECLARE_TR_FUNCTIONS(ControlPanel)
+
 public:
     // Builds the controls on the main window, in the design's stacking order.
     explicit ControlPanel(QWidget* form);

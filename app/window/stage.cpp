@@ -55,7 +55,7 @@ void BoardStage::ShowPix()
         return;
     }
     session_.game.RequestDeal(true);
-    panel_.LPixNum->setText(Caption(pic.FromClip ? ClipboardCaption
+    panel_.LPixNum->setText(Caption(pic.FromClip ? ClipboardCaption()
                                                  : PhotoCaption(lib.PixNum, lib.Count(), lib.PhotoList[lib.PixNum],
                                                                 session_.game.options().photoDir)));
     AdjPixSiz();

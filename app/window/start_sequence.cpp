@@ -43,7 +43,7 @@ StartSequence::~StartSequence()
 void StartSequence::Create()
 {
     Game& game = session_.game;
-    panel_.LShuf->setText("Setup");
+    panel_.LShuf->setText(tr("Setup"));
     panel_.LCount->setText(QString());
     outlet_.Show(keeping_.Prepare());
     window_.move(0, 0);
@@ -134,7 +134,7 @@ void StartSequence::Activate()
     qApp->installEventFilter(this);
     SetBusy(true);
     panel_.MDebug->hide();
-    panel_.ShowPreviewCaption("Click Here\r\nFor Preview");
+    panel_.ShowPreviewCaption(ToNative(tr("Click Here\r\nFor Preview")));
     ChooseFirstPicture();
     if (startPhoto_) {
         ShowFirstPhoto(*startPhoto_);
@@ -152,7 +152,7 @@ bool StartSequence::ContinueSavedPuzzle()
         return false;
     }
     Game& game = session_.game;
-    panel_.LPixNum->setText(Caption("Restored Picture= " + session_.picture.Name));
+    panel_.LPixNum->setText(tr("Restored Picture= %1").arg(Caption(session_.picture.Name)));
     stage_.SetMode(false);
     game.RequestDeal(false);
     restoreOld_ = false;
@@ -160,7 +160,7 @@ bool StartSequence::ContinueSavedPuzzle()
     stage_.DrawPreview();
     panel_.IPuzzle->show();
     game.Redraw();
-    panel_.SetShufText(MixText[game.ShowMixed() ? 1 : 0]);
+    panel_.SetShufText(MixText(game.ShowMixed()));
     return true;
 }
 

@@ -6,6 +6,7 @@
 // photo. Until the first picture is there the window paints nothing and the
 // pointer is busy, so the player never sees a window half made.
 
+#include <QCoreApplication>
 #include <QObject>
 
 #include <cstdint>
@@ -25,6 +26,8 @@ class BoardStage;
 struct Session;
 
 class StartSequence : public QObject {
+    Q_DECLARE_TR_FUNCTIONS(StartSequence)
+
 public:
     // activate is the window's activation handler, which the first
     // activation runs.

@@ -16,7 +16,7 @@ namespace morvane {
 TErrBox::TErrBox(const std::string& errMsg, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), errMsg_(errMsg)
 {
-    setWindowTitle("Error Message");
+    setWindowTitle(tr("Error Message"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xA6, 0xCA, 0xF0));
@@ -24,7 +24,7 @@ TErrBox::TErrBox(const std::string& errMsg, QWidget* owner)
     setAutoFillBackground(true);
     resize(Design(1110), Design(479));
 
-    BOK = new QPushButton("OK", this);
+    BOK = new QPushButton(tr("OK"), this);
     QFont okFont("Arial");
     okFont.setPixelSize(Design(42));
     okFont.setBold(true);

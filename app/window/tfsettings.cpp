@@ -28,7 +28,7 @@ TFSettings::TFSettings(Session& session, Dialogs& dialogs, Outlet& outlet, QWidg
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), session_(session), dialogs_(dialogs),
       outlet_(outlet)
 {
-    setWindowTitle("FSettings");
+    setWindowTitle(tr("FSettings"));
     setFixedSize(Design(845), Design(751));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xB5, 0xFF, 0xFF));
@@ -36,7 +36,7 @@ TFSettings::TFSettings(Session& session, Dialogs& dialogs, Outlet& outlet, QWidg
     setAutoFillBackground(true);
     setFont(PixelFont("Arial", 42, true));
 
-    StaticText1 = new QLabel("Puzzle Settings", this);
+    StaticText1 = new QLabel(tr("Puzzle Settings"), this);
     StaticText1->setTextFormat(Qt::PlainText);
     StaticText1->setAlignment(Qt::AlignCenter);
     StaticText1->setFont(PixelFont("Times New Roman", 65, true));
@@ -45,33 +45,33 @@ TFSettings::TFSettings(Session& session, Dialogs& dialogs, Outlet& outlet, QWidg
     StaticText1->setPalette(red);
     StaticText1->setGeometry(0, 0, width(), Design(74));
 
-    BDirSel = new QPushButton("Select Directory", this);
-    BDirSel->setToolTip("Use to select a new directory for photos");
+    BDirSel = new QPushButton(tr("Select Directory"), this);
+    BDirSel->setToolTip(tr("Use to select a new directory for photos"));
     BDirSel->setFont(PixelFont("Arial", 39, true));
     // Reached by Tab, as every control of the dialog is, so that the
     // keyboard alone can choose a folder; a click leaves the focus alone.
     BDirSel->setFocusPolicy(Qt::TabFocus);
     BDirSel->setGeometry(Design(88), Design(107), Design(350), Design(66));
 
-    auto checkBox = [this](const char* caption, int left, int top, int w) {
+    auto checkBox = [this](const QString& caption, int left, int top, int w) {
         auto* box = new QCheckBox(caption, this);
         box->setFont(PixelFont("Arial", 37, false));
         box->setGeometry(Design(left), Design(top), Design(w), Design(46));
         return box;
     };
-    CBDeep = checkBox("Search subdirictories for Photos.", 152, 240, 564);
-    CBRandom = checkBox("Show Photos in Random Order", 152, 308, 547);
-    CBMovGrp = checkBox("Move Grouped Pieces Together", 152, 520, 555);
-    CBLock = checkBox("Lock Pieces that are in Place", 152, 590, 505);
+    CBDeep = checkBox(tr("Search subdirictories for Photos."), 152, 240, 564);
+    CBRandom = checkBox(tr("Show Photos in Random Order"), 152, 308, 547);
+    CBMovGrp = checkBox(tr("Move Grouped Pieces Together"), 152, 520, 555);
+    CBLock = checkBox(tr("Lock Pieces that are in Place"), 152, 590, 505);
 
-    LFound = new QLabel("none", this);
+    LFound = new QLabel(tr("none"), this);
     LFound->setTextFormat(Qt::PlainText);
     LFound->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     LFound->setWordWrap(true);
     LFound->setFont(PixelFont("Arial", 26, false));
     LFound->setGeometry(Design(72), Design(392), Design(56), Design(31));
 
-    BDone = new QPushButton("Done", this);
+    BDone = new QPushButton(tr("Done"), this);
     BDone->setGeometry(0, height() - Design(70), width(), Design(70));
     connect(BDone, &QPushButton::clicked, this, &QDialog::accept);
     // Return closes the dialog from any of its check boxes.

@@ -203,6 +203,6 @@ TEST(Board, TheParIsTheCellsLessTheCyclesOfTheArrangement)
 
 TEST(Board, MixTextNamesTheView)
 {
-    EXPECT_EQ(MixText[0], "Ordered");
-    EXPECT_EQ(MixText[1], "Mixed");
+    EXPECT_EQ(MixText(false), "Ordered");
+    EXPECT_EQ(MixText(true), "Mixed");
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data_paths.h"
+#include "scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +31,31 @@ TEST(Paths, NameParts)
     EXPECT_EQ(FileNamePart("/p/Trip/Beach.jpg"), "Beach.jpg");
     EXPECT_EQ(DirectoryPart("Beach.jpg"), "");
     EXPECT_EQ(FileNamePart("Beach.jpg"), "Beach.jpg");
+}
+
+TEST(Paths, TheHelpPageInThePlayersFirstLanguageItIsWrittenIn)
+{
+    test::ScratchDir dir;
+    for (const char* page : {"Help.htm", "Help.de.htm", "Help.pt-BR.htm"})
+        test::WriteAll(dir.Path(page), {'<'});
+    std::filesystem::create_directory(dir.Path("Help.fr.htm"));
+    struct Case {
+        std::vector<std::string> languages;
+        std::string page;
+    };
+    const Case cases[] = {
+        {{}, "Help.htm"},
+        {{"de-AT", "de"}, "Help.de.htm"},
+        {{"es", "de"}, "Help.de.htm"},
+        {{"pt-BR", "pt"}, "Help.pt-BR.htm"},
+        {{"es"}, "Help.htm"},
+        // A folder of the name is no page, and a tag is no path.
+        {{"fr"}, "Help.htm"},
+        {{"../Help.de"}, "Help.htm"},
+    };
+    for (const Case& c : cases) {
+        Paths p = MakePaths(dir.Path("morvane"), "/data/");
+        p.Languages = c.languages;
+        EXPECT_EQ(p.HelpPath(), dir.Path() + "//" + c.page) << c.page;
+    }
 }

@@ -80,7 +80,7 @@ void PhotoChooserEndToEnd::FindAndChoose(int factor)
     if (factor > 1)
         player->SetEnv("QT_SCALE_FACTOR", QString::number(factor));
     player->Start();
-    const QString window = player->WaitWindow("Found 6 files");
+    const QString window = player->WaitWindow(Said("Library", "Found %n files", 6));
     ASSERT_FALSE(window.isEmpty()) << player->Output().toStdString();
     player->FollowWindow(window);
     const Layout onScreen = LayoutOnScreen(player->Client().size(), factor);
@@ -94,7 +94,7 @@ void PhotoChooserEndToEnd::FindAndChoose(int factor)
     // O opens it over the window, the first photo selected, the thumbnails
     // of all six coming in the background.
     player->Key("o", window);
-    const QString chooser = player->WaitWindow("Choose a Photo");
+    const QString chooser = player->WaitWindow(Said("morvane::PhotoChooser", "Choose a Photo"));
     ASSERT_FALSE(chooser.isEmpty()) << "no photo chooser";
     const QRect at = player->WindowGeometry(chooser);
     ASSERT_TRUE(Player::WaitUntil([&] { return PhotoPixels(player->Screen(), at) > 6 * 2000 * factor * factor; }, 10000))
@@ -113,7 +113,7 @@ void PhotoChooserEndToEnd::FindAndChoose(int factor)
 
     // Return shows it in setup, and the chooser is gone.
     player->Key("Return");
-    ASSERT_TRUE(player->WindowGone("Choose a Photo"));
+    ASSERT_TRUE(player->WindowGone(Said("morvane::PhotoChooser", "Choose a Photo")));
     ASSERT_TRUE(Player::WaitUntil([&] { return Distance(Mean(player->Screen(), FindBoard(player->Screen(), onScreen)), first) > 30; }, 10000))
         << "another photo on the board";
     const QImage chosen = player->SettledScreen();
@@ -123,7 +123,7 @@ void PhotoChooserEndToEnd::FindAndChoose(int factor)
     reader.setAutoTransform(true);
     const QImage dusk = reader.read().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_LT(Distance(Mean(chosen, shown), Mean(dusk, dusk.rect())), 30) << "the board shows Harbour at Dusk";
-    EXPECT_TRUE(player->WindowName(window).contains("Found 6 files"));
+    EXPECT_TRUE(player->WindowName(window).contains(Said("Library", "Found %n files", 6)));
 
     ASSERT_TRUE(Exit(*player));
 }

@@ -107,7 +107,7 @@ TEST_F(EndToEnd, AFolderDroppedInSetupIsOpenedAndADropInPlayIsRefused)
     const auto dropped = DragTo(source, centre);
     ASSERT_TRUE(dropped) << "the drag did not end";
     EXPECT_EQ(*dropped, Qt::CopyAction) << "the drop was refused";
-    const std::string caption = dir + "     Found 3 files";
+    const std::string caption = dir + "     " + Said("Library", "Found %n files", 3).toStdString();
     EXPECT_TRUE(Player::WaitUntil([&] { return player->WindowName(window).toStdString() == caption; }, 10000))
         << player->WindowName(window).toStdString();
     const QImage screen = player->SettledScreen();

@@ -6,10 +6,12 @@
 
 #include "bmp_io.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <numeric>
@@ -38,6 +40,17 @@ QRect Fitted(QSize client, QSize picture, int pieceCount, Grid grid, bool keepGr
 }
 
 using test::TriangleFill;
+
+QString Said(const char* context, const char* english, int n)
+{
+    return QCoreApplication::translate(context, english, nullptr, n);
+}
+
+QString FoundTitle()
+{
+    const QString found = Said("Library", "Found %n files", 424242);
+    return QRegularExpression::escape(found).replace(QStringLiteral("424242"), QStringLiteral("[0-9]+"));
+}
 
 void EndToEnd::SetUp()
 {
@@ -74,22 +87,22 @@ IniRec EndToEnd::ReadIni() const
 QString EndToEnd::FirstStart(Player& player)
 {
     player.Start();
-    const QString box = player.WaitWindow("New Ini File");
+    const QString box = player.WaitWindow(Said("Messages", "New Ini File"));
     if (box.isEmpty())
         return {};
     player.Shot("new-ini-file");
-    EXPECT_EQ(player.WindowName(box), "New Ini File");
+    EXPECT_EQ(player.WindowName(box), Said("Messages", "New Ini File"));
     player.Key("Return", box);
-    if (!player.WindowGone("New Ini File")) {
+    if (!player.WindowGone(Said("Messages", "New Ini File"))) {
         ADD_FAILURE() << "the \"New Ini File\" box stayed after Return";
         return {};
     }
     return MainWindow(player);
 }
 
-QString EndToEnd::MainWindow(Player& player)
+QString EndToEnd::MainWindow(Player& player, const QString& title)
 {
-    const QString window = player.WaitWindow("Found");
+    const QString window = player.WaitWindow(title);
     if (window.isEmpty())
         return {};
     player.FollowWindow(window);

@@ -28,6 +28,14 @@ QSize PictureSize(const std::string& path);
 // a piece count, with the grid kept or chosen anew.
 QRect Fitted(QSize client, QSize picture, int pieceCount, Grid grid = {}, bool keepGrid = false);
 
+// A window's title as the program under test says it: the harness reads the
+// program's catalogues for the run's LANGUAGE, as the program does, so that
+// the scenarios run (and take their screenshots) in any of its languages.
+QString Said(const char* context, const char* english, int n = -1);
+// The main window's title, which names the photo folder and how many photos
+// were found, as a pattern of xdotool's search.
+QString FoundTitle();
+
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -38,8 +46,10 @@ protected:
     IniRec ReadIni() const;
     // Answers the "New Ini File" box of a first start and waits for the main window.
     QString FirstStart(Player& player);
-    // The main window of a start, once its first picture or board is on screen.
-    QString MainWindow(Player& player);
+    // The main window of a start, found by its title (the scan's outcome in
+    // the run's language, or another pattern), once its first picture or
+    // board is on screen.
+    QString MainWindow(Player& player, const QString& title = FoundTitle());
     // The centre of a cell of the board.
     static QPoint CellCentre(const QRect& board, int cols, int rows, int cell);
 

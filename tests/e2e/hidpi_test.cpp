@@ -103,7 +103,7 @@ TEST_F(EndToEnd, TheBoardShowsThePhotosOwnPixelsOnAScaledScreen)
     // The program alone is scaled: this process reads the screen's own pixels.
     player->SetEnv("QT_SCALE_FACTOR", QString::number(factor));
     player->Start();
-    const QString window = player->WaitWindow("Found");
+    const QString window = player->WaitWindow(FoundTitle());
     ASSERT_FALSE(window.isEmpty()) << player->Output().toStdString();
     player->FollowWindow(window);
 
@@ -215,16 +215,16 @@ TEST_F(EndToEnd, AnErrorBoxAGroupAndASolveOnAScaledScreen)
     player->SetEnv("QT_SCALE_FACTOR", QString::number(factor));
     player->SetArguments({appData_.path() + "/photos/a_photo_name_far_too_long_for_one_line_of_any_box.jpg"});
     player->Start();
-    const QString box = player->WaitWindow("Error Message");
+    const QString box = player->WaitWindow(Said("morvane::TErrBox", "Error Message"));
     ASSERT_FALSE(box.isEmpty()) << player->Output().toStdString();
     ASSERT_TRUE(Player::WaitUntil([&] { return player->WindowGeometry(box).width() > 0; }, 5000));
     player->SettledScreen();
     player->Shot("error-box");
     EXPECT_NEAR(player->WindowGeometry(box).width(), Design(1110) * factor, factor) << "the box in logical pixels, scaled";
     player->Key("Return", box);
-    ASSERT_TRUE(player->WindowGone("Error Message"));
+    ASSERT_TRUE(player->WindowGone(Said("morvane::TErrBox", "Error Message")));
 
-    const QString window = player->WaitWindow("Found");
+    const QString window = player->WaitWindow(FoundTitle());
     ASSERT_FALSE(window.isEmpty()) << player->Output().toStdString();
     player->FollowWindow(window);
     const QSize logical = player->Client().size() / factor;

@@ -51,7 +51,7 @@ protected:
         ASSERT_FALSE(window.isEmpty()) << player.Output().toStdString();
         const QImage screen = player.Shot("first-start");
         // The photo directory of a new settings file is the program's own, with its samples below it.
-        EXPECT_TRUE(player.WindowName(window).contains("Found 6 files")) << player.WindowName(window).toStdString();
+        EXPECT_TRUE(player.WindowName(window).contains(Said("Library", "Found %n files", 6))) << player.WindowName(window).toStdString();
         const IniRec ini = ReadIni();
         EXPECT_EQ(QDir(QString::fromStdString(ini.PhotoDir())).canonicalPath(), QDir(programDir).canonicalPath());
         const QRect board = FindBoard(screen, player.Expected());

@@ -49,7 +49,7 @@ TEST_F(FromOutside, AFolderGivenAtTheStartIsScannedAndItsFirstPhotoShownWhileThe
     const QString window = StartAgain(*player);
     ASSERT_FALSE(window.isEmpty()) << player->Output().toStdString();
     const QImage screen = player->Shot("first-photo");
-    EXPECT_EQ(player->WindowName(window).toStdString(), Folder() + "     Found 3 files");
+    EXPECT_EQ(player->WindowName(window).toStdString(), Folder() + "     " + Said("Library", "Found %n files", 3).toStdString());
     EXPECT_EQ(FindBoard(screen, player->Expected()), Fitted(player->Client().size(), PictureSize(photos[0]), 16))
         << "photo 0 of the folder, in setup";
     ASSERT_TRUE(Exit(*player));
@@ -64,7 +64,7 @@ TEST_F(FromOutside, AFolderGivenAtTheStartIsScannedAndItsFirstPhotoShownWhileThe
     const QString again = StartAgain(*next);
     ASSERT_FALSE(again.isEmpty()) << next->Output().toStdString();
     const QImage restored = next->Shot("restored");
-    EXPECT_EQ(next->WindowName(again).toStdString(), Folder() + "     Found 3 files");
+    EXPECT_EQ(next->WindowName(again).toStdString(), Folder() + "     " + Said("Library", "Found %n files", 3).toStdString());
     EXPECT_EQ(FindBoard(restored, next->Expected()),
               Fitted(next->Client().size(), PictureSize(QFile::encodeName(SamplePhoto("Alpine Lake.jpg")).toStdString()),
                      16, {4, 4}, true));
@@ -85,7 +85,7 @@ TEST_F(FromOutside, APhotoGivenAtTheStartIsShownAtItsPlaceInItsFolder)
     QImage screen = player->Shot("photo");
     const int pieces = NewSettings().PieceCount();
     const QSize client = player->Client().size();
-    EXPECT_EQ(player->WindowName(window).toStdString(), Folder() + "     Found 3 files");
+    EXPECT_EQ(player->WindowName(window).toStdString(), Folder() + "     " + Said("Library", "Found %n files", 3).toStdString());
     EXPECT_EQ(FindBoard(screen, player->Expected()), Fitted(client, PictureSize(photos[2]), pieces)) << name;
     EXPECT_NE(Fitted(client, PictureSize(photos[2]), pieces), Fitted(client, PictureSize(photos[0]), pieces));
 

@@ -29,9 +29,9 @@ TEST_F(EndToEnd, TheSettingsDialogChangesOptionsAndThePhotoDirectory)
 
     const QPoint gear = Centre(L.SBSettings);
     player->Click(gear.x(), gear.y());
-    const QString dialog = player->WaitWindow("FSettings");
+    const QString dialog = player->WaitWindow(Said("morvane::TFSettings", "FSettings"));
     ASSERT_FALSE(dialog.isEmpty());
-    EXPECT_EQ(player->WindowName(dialog), "FSettings");
+    EXPECT_EQ(player->WindowName(dialog), Said("morvane::TFSettings", "FSettings"));
     QImage screen = player->ScreenChangedFrom(setup);
     player->Shot("settings");
     const QRect at = player->WindowGeometry(dialog);
@@ -44,7 +44,7 @@ TEST_F(EndToEnd, TheSettingsDialogChangesOptionsAndThePhotoDirectory)
 
     // "Select Directory": the chooser takes a path typed into it.
     player->Click(at.left() + Design(88 + 175), at.top() + Design(107 + 33));
-    const QString chooser = player->WaitWindow("Find Directory");
+    const QString chooser = player->WaitWindow(Said("QFileDialog", "Find Directory"));
     ASSERT_FALSE(chooser.isEmpty()) << "no directory chooser";
     screen = player->ScreenChangedFrom(screen);
     player->Shot("directory-chooser");
@@ -53,17 +53,17 @@ TEST_F(EndToEnd, TheSettingsDialogChangesOptionsAndThePhotoDirectory)
     player->Shot("directory-typed");
     // The first Return may only take the completer's offer of the same folder.
     player->Key("Return");
-    if (!player->WindowGone("Find Directory", 2000))
+    if (!player->WindowGone(Said("QFileDialog", "Find Directory"), 2000))
         player->Key("Return", chooser);
-    ASSERT_TRUE(player->WindowGone("Find Directory"));
+    ASSERT_TRUE(player->WindowGone(Said("QFileDialog", "Find Directory")));
     screen = player->ScreenChangedFrom(screen);
     player->Shot("directory-chosen");
 
     // "Done" runs along the foot of the dialog.
     player->Click(at.center().x(), at.bottom() - Design(70) / 2);
-    ASSERT_TRUE(player->WindowGone("FSettings"));
+    ASSERT_TRUE(player->WindowGone(Said("morvane::TFSettings", "FSettings")));
     player->Shot("done");
-    EXPECT_TRUE(player->WindowName(window).contains("Found 2 files")) << player->WindowName(window).toStdString();
+    EXPECT_TRUE(player->WindowName(window).contains(Said("Library", "Found %n files", 2))) << player->WindowName(window).toStdString();
     EXPECT_TRUE(player->WindowName(window).contains(photos)) << player->WindowName(window).toStdString();
 
     ASSERT_TRUE(Exit(*player));

@@ -36,11 +36,11 @@ TEST_F(EndToEnd, ASecondStartHandsItsPhotoToTheRunningGameAndEnds)
     second->Start();
     ASSERT_TRUE(second->WaitForExit(10000)) << second->Output().toStdString();
     EXPECT_EQ(second->ExitCode(), 0) << second->Output().toStdString();
-    const QString box = first->WaitWindow("Error Message");
+    const QString box = first->WaitWindow(Said("morvane::TErrBox", "Error Message"));
     ASSERT_FALSE(box.isEmpty());
     first->Shot("kept-in-play");
     first->Key("Return", box);
-    ASSERT_TRUE(first->WindowGone("Error Message"));
+    ASSERT_TRUE(first->WindowGone(Said("morvane::TErrBox", "Error Message")));
     const QImage kept = first->SettledScreen();
     EXPECT_EQ(kept.copy(opening.board), opening.restored.copy(opening.board)) << "the puzzle stays as it was";
     // The second start wrote nothing.

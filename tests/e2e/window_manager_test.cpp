@@ -107,7 +107,8 @@ TEST_F(WindowManager, TheFirstStartFillsTheMaximizedWindowBelowItsTitleBar)
     // The caption is the scan's text alone (its line breaks as spaces), with
     // nothing of the toolkit's added.
     EXPECT_EQ(player->WindowName(window).toStdString(),
-              ini.PhotoDir() + "     Found " + std::to_string(photos.size()) + " files");
+              ini.PhotoDir() + "     " +
+                  Said("Library", "Found %n files", static_cast<int>(photos.size())).toStdString());
     const QSize picture = PictureSize(QFile::decodeName(photos.front().c_str()));
     const Layout L = player->Expected();
     const QRect board = FindBoard(screen, L);

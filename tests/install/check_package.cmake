@@ -64,6 +64,7 @@ run(${found_dpkg-deb} -x "${deb}" "${root}")
 set(lib "${root}/usr/lib/morvane")
 foreach(file
     usr/lib/morvane/morvane usr/lib/morvane/Help.htm usr/lib/morvane/Vibraphone.wav
+    usr/lib/morvane/Help.de.htm usr/lib/morvane/Help.es.htm usr/lib/morvane/Help.fr.htm
     "usr/lib/morvane/Photos/Alpine Lake.jpg" "usr/lib/morvane/Photos/Night City.JPG"
     usr/share/applications/morvane.desktop
     usr/share/icons/hicolor/scalable/apps/morvane.svg

@@ -7,7 +7,13 @@ has its role, can take the focus and can be pressed; presses the mode button
 through its action and reads the board in play as a table of named cells;
 makes a move and takes it back, and hears the cells renamed each time;
 leaves through the Exit button's action. Prints what it finds; the exit
-status is 1 on the first check that fails."""
+status is 1 on the first check that fails.
+
+With a language (read_tree.py PID de), the game runs in that language with
+a photo to open that is not there: the reader hears the error box by its
+caption in the language, presses the mode button by its name and hears its
+name in play, turns the grouped moves off in the settings dialog, puts every
+piece home by clicks on the cells it reads, and hears the solved text."""
 
 import re
 import subprocess
@@ -31,6 +37,28 @@ CONTROLS = {
     "Exit": pyatspi.ROLE_PUSH_BUTTON,
 }
 CELL = re.compile(r"^Row (\d+), column (\d+): piece (\d+), (in place|out of place)(, locked)?(, selected)?$")
+
+# What the reader hears of the game in each language of its own; the cell's
+# name as the CELL pattern reads it in English.
+LANGUAGES = {
+    "de": {"OK": "OK", "Error Message": "Fehlermeldung", "Select": "Auswählen", "New Puzzle": "Neues Puzzle",
+           "Fewer pieces": "Weniger Teile", "Settings": "Einstellungen",
+           "Move Grouped Pieces Together": "Gruppen gemeinsam bewegen", "Done": "Fertig",
+           "Puzzle board": "Puzzlebrett", "Solved!": "Gelöst!", "Exit": "Beenden",
+           "cell": r"^Zeile (\d+), Spalte (\d+): Teil (\d+), (am Platz|nicht am Platz)(, gesperrt)?(, ausgewählt)?$"},
+    "fr": {"OK": "OK", "Error Message": "Message d'erreur", "Select": "Choisir", "New Puzzle": "Nouveau puzzle",
+           "Fewer pieces": "Moins de pièces", "Settings": "Réglages",
+           "Move Grouped Pieces Together": "Déplacer les groupes d'un bloc", "Done": "Terminé",
+           "Puzzle board": "Plateau du puzzle", "Solved!": "Résolu !", "Exit": "Quitter",
+           "cell": r"^Ligne (\d+), colonne (\d+) : pièce (\d+), (à sa place|pas à sa place)(, bloquée)?"
+                   r"(, sélectionnée)?$"},
+    "es": {"OK": "Aceptar", "Error Message": "Mensaje de error", "Select": "Elegir", "New Puzzle": "Nuevo puzle",
+           "Fewer pieces": "Menos piezas", "Settings": "Ajustes",
+           "Move Grouped Pieces Together": "Mover los grupos juntos", "Done": "Listo",
+           "Puzzle board": "Tablero del puzle", "Solved!": "¡Resuelto!", "Exit": "Salir",
+           "cell": r"^Fila (\d+), columna (\d+): pieza (\d+), (en su sitio|fuera de su sitio)(, bloqueada)?"
+                   r"(, seleccionada)?$"},
+}
 
 
 class Failed(Exception):
@@ -85,7 +113,7 @@ def action_names(node):
 def press(node):
     action = node.queryAction()
     for i in range(action.nActions):
-        if action.getName(i).lower() in ("press", "click"):
+        if action.getName(i).lower() in ("press", "click", "toggle"):
             check(action.doAction(i), "the press action of %r failed" % node.name)
             return
     raise Failed("%r has no press action: %s" % (node.name, action_names(node)))
@@ -255,9 +283,87 @@ def main(pid):
     print("--- every check passed")
 
 
+def in_language(pid, language):
+    words = LANGUAGES[language]
+    cell_name = re.compile(words["cell"])
+    app = wait_for(lambda: game_app(pid), "the game on the accessibility bus")
+
+    # The first start's box comes first, then the error box for the photo
+    # that is not there: its caption is the language's.
+    def error_box():
+        box = find(app, words["Error Message"], pyatspi.ROLE_DIALOG)
+        if box:
+            return box
+        ok = find(app, words["OK"], pyatspi.ROLE_PUSH_BUTTON)
+        if ok:
+            press(ok)
+        return None
+
+    box = wait_for(error_box, "the error box named %r" % words["Error Message"])
+    print("--- the error box: %r" % box.name)
+    press(wait_for(lambda: find(box, words["OK"], pyatspi.ROLE_PUSH_BUTTON), "the error box's OK"))
+    window = wait_for(lambda: find(app, words["Select"], pyatspi.ROLE_PUSH_BUTTON) and app,
+                      "the mode button named %r in setup" % words["Select"])
+    list_tree(window)
+
+    # The fewest pieces, and single pieces that move alone.
+    fewer = find(window, words["Fewer pieces"], pyatspi.ROLE_PUSH_BUTTON)
+    for _ in range(12):
+        press(fewer)
+    # The dialog runs modal inside the press: a click, so that the action's
+    # answer does not wait for the dialog to close.
+    click(find(window, words["Settings"], pyatspi.ROLE_PUSH_BUTTON))
+    grouped = wait_for(lambda: find(app, words["Move Grouped Pieces Together"], pyatspi.ROLE_CHECK_BOX),
+                       "the settings dialog's grouped moves")
+    if grouped.getState().contains(pyatspi.STATE_CHECKED):
+        press(grouped)
+        wait_for(lambda: not grouped.getState().contains(pyatspi.STATE_CHECKED), "the grouped moves off")
+    press(find(app, words["Done"], pyatspi.ROLE_PUSH_BUTTON))
+
+    press(wait_for(lambda: find(window, words["Select"], pyatspi.ROLE_PUSH_BUTTON), "the mode button"))
+    wait_for(lambda: find(window, words["New Puzzle"], pyatspi.ROLE_PUSH_BUTTON),
+             "the mode button named %r in play" % words["New Puzzle"])
+    board = wait_for(lambda: find(window, words["Puzzle board"], pyatspi.ROLE_TABLE), "the board in play")
+    table = board.queryTable()
+    rows, cols = table.nRows, table.nColumns
+    print("--- the board: %d rows x %d columns" % (rows, cols))
+    check(rows * cols <= 25, "a board of %d x %d after the fewest pieces" % (rows, cols))
+
+    def piece_at(index):
+        name = table.getAccessibleAt(index // cols, index % cols).name
+        m = cell_name.match(name)
+        check(m is not None, "a cell named %r" % name)
+        return int(m.group(3)) - 1
+
+    # Each piece sent home in turn: a click on it, a click on its home.
+    for home in range(rows * cols):
+        if piece_at(home) == home:
+            continue
+        at = next(i for i in range(rows * cols) if piece_at(i) == home)
+        source = table.getAccessibleAt(at // cols, at % cols)
+        for _ in range(3):
+            click(source)
+            try:
+                wait_for(lambda: cell_name.match(source.name).group(6), "the piece selected", seconds=3)
+                break
+            except Failed:
+                pass
+        click(table.getAccessibleAt(home // cols, home % cols))
+        wait_for(lambda: piece_at(home) == home, "piece %d home" % (home + 1), seconds=10)
+
+    solved = wait_for(lambda: find(window, words["Solved!"], pyatspi.ROLE_LABEL),
+                      "the solved text %r" % words["Solved!"])
+    print("--- the count label: %r" % solved.name)
+    press(find(window, words["Exit"], pyatspi.ROLE_PUSH_BUTTON))
+    print("--- every check passed in %s" % language)
+
+
 if __name__ == "__main__":
     try:
-        main(int(sys.argv[1]))
+        if len(sys.argv) > 2:
+            in_language(int(sys.argv[1]), sys.argv[2])
+        else:
+            main(int(sys.argv[1]))
     except Failed as failure:
         print("FAILED: %s" % failure, file=sys.stderr)
         sys.exit(1)

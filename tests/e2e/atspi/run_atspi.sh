@@ -5,6 +5,9 @@
 # launcher of at-spi2-core, which that bus starts on demand, and the game
 # with Qt's bridge switched on. Run under an X server (xvfb-run), with
 # MORVANE_EXE naming the program; the reader's exit status is the script's.
+# With MORVANE_ATSPI_LANGUAGE (de, fr, es) the game runs in that language
+# (LANGUAGE) and is handed a photo that is not there, which it refuses in
+# its error box.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,13 +44,18 @@ trap cleanup EXIT
 launcher_pid=$!
 
 mkdir -p "$dir/AppData"
-(cd "$dir" && AppData="$dir/AppData" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
-  exec "$MORVANE_EXE" >"$dir/game.log" 2>&1) &
+language=${MORVANE_ATSPI_LANGUAGE:-}
+game=("$MORVANE_EXE")
+if [ -n "$language" ]; then
+  game+=("$dir/Not here.jpg")
+fi
+(cd "$dir" && export AppData="$dir/AppData" QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb \
+  ${language:+LANGUAGE=$language} && exec "${game[@]}" >"$dir/game.log" 2>&1) &
 game_pid=$!
 
 status=0
 # The Debian python that python3-pyatspi installs for, whatever python3 is first on the PATH.
-/usr/bin/python3 "$here/read_tree.py" "$game_pid" || status=$?
+/usr/bin/python3 "$here/read_tree.py" "$game_pid" $language || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- the game's output" >&2
   cat "$dir/game.log" >&2 || true
