@@ -13,6 +13,8 @@ export QT_QPA_PLATFORM=offscreen
 # skipping.
 export MORVANE_EXPECT_ROOT=${MORVANE_EXPECT_ROOT:-}
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# Openbox's starts, one line each, for the run's log.
+grep -h "openbox start" "$build/Testing/Temporary/LastTest.log" || true
 
 # The rules, the file readers and writers, the decoder and the windows once
 # more under AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of
