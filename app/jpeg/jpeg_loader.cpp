@@ -115,6 +115,16 @@ struct Decoder {
     Decoder(const Decoder&) = delete;
     Decoder& operator=(const Decoder&) = delete;
 
+    // The photo's bytes as read, and its path for the errors.
+    void ReadFrom(const JpegFile& file)
+    {
+        path = file.path;
+        if (file.bytes) {
+            bytes = file.bytes->data();
+            size = file.bytes->size();
+        }
+    }
+
     ErrorTrap trap{};
     jpeg_decompress_struct info{};
     jpeg_progress_mgr progress{};
@@ -716,11 +726,7 @@ QImage DecodeJpegAtScale(const JpegFile& file, int scale, const std::atomic<bool
     if (cancel && cancel->load(std::memory_order_relaxed))
         throw DecodeCancelled();
     Decoder decoder(limits, cancel);
-    decoder.path = file.path;
-    if (file.bytes) {
-        decoder.bytes = file.bytes->data();
-        decoder.size = file.bytes->size();
-    }
+    decoder.ReadFrom(file);
     decoder.scale = std::clamp(scale, 1, 8);
     decoder.told = &rows;
     if (!Run(decoder, Decode))
@@ -756,11 +762,7 @@ QImage DecodeJpegFirstLook(const JpegFile& file, const std::atomic<bool>* cancel
     if (cancel && cancel->load(std::memory_order_relaxed))
         throw DecodeCancelled();
     Decoder decoder(limits, cancel);
-    decoder.path = file.path;
-    if (file.bytes) {
-        decoder.bytes = file.bytes->data();
-        decoder.size = file.bytes->size();
-    }
+    decoder.ReadFrom(file);
     // A progressive file's averages are read from its first scans here,
     // without libjpeg's buffer of every coefficient; libjpeg reads what this
     // does not.
@@ -810,11 +812,7 @@ void DecodeJpegInParts(const JpegFile& file, const std::function<void(const QIma
     if (cancel && cancel->load(std::memory_order_relaxed))
         throw DecodeCancelled();
     PartDecoder decoder(limits, cancel);
-    decoder.path = file.path;
-    if (file.bytes) {
-        decoder.bytes = file.bytes->data();
-        decoder.size = file.bytes->size();
-    }
+    decoder.ReadFrom(file);
     decoder.put = &put;
     if (!Run(decoder, DecodeInParts))
         ThrowFailure(decoder);
