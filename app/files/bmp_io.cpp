@@ -292,7 +292,7 @@ void Rgb32ToBgr(const uint32_t* src, uint8_t* dst, std::size_t count)
 // The kinds read here: rows of B, G, R bytes or of B, G, R, X words, read a
 // band at a time and put in their place in the picture. The words are Qt's
 // ARGB32 as they stand, and Qt makes them RGB32 in place, X made opaque.
-QImage ReadRows(int fd, const BmpHeader& h, const std::string& path)
+QImage ReadRows(int fd, const BmpHeader& h, const std::string& path, const RowsRead& told)
 {
     const bool topDown = h.height < 0;
     const auto width = static_cast<int>(h.width);
@@ -302,25 +302,35 @@ QImage ReadRows(int fd, const BmpHeader& h, const std::string& path)
     if (image.isNull())
         throw FileError::CannotRead(path, FileError::tr("there is not enough memory for %1").arg(QString::fromStdString(Size(width, rows))).toStdString());
     PreferHugePages(image);
+    // Written through this pointer only: whoever is told of the rows may
+    // hold the picture too, and a write through it would copy it.
+    uchar* const bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
 
     const int64_t stride = (h.width * h.bitCount + 31) / 32 * 4;
     const auto bandRows = static_cast<int>(std::clamp<int64_t>(BandBytes / stride, 1, rows));
     std::vector<uint8_t> band(static_cast<std::size_t>(bandRows * stride));
     const auto rowBytes = static_cast<std::size_t>(h.width * h.bitCount / 8);
+    // A band at a time from the picture's top, which a bottom-up file holds
+    // at its end.
     for (int first = 0; first < rows; first += bandRows) {
         const int count = std::min(bandRows, rows - first);
-        // The last row's padding may be missing.
+        const int fileFirst = topDown ? first : rows - first - count;
+        // The file's last row's padding may be missing.
         const std::size_t wanted = static_cast<std::size_t>((count - 1) * stride) + rowBytes;
-        if (ReadAt(fd, band.data(), wanted, h.dataOffset + static_cast<uint64_t>(first * stride), path) < wanted)
+        if (ReadAt(fd, band.data(), wanted, h.dataOffset + static_cast<uint64_t>(fileFirst * stride), path) < wanted)
             throw FileError::Damaged(path, FileError::tr("the file ends before its pixels do").toStdString());
         for (int i = 0; i < count; ++i) {
             const uint8_t* row = band.data() + i * stride;
-            uchar* line = image.scanLine(topDown ? first + i : rows - 1 - first - i);
+            const int y = topDown ? fileFirst + i : rows - 1 - (fileFirst + i);
+            uchar* line = bits + y * bytesPerLine;
             if (packed)
                 BgrToRgb32(row, reinterpret_cast<uint32_t*>(line), static_cast<std::size_t>(width));
             else
                 std::memcpy(line, row, rowBytes);
         }
+        if (packed && told)
+            told(image, first + count);
     }
     if (!packed)
         image.convertTo(QImage::Format_RGB32);
@@ -385,11 +395,20 @@ QImage ReadWithQt(int fd, const BmpHeader& h, const std::string& path)
 
 } // namespace
 
-QImage LoadBmp(const std::string& path, const BmpLimits& limits)
+namespace {
+
+// The file opened, its header read and checked: what every read of a BMP
+// starts with.
+struct OpenedBmp {
+    UniqueFd fd;
+    BmpHeader h;
+};
+
+OpenedBmp OpenBmp(const std::string& path, const BmpLimits& limits)
 {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer forever;
     // it is refused below like anything else that is not a file.
-    const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         throw FileError::CannotOpen(path, std::strerror(errno));
     struct stat st {};
@@ -406,8 +425,21 @@ QImage LoadBmp(const std::string& path, const BmpLimits& limits)
     const std::size_t got = ReadAt(fd.get(), head.data(), std::min<uint64_t>(fileSize, head.size()), 0, path);
     const BmpHeader h = ParseHeader(std::span(head.data(), got), path);
     CheckHeader(h, fileSize, limits, path);
+    return {std::move(fd), h};
+}
 
-    return ReadsDirectly(h) ? ReadRows(fd.get(), h, path) : ReadWithQt(fd.get(), h, path);
+} // namespace
+
+QImage LoadBmp(const std::string& path, const BmpLimits& limits, const RowsRead& rows)
+{
+    const OpenedBmp bmp = OpenBmp(path, limits);
+    return ReadsDirectly(bmp.h) ? ReadRows(bmp.fd.get(), bmp.h, path, rows) : ReadWithQt(bmp.fd.get(), bmp.h, path);
+}
+
+QSize BmpPictureSize(const std::string& path, const BmpLimits& limits)
+{
+    const BmpHeader h = OpenBmp(path, limits).h;
+    return QSize(static_cast<int>(h.width), static_cast<int>(h.height < 0 ? -h.height : h.height));
 }
 
 BmpSaver::BmpSaver(const std::string& path, QSize size)

@@ -71,6 +71,15 @@ private:
 // Palette, 16-bit and run-length variants pass the same checks and are then
 // decoded by Qt's reader. A file that cannot be read throws FileError with a
 // message that names the file.
-QImage LoadBmp(const std::string& path, const BmpLimits& limits = {});
+//
+// `rows` is told, on the reading thread, each time the picture's first rows
+// from the top are final (the picture, and how many): its rows are read top
+// down whatever the file's order, and stay where they are until the read
+// ends. Only for the 24-bit files the game writes; of others it is not told.
+using RowsRead = std::function<void(const QImage& picture, int rows)>;
+QImage LoadBmp(const std::string& path, const BmpLimits& limits = {}, const RowsRead& rows = {});
+// The size of the picture a BMP file holds, from its header: what LoadBmp
+// would read, refused as LoadBmp refuses it.
+QSize BmpPictureSize(const std::string& path, const BmpLimits& limits = {});
 
 } // namespace morvane

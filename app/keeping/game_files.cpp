@@ -3,6 +3,7 @@
 
 
 #include "bmp_io.h"
+#include "file_error.h"
 #include "file_io.h"
 #include "messages.h"
 #include "settings_codec.h"
@@ -64,22 +65,41 @@ bool GameFiles::HasSavedPicture() const
     return ExistsAsFile(paths_.LastBmpPath);
 }
 
-void GameFiles::ReadSavedPictureAhead()
+void GameFiles::ReadSavedPictureAhead(PreviewFor preview)
 {
     if (savedAhead_.valid())
         return;
     savedAheadStamp_ = StampOfFile(paths_.LastBmpPath);
-    savedAhead_ = std::async(std::launch::async, [path = paths_.LastBmpPath] { return LoadBmp(path); });
+    savedAhead_ = std::async(std::launch::async, [path = paths_.LastBmpPath, preview = std::move(preview)] {
+        // A header that is refused is refused again by the read, in its
+        // own words.
+        QSize target;
+        try {
+            if (preview)
+                target = preview(BmpPictureSize(path));
+        } catch (const FileError&) {
+        }
+        return DecodeWithPreview(target, [&](const RowsDecoded& rows) { return LoadBmp(path, {}, rows); });
+    });
+}
+
+bool GameFiles::ReadingSavedPictureAhead() const
+{
+    return savedAhead_.valid() && savedAhead_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 QImage GameFiles::ReadSavedPicture()
 {
+    savedPreview_ = QImage();
     // The read ahead's picture, or its FileError, once, while the file is
     // the one it read.
     if (savedAhead_.valid()) {
-        std::future<QImage> ahead = std::move(savedAhead_);
-        if (savedAheadStamp_ && StampOfFile(paths_.LastBmpPath) == savedAheadStamp_)
-            return ahead.get();
+        std::future<PictureAndPreview> ahead = std::move(savedAhead_);
+        if (savedAheadStamp_ && StampOfFile(paths_.LastBmpPath) == savedAheadStamp_) {
+            PictureAndPreview read = ahead.get();
+            savedPreview_ = std::move(read.preview);
+            return std::move(read.picture);
+        }
         ahead.wait();
     }
     return LoadBmp(paths_.LastBmpPath);

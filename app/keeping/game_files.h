@@ -14,12 +14,14 @@
 #include "data_paths.h"
 #include "file_io.h"
 #include "picture.h"
+#include "picture_scale.h"
 #include "records.h"
 #include "refusal.h"
 
 #include <QImage>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -65,11 +67,19 @@ public:
 
     bool HasSavedPicture() const;
     // Starts reading Last.Bmp on a thread of its own, for a restore that is
-    // to come while the window is still being built.
-    void ReadSavedPictureAhead();
+    // to come while the window is still being built; with the preview of
+    // the size `preview` gives for the picture's whole size (none for an
+    // empty one) made from its rows as they come.
+    using PreviewFor = std::function<QSize(QSize whole)>;
+    void ReadSavedPictureAhead(PreviewFor preview = {});
+    // Whether that read is still under way.
+    bool ReadingSavedPictureAhead() const;
     // Last.Bmp's picture: the read ahead's, or read now. Throws the file
     // layer's error, which names the file.
     QImage ReadSavedPicture();
+    // The preview the read ahead made of the picture ReadSavedPicture gave
+    // last, handed over once; none when there was none.
+    QImage TakeSavedPreview() { return std::move(savedPreview_); }
     // Last.Bmp of the whole picture, written ahead in the background for a
     // close that may come: the picture's write held or under way goes on,
     // another's is dropped. Last.Bmp itself is not touched until the close.
@@ -110,7 +120,8 @@ private:
     std::unique_ptr<FileSaver> iniRoom_;
 
     BmpSaveAhead ahead_;
-    std::future<QImage> savedAhead_;
+    std::future<PictureAndPreview> savedAhead_;
+    QImage savedPreview_;
     std::optional<FileStamp> savedAheadStamp_;
     // The picture whose write ahead is held or under way.
     std::optional<Picture::Stamp> aheadOf_;

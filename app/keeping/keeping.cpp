@@ -9,6 +9,7 @@
 #include "bmp_io.h"
 #include "file_error.h"
 #include "messages.h"
+#include "picture_scale.h"
 #include "settings_codec.h"
 
 #include <optional>
@@ -97,10 +98,21 @@ bool Keeping::PuzzleWaits()
     return saved_.Waits(files_->HasSavedPicture());
 }
 
-void Keeping::ReadWaitingPictureAhead()
+void Keeping::ReadWaitingPictureAhead(const Screen& screen)
 {
-    if (files_->HasSavedPicture() && saved_.Saved().Fits())
-        files_->ReadSavedPictureAhead();
+    if (!files_->HasSavedPicture() || !saved_.Saved().Fits())
+        return;
+    // The board the continued puzzle is fitted to: its own grid, kept.
+    const Grid grid{saved_.Saved().cols, saved_.Saved().rows};
+    files_->ReadSavedPictureAhead([screen, grid](QSize whole) {
+        const auto fit = FitPicture(whole.width(), whole.height(), screen.area, grid.cols * grid.rows, grid, true);
+        return fit ? QSize(DeviceEdge(fit->puzW, screen.ratio), DeviceEdge(fit->puzH, screen.ratio)) : QSize();
+    });
+}
+
+bool Keeping::ReadingWaitingPicture() const
+{
+    return files_->ReadingSavedPictureAhead();
 }
 
 Refusal Keeping::RestoreGame()
@@ -118,8 +130,10 @@ Refusal Keeping::RestoreGame()
             return Refusal::Failure(e.what());
         }
         restored = saved_.Restore(picture.width(), picture.height(), records_.Saved());
-        if (restored)
+        if (restored) {
             picture_.TakeRestored(std::move(picture), restored->name, restored->count ? restored->count->photo : "");
+            restoredPreview_ = files_->TakeSavedPreview();
+        }
     }
     if (!restored) {
         saved_.Drop();

@@ -12,6 +12,9 @@
 #include "change.h"
 #include "records.h"
 #include "refusal.h"
+#include "screen.h"
+
+#include <QImage>
 
 #include <QObject>
 
@@ -53,7 +56,13 @@ public:
     bool PuzzleWaits();
     // The waiting puzzle's picture starts being read in the background, for
     // RestoreGame to take.
-    void ReadWaitingPictureAhead();
+    // With the board's preview for the screen, made while it is read.
+    void ReadWaitingPictureAhead(const Screen& screen);
+    // Whether that picture is still being read.
+    bool ReadingWaitingPicture() const;
+    // The preview of the board RestoreGame dealt, made while its picture
+    // was read ahead, handed over once; none when there was none.
+    QImage TakeRestoredPreview() { return std::move(restoredPreview_); }
     // The waiting puzzle continued on its picture. Refused, and the start
     // goes on without it, when it cannot be (the error box) or its picture
     // cannot be read (the reader's failure).
@@ -90,6 +99,7 @@ private:
     std::unique_ptr<GameFiles> files_;
     Records records_;
     bool recordsUnread_ = false;
+    QImage restoredPreview_;
 };
 
 } // namespace morvane

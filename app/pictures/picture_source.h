@@ -45,6 +45,9 @@ public:
     // The preview the background made of the picture just taken, when it
     // has this size in device pixels; handed over once either way.
     QImage TakeReadyPreview(QSize deviceSize);
+    // A preview made elsewhere of the picture just taken (a waiting
+    // puzzle's, made while it was read), for TakeReadyPreview.
+    void OfferPreview(QImage preview) { readyPreview_ = std::move(preview); }
 
     // The picture on show decoded again from the bytes read at its load,
     // when the screen now needs more of its pixels than it holds. Not

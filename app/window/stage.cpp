@@ -269,10 +269,16 @@ bool BoardStage::FollowScreen()
     return true;
 }
 
+Screen BoardStage::ScreenAhead() const
+{
+    const LayoutValues v = ComputeLayoutValues(window_.width(), window_.height());
+    return {{window_.width(), window_.height(), v.Margin, v.PanelW}, window_.devicePixelRatioF()};
+}
+
 void BoardStage::WantPhotoOnShow(int32_t index)
 {
     const Game& game = session_.game;
-    pictures_.WantPhotoOnShow(index, ScreenNow(), game.PieceCount(), {game.board().Cols(), game.board().Rows()});
+    pictures_.WantPhotoOnShow(index, ScreenAhead(), game.PieceCount(), {game.board().Cols(), game.board().Rows()});
 }
 
 void BoardStage::WantNeighbours()

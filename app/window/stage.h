@@ -91,6 +91,9 @@ public:
     // Photo number index, about to be shown, decoding in the background
     // already.
     void WantPhotoOnShow(int32_t index);
+    // The screen as the window's size lays it out, whether or not the panel
+    // has been laid out yet: the start asks before it is.
+    Screen ScreenAhead() const;
 
     // The sharp picture of a photo shown as its first look, once decoded,
     // drawn in its place.

@@ -115,7 +115,7 @@ void StartSequence::ReadFirstPictureAhead()
     if (const std::optional<int32_t> photo = FirstPhoto())
         stage_.WantPhotoOnShow(*photo);
     else if (restoreOld_)
-        keeping_.ReadWaitingPictureAhead();
+        keeping_.ReadWaitingPictureAhead(stage_.ScreenAhead());
 }
 
 void StartSequence::Activate()
@@ -147,10 +147,12 @@ void StartSequence::Activate()
 
 bool StartSequence::ContinueSavedPuzzle()
 {
+    ShowPanelWhileReading();
     if (const Refusal refused = keeping_.RestoreGame()) {
         outlet_.Show(refused);
         return false;
     }
+    pictures_.OfferPreview(keeping_.TakeRestoredPreview());
     Game& game = session_.game;
     panel_.LPixNum->setText(tr("Restored Picture= %1").arg(Caption(session_.picture.Name)));
     stage_.SetMode(false);
@@ -193,6 +195,17 @@ void StartSequence::ShowPanelWhileDecoding()
     // picture yet: no caption, no sizes, and no score, not even the
     // layout's placeholder. The labels describe the photo once it is on the
     // board, and a photo that fails leaves them so.
+    panel_.SetScoreText(std::string());
+    PaintNow();
+}
+
+void StartSequence::ShowPanelWhileReading()
+{
+    if (!starting_ || !keeping_.ReadingWaitingPicture())
+        return;
+    // As while a first photo decodes: the controls of play, an empty
+    // board, and no caption, sizes or score until the puzzle is on it.
+    panel_.ShowMode(false, false);
     panel_.SetScoreText(std::string());
     PaintNow();
 }

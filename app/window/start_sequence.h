@@ -70,6 +70,9 @@ private:
     // Before the first photo's load: the window painted, with no picture
     // yet, under the busy pointer.
     void ShowPanelWhileDecoding();
+    // Before a waiting puzzle's picture is taken: the window painted in
+    // play, with no picture yet, while the picture is still being read.
+    void ShowPanelWhileReading();
     // Painting held from the first show, lifted, and lifted to paint now.
     void HoldPainting();
     void LiftHold();

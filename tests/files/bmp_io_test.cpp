@@ -239,6 +239,26 @@ TEST(Bmp, ReadsTheVariantsOtherProgramsWrite)
             const QImage loaded = LoadBmp(path);
             EXPECT_EQ(loaded.format(), QImage::Format_RGB32);
             EXPECT_TRUE(loaded == picture);
+
+            // Told of its rows from the top as they become final, for a
+            // preview made meanwhile: of the game's own 24-bit files only.
+            std::vector<int> told;
+            bool final = true;
+            const QImage again = LoadBmp(path, {}, [&](const QImage& part, int rows) {
+                told.push_back(rows);
+                for (int y = 0; y < rows; ++y)
+                    final = final && std::memcmp(part.constScanLine(y), picture.constScanLine(y), 4 * size_t(picture.width())) == 0;
+            });
+            EXPECT_TRUE(again == picture);
+            EXPECT_TRUE(final) << "a row told of is not the picture's";
+            if (c.layout.bits == 24) {
+                ASSERT_FALSE(told.empty());
+                EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+                EXPECT_EQ(told.back(), picture.height());
+                EXPECT_EQ(told.size() > 1, picture.height() > 3) << "the large picture comes in two bands";
+            } else {
+                EXPECT_TRUE(told.empty());
+            }
         }
     }
 }

@@ -221,14 +221,14 @@ inline std::optional<Records> RecordsOnDisk(const std::string& path)
 
 // A settings block holding a saved 6 x 5 puzzle of "Beach.jpg" (300 x 200)
 // in reversed order.
-inline IniRec SavedPuzzleBlock(const std::string& photoDir = "/opt/morvane/")
+inline IniRec SavedPuzzleBlock(const std::string& photoDir = "/opt/morvane/", QSize picture = QSize(300, 200))
 {
     IniRec r = IniRec::NewBlock(photoDir);
     r.SetHaveSaved(true);
     r.SetSavedCols(6);
     r.SetSavedRows(5);
-    r.SetSavedPixW(300);
-    r.SetSavedPixH(200);
+    r.SetSavedPixW(static_cast<int16_t>(picture.width()));
+    r.SetSavedPixH(static_cast<int16_t>(picture.height()));
     for (int i = 0; i < 30; ++i)
         r.SetSavedOrder(i, static_cast<int16_t>(29 - i));
     r.SetSavedPixName("Beach.jpg");

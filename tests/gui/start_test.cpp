@@ -6,6 +6,8 @@
 
 #include "bmp_io.h"
 #include "fakes.h"
+#include "keeping.h"
+#include "picture_scale.h"
 #include "progress.h"
 #include "widgets.h"
 
@@ -163,14 +165,15 @@ struct Start {
 
     std::string Photo(const char* name) const { return QFile::encodeName(photos.path()).toStdString() + "/" + name; }
 
-    // With a saved puzzle waiting (its picture as given), or the program
-    // started with one of the photos; the first photo cut off when told.
+    // With a saved puzzle waiting (its picture as given, saved as one of
+    // savedAs), or the program started with one of the photos; the first
+    // photo cut off when told.
     explicit Start(std::optional<QImage> savedPicture, const char* argument = nullptr, Dialogs* boxes = nullptr,
-                   bool firstCutOff = false, bool firstSlow = false)
+                   bool firstCutOff = false, bool firstSlow = false, QSize savedAs = QSize(300, 200))
     {
         const bool savedPuzzle = savedPicture.has_value();
         const std::string dir = QFile::encodeName(photos.path()).toStdString();
-        IniRec r = savedPuzzle ? SavedPuzzleBlock(dir) : IniRec::NewBlock("/opt/morvane/");
+        IniRec r = savedPuzzle ? SavedPuzzleBlock(dir, savedAs) : IniRec::NewBlock("/opt/morvane/");
         r.SetPhotoDir(dir);
         r.Seal();
         data.Store(r);
@@ -239,6 +242,23 @@ TEST(Start, EveryFrameShowsTheFinishedWindowAndASlowFirstPhotoABusyPointer)
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(s.dialogs.errors.empty());
     }
+}
+
+TEST(Start, AWaitingPuzzlesBoardIsScaledWhileItsPictureIsRead)
+{
+    // Taller than a band of the reader's rows, which a bottom-up file holds
+    // last band first.
+    const QImage picture = CoordinateImage(1300, 1000);
+    Start s(picture, nullptr, nullptr, false, false, picture.size());
+    Keeping& keeping = s.form->Keeper();
+    ASSERT_FALSE(keeping.RestoreGame());
+    const QImage ahead = keeping.TakeRestoredPreview();
+    s.form->Stage().AdjPixSiz();
+    const Geometry& g = s.session.game.geometry();
+    ASSERT_FALSE(ahead.isNull()) << "no preview made while the picture was read";
+    // What the board draws from the picture itself, to the bit.
+    EXPECT_EQ(ahead, ScalePicture(s.session.picture.Pix, g.PuzW, g.PuzH));
+    EXPECT_TRUE(keeping.TakeRestoredPreview().isNull()) << "handed over once";
 }
 
 TEST(Start, AFirstPhotoSlowToDecodeIsOnTheFirstFrameAsItsFirstLook)
