@@ -61,10 +61,10 @@ void StartSequence::Create()
     stage_.ShowNumIcon();
     restoreOld_ = keeping_.PuzzleWaits();
     // The first photo decodes on the second core from now on, while the
-    // window is shown and painted: for the size the window was given, laid
-    // out already, as its first resize will lay it out.
-    stage_.Layout(false);
+    // window is laid out, shown and painted: for the size the window was
+    // given, as its first resize will lay it out.
     ReadFirstPictureAhead();
+    stage_.Layout(false);
 }
 
 void StartSequence::Shown()
