@@ -54,6 +54,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace morvane::bench {
 namespace {
 
@@ -414,6 +416,9 @@ int RunWaitingPuzzleStarts(const Options& options, int runs)
                 std::filesystem::remove_all(base + "/data");
                 std::filesystem::create_directories(dataDir);
                 std::filesystem::copy(kept, dataDir, std::filesystem::copy_options::recursive);
+                // On the disk, as the game's own save leaves it: the start
+                // does not race the copy's write-back.
+                ::sync();
                 const std::vector<long long> game = RunPart({"game", dataDir}, result, startNs);
                 if (game.size() != 14 || game[1] != 0)
                     throw std::runtime_error("the start did not continue the waiting puzzle");
