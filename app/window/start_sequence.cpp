@@ -204,8 +204,9 @@ void StartSequence::ShowPanelWhileReading()
     if (!starting_ || !keeping_.ReadingWaitingPicture())
         return;
     // As while a first photo decodes: the controls of play, an empty
-    // board, and no caption, sizes or score until the puzzle is on it.
+    // board, and no caption, sizes, score or mix until the puzzle is on it.
     panel_.ShowMode(false, false);
+    panel_.LShuf->hide();
     panel_.SetScoreText(std::string());
     PaintNow();
 }
