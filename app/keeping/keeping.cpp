@@ -129,10 +129,12 @@ Refusal Keeping::RestoreGame()
             saved_.Drop();
             return Refusal::Failure(e.what());
         }
+        // Taken either way: a puzzle that is not continued holds no preview.
+        QImage preview = files_->TakeSavedPreview();
         restored = saved_.Restore(picture.width(), picture.height(), records_.Saved());
         if (restored) {
             picture_.TakeRestored(std::move(picture), restored->name, restored->count ? restored->count->photo : "");
-            restoredPreview_ = files_->TakeSavedPreview();
+            restoredPreview_ = std::move(preview);
         }
     }
     if (!restored) {
