@@ -9,7 +9,6 @@
 #include "bmp_io.h"
 #include "file_error.h"
 #include "messages.h"
-#include "picture_scale.h"
 #include "settings_codec.h"
 
 #include <optional>
@@ -104,10 +103,8 @@ void Keeping::ReadWaitingPictureAhead(const Screen& screen)
         return;
     // The board the continued puzzle is fitted to: its own grid, kept.
     const Grid grid{saved_.Saved().cols, saved_.Saved().rows};
-    files_->ReadSavedPictureAhead([screen, grid](QSize whole) {
-        const auto fit = FitPicture(whole.width(), whole.height(), screen.area, grid.cols * grid.rows, grid, true);
-        return fit ? QSize(DeviceEdge(fit->puzW, screen.ratio), DeviceEdge(fit->puzH, screen.ratio)) : QSize();
-    });
+    files_->ReadSavedPictureAhead(
+        [screen, grid](QSize whole) { return BoardOnScreen(whole, screen, grid.cols * grid.rows, grid, true); });
 }
 
 bool Keeping::ReadingWaitingPicture() const

@@ -35,6 +35,12 @@ QSize NeedOnScreen(QSize full, const Screen& screen)
                  std::max(1, static_cast<int>(std::ceil(fitted.height * screen.ratio))));
 }
 
+QSize BoardOnScreen(QSize full, const Screen& screen, int32_t pieces, Grid grid, bool keepGrid)
+{
+    const auto fit = FitPicture(full.width(), full.height(), screen.area, pieces, grid, keepGrid);
+    return fit ? QSize(DeviceEdge(fit->puzW, screen.ratio), DeviceEdge(fit->puzH, screen.ratio)) : QSize();
+}
+
 PictureSource::PictureSource(Picture& picture, PhotoLibrary& library, PictureDecoder& decoder, Clipboard& clipboard)
     : picture_(picture), library_(library), decoder_(decoder), clipboard_(clipboard),
       prefetch_(std::make_unique<Prefetcher>(decoder))
@@ -169,10 +175,7 @@ namespace {
 Prefetcher::NeedFor NeedOfAStep(const Screen& screen, int32_t pieces, Grid grid)
 {
     return [screen, pieces, grid](QSize full) {
-        ScreenNeed need{NeedOnScreen(full, screen), {}};
-        if (const auto fit = FitPicture(full.width(), full.height(), screen.area, pieces, grid))
-            need.preview = QSize(DeviceEdge(fit->puzW, screen.ratio), DeviceEdge(fit->puzH, screen.ratio));
-        return need;
+        return ScreenNeed{NeedOnScreen(full, screen), BoardOnScreen(full, screen, pieces, grid)};
     };
 }
 

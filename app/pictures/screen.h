@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QtGlobal>
 
+#include <cstdint>
+
 namespace morvane {
 
 struct Screen {
@@ -18,5 +20,10 @@ struct Screen {
 // The largest puzzle the screen holds for a picture of this whole size, in
 // device pixels; never empty, since an empty size asks for the whole.
 QSize NeedOnScreen(QSize full, const Screen& screen);
+
+// The board a picture of this whole size is fitted to on the screen, for a
+// piece count and grid (kept as it is, or chosen anew), in device pixels:
+// the size of its preview. Empty when the picture cannot be fitted.
+QSize BoardOnScreen(QSize full, const Screen& screen, int32_t pieces, Grid grid, bool keepGrid = false);
 
 } // namespace morvane
