@@ -134,6 +134,22 @@ def click(cell):
                     "click", "1"], check=True)
 
 
+def select(cell, selected, what):
+    """A click that selects the cell's piece. The window manager may take a
+    first click on the window to raise it, so a click that selects nothing is
+    made once more; but a loaded machine may also tell of the selection late,
+    and a second click then would take it back. So the second click comes only
+    once the first has had ample time to be heard."""
+    for attempt in range(2):
+        click(cell)
+        try:
+            wait_for(lambda: selected(cell), what, seconds=15)
+            return
+        except Failed:
+            pass
+    raise Failed("piece never selected: " + what)
+
+
 def movable_pair(table, rows, cols):
     """Two cells whose pieces a click and a click exchange, and nothing more:
     out of place (so not locked) and in no group, that is, no neighbour holds
@@ -199,14 +215,7 @@ def move_is_heard(table, rows, cols):
     after = {named(ar, ac, piece(b)), named(br, bc, piece(a))}
 
     def move():
-        # The window manager may take the first click on the window to raise it.
-        for _ in range(3):
-            click(a)
-            try:
-                wait_for(lambda: a.name.endswith(", selected"), "the first cell selected", seconds=3)
-                break
-            except Failed:
-                pass
+        select(a, lambda cell: cell.name.endswith(", selected"), "the first cell selected")
         click(b)
 
     hear(move, after, True, "the move")
@@ -319,6 +328,10 @@ def in_language(pid, language):
         press(grouped)
         wait_for(lambda: not grouped.getState().contains(pyatspi.STATE_CHECKED), "the grouped moves off")
     press(find(app, words["Done"], pyatspi.ROLE_PUSH_BUTTON))
+    # A button's press action lets the button up a moment later: until then
+    # the dialog is open, and a click on the window behind it is lost.
+    wait_for(lambda: not find(app, words["Move Grouped Pieces Together"], pyatspi.ROLE_CHECK_BOX),
+             "the settings dialog closed")
 
     press(wait_for(lambda: find(window, words["Select"], pyatspi.ROLE_PUSH_BUTTON), "the mode button"))
     wait_for(lambda: find(window, words["New Puzzle"], pyatspi.ROLE_PUSH_BUTTON),
@@ -341,13 +354,7 @@ def in_language(pid, language):
             continue
         at = next(i for i in range(rows * cols) if piece_at(i) == home)
         source = table.getAccessibleAt(at // cols, at % cols)
-        for _ in range(3):
-            click(source)
-            try:
-                wait_for(lambda: cell_name.match(source.name).group(6), "the piece selected", seconds=3)
-                break
-            except Failed:
-                pass
+        select(source, lambda cell: cell_name.match(cell.name).group(6), "piece %d" % (home + 1))
         click(table.getAccessibleAt(home // cols, home % cols))
         wait_for(lambda: piece_at(home) == home, "piece %d home" % (home + 1), seconds=10)
 
