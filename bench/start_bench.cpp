@@ -379,7 +379,8 @@ int RunStartPart(const std::vector<std::string>& args)
 namespace {
 
 // A start that continues a waiting puzzle: its Last.Bmp read whole and
-// resampled to the board, the board in play painted. The puzzle is saved
+// resampled to the board, the board in play painted (a first look at a
+// large picture while it is read; the moment it is sharp is shown beside). The puzzle is saved
 // once by the game itself (a deal, a move, Exit); each run starts from a
 // copy of that data directory. The reference is what no such start can
 // avoid: the file read (cat), a bare window's first paint, and the game's
@@ -391,8 +392,9 @@ int RunWaitingPuzzleStarts(const Options& options, int runs)
                       : std::vector<TestPicture>{{"12 MP", 4000, 3000}, {"48 MP", 8000, 6000}};
     std::printf("\nA waiting puzzle continued: from the program's start to the board in play painted, %d runs each\n",
                 runs);
-    std::printf("%-13s %-22s %-16s %-16s %-16s %-16s %6s %s\n", "picture", "game: board in play", "cat Last.Bmp",
-                "bare window", "resample alone", "reference (sum)", "ratio", "verdict");
+    std::printf("%-13s %-22s %-22s %-16s %-16s %-16s %-16s %6s %s\n", "picture", "game: board in play",
+                "sharp (first look)", "cat Last.Bmp", "bare window", "resample alone", "reference (sum)", "ratio",
+                "verdict");
     int rc = 0;
     for (const TestPicture& picture : pictures) {
         try {
@@ -410,7 +412,7 @@ int RunWaitingPuzzleStarts(const Options& options, int runs)
             if (whole.isNull())
                 throw std::runtime_error("the kept puzzle's picture cannot be read");
 
-            Runs board, cat, bare, resample, reference;
+            Runs board, sharp, cat, bare, resample, reference;
             const std::string dataDir = base + "/data/Morvane/";
             for (int i = 0; i < runs; ++i) {
                 std::filesystem::remove_all(base + "/data");
@@ -423,6 +425,7 @@ int RunWaitingPuzzleStarts(const Options& options, int runs)
                 if (game.size() != 14 || game[1] != 0)
                     throw std::runtime_error("the start did not continue the waiting puzzle");
                 board.values.push_back(MsBetween(startNs, game[3]));
+                sharp.values.push_back(MsBetween(startNs, game[13]));
                 const QSize puzzle(static_cast<int>(game[11]), static_cast<int>(game[12]));
 
                 Clock::time_point at = Clock::now();
@@ -441,8 +444,8 @@ int RunWaitingPuzzleStarts(const Options& options, int runs)
                 reference.values.push_back(cat.values.back() + bare.values.back() + resample.values.back());
             }
             const double r = board.Median() / reference.Median();
-            std::printf("%-13s %-22s %-16s %-16s %-16s %-16s %6.2f %s\n", (picture.label + " waiting").c_str(),
-                        board.Text().c_str(), cat.Text().c_str(), bare.Text().c_str(), resample.Text().c_str(),
+            std::printf("%-13s %-22s %-22s %-16s %-16s %-16s %-16s %6.2f %s\n", (picture.label + " waiting").c_str(),
+                        board.Text().c_str(), sharp.Text().c_str(), cat.Text().c_str(), bare.Text().c_str(), resample.Text().c_str(),
                         reference.Text().c_str(), r, r <= 1.2 ? "ok" : "MISS");
         } catch (const std::exception& e) {
             std::fprintf(stderr, "start, %s waiting: %s\n", picture.label.c_str(), e.what());

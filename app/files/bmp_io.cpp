@@ -436,6 +436,38 @@ QImage LoadBmp(const std::string& path, const BmpLimits& limits, const RowsRead&
     return ReadsDirectly(bmp.h) ? ReadRows(bmp.fd.get(), bmp.h, path, rows) : ReadWithQt(bmp.fd.get(), bmp.h, path);
 }
 
+QImage GlanceBmp(const std::string& path, QSize size, const BmpLimits& limits)
+{
+    const OpenedBmp bmp = OpenBmp(path, limits);
+    const BmpHeader& h = bmp.h;
+    if (h.bitCount != 24 || h.compression != BiRgb || size.isEmpty())
+        return {};
+    const bool topDown = h.height < 0;
+    const int64_t rows = topDown ? -h.height : h.height;
+    const int64_t stride = (h.width * 24 + 31) / 32 * 4;
+    QImage look(size, QImage::Format_RGB32);
+    if (look.isNull())
+        throw FileError::CannotRead(path, FileError::tr("there is not enough memory for %1").arg(QString::fromStdString(Size(size.width(), size.height()))).toStdString());
+    // The byte of each column's nearest pixel in a row.
+    std::vector<std::size_t> columns(static_cast<std::size_t>(size.width()));
+    for (int x = 0; x < size.width(); ++x)
+        columns[static_cast<std::size_t>(x)] = static_cast<std::size_t>((2 * x + 1) * h.width / (2 * size.width()) * 3);
+    const auto rowBytes = static_cast<std::size_t>(h.width * 3);
+    std::vector<uint8_t> row(rowBytes);
+    for (int y = 0; y < size.height(); ++y) {
+        const int64_t source = (2 * int64_t(y) + 1) * rows / (2 * size.height());
+        const int64_t fileRow = topDown ? source : rows - 1 - source;
+        if (ReadAt(bmp.fd.get(), row.data(), rowBytes, h.dataOffset + static_cast<uint64_t>(fileRow * stride), path) < rowBytes)
+            throw FileError::Damaged(path, FileError::tr("the file ends before its pixels do").toStdString());
+        auto* line = reinterpret_cast<uint32_t*>(look.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const uint8_t* p = row.data() + columns[static_cast<std::size_t>(x)];
+            line[x] = 0xff000000u | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+        }
+    }
+    return look;
+}
+
 QSize BmpPictureSize(const std::string& path, const BmpLimits& limits)
 {
     const BmpHeader h = OpenBmp(path, limits).h;

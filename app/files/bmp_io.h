@@ -78,6 +78,11 @@ private:
 // ends. Only for the 24-bit files the game writes; of others it is not told.
 using RowsRead = std::function<void(const QImage& picture, int rows)>;
 QImage LoadBmp(const std::string& path, const BmpLimits& limits = {}, const RowsRead& rows = {});
+// A first look at the picture of one of the 24-bit files the game writes,
+// at `size`: each of its pixels the picture's pixel nearest its centre, so
+// that only the rows it needs are read and nothing of the picture's size is
+// held. Null for a file of any other kind; refused as LoadBmp refuses it.
+QImage GlanceBmp(const std::string& path, QSize size, const BmpLimits& limits = {});
 // The size of the picture a BMP file holds, from its header: what LoadBmp
 // would read, refused as LoadBmp refuses it.
 QSize BmpPictureSize(const std::string& path, const BmpLimits& limits = {});

@@ -65,12 +65,16 @@ bool GameFiles::HasSavedPicture() const
     return ExistsAsFile(paths_.LastBmpPath);
 }
 
-void GameFiles::ReadSavedPictureAhead(PreviewFor preview)
+void GameFiles::ReadSavedPictureAhead(PreviewFor preview, std::function<void()> gate)
 {
     if (savedAhead_.valid())
         return;
     savedAheadStamp_ = StampOfFile(paths_.LastBmpPath);
-    savedAhead_ = std::async(std::launch::async, [path = paths_.LastBmpPath, preview = std::move(preview)] {
+    savedAheadPreview_ = preview;
+    savedAhead_ = std::async(std::launch::async, [path = paths_.LastBmpPath, preview = std::move(preview),
+                                                  gate = std::move(gate)] {
+        if (gate)
+            gate();
         // A header that is refused is refused again by the read, in its
         // own words.
         QSize target;
@@ -86,6 +90,28 @@ void GameFiles::ReadSavedPictureAhead(PreviewFor preview)
 bool GameFiles::ReadingSavedPictureAhead() const
 {
     return savedAhead_.valid() && savedAhead_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+std::optional<GameFiles::SavedGlance> GameFiles::GlanceAtSavedPicture()
+{
+    if (!ReadingSavedPictureAhead() || !savedAheadPreview_ || !savedAheadStamp_ ||
+        StampOfFile(paths_.LastBmpPath) != savedAheadStamp_)
+        return std::nullopt;
+    try {
+        const QSize whole = BmpPictureSize(paths_.LastBmpPath);
+        const QSize board = savedAheadPreview_(whole);
+        // Worth it only for a picture that takes several times as long to
+        // read as its first look.
+        if (qint64(whole.width()) * whole.height() < 4 * qint64(board.width()) * board.height())
+            return std::nullopt;
+        QImage look = GlanceBmp(paths_.LastBmpPath, board);
+        if (look.isNull())
+            return std::nullopt;
+        return SavedGlance{whole, std::move(look), savedAhead_.share()};
+    } catch (const FileError&) {
+        // The read refuses the file as well, in its own words.
+        return std::nullopt;
+    }
 }
 
 QImage GameFiles::ReadSavedPicture()

@@ -70,10 +70,24 @@ public:
     // to come while the window is still being built; with the preview of
     // the size `preview` gives for the picture's whole size (none for an
     // empty one) made from its rows as they come.
+    // `gate` runs on the reading thread before anything is read.
     using PreviewFor = std::function<QSize(QSize whole)>;
-    void ReadSavedPictureAhead(PreviewFor preview = {});
+    void ReadSavedPictureAhead(PreviewFor preview = {}, std::function<void()> gate = {});
     // Whether that read is still under way.
     bool ReadingSavedPictureAhead() const;
+    // While that read is still under way, and the file is still the one it
+    // reads: a first look at its picture at the preview's size, from a few
+    // of its rows (GlanceBmp), with the whole size, and the read itself,
+    // handed over. Nothing for a picture less than four times the preview's
+    // size, whose read ends soon enough, or a file the first look cannot be
+    // taken of; the read goes on then for ReadSavedPicture, which says what
+    // is wrong.
+    struct SavedGlance {
+        QSize whole;
+        QImage look;
+        std::shared_future<PictureAndPreview> read;
+    };
+    std::optional<SavedGlance> GlanceAtSavedPicture();
     // Last.Bmp's picture: the read ahead's, or read now. Throws the file
     // layer's error, which names the file.
     QImage ReadSavedPicture();
@@ -121,6 +135,7 @@ private:
 
     BmpSaveAhead ahead_;
     std::future<PictureAndPreview> savedAhead_;
+    PreviewFor savedAheadPreview_;
     QImage savedPreview_;
     std::optional<FileStamp> savedAheadStamp_;
     // The picture whose write ahead is held or under way.

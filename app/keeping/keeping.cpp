@@ -16,6 +16,29 @@
 
 namespace morvane {
 
+namespace {
+
+// A waiting puzzle's picture while Last.Bmp is still being read: the
+// picture of a first look, whole once the read has ended.
+class PictureBeingRead final : public Photo {
+public:
+    PictureBeingRead(QSize whole, std::shared_future<PictureAndPreview> read) : whole_(whole), read_(std::move(read)) {}
+    QSize FullSize() const override { return whole_; }
+    QImage Decode(QSize, const std::atomic<bool>*) const override
+    {
+        // A copy of the future for each caller, whatever thread it is on.
+        const std::shared_future<PictureAndPreview> read = read_;
+        return read.get().picture;
+    }
+    std::string ContentKey() const override { return ContentKeyOf(Decode({}, nullptr)); }
+
+private:
+    QSize whole_;
+    std::shared_future<PictureAndPreview> read_;
+};
+
+} // namespace
+
 Keeping::Keeping(Game& game, SavedGame& saved, Picture& picture, const Paths& paths, Outlet& outlet)
     : game_(game), saved_(saved), picture_(picture), paths_(paths), outlet_(outlet),
       files_(std::make_unique<GameFiles>(paths))
@@ -104,19 +127,30 @@ void Keeping::ReadWaitingPictureAhead(const Screen& screen)
     // The board the continued puzzle is fitted to: its own grid, kept.
     const Grid grid{saved_.Saved().cols, saved_.Saved().rows};
     files_->ReadSavedPictureAhead(
-        [screen, grid](QSize whole) { return BoardOnScreen(whole, screen, grid.cols * grid.rows, grid, true); });
+        [screen, grid](QSize whole) { return BoardOnScreen(whole, screen, grid.cols * grid.rows, grid, true); },
+        readGate_);
 }
 
-bool Keeping::ReadingWaitingPicture() const
-{
-    return files_->ReadingSavedPictureAhead();
-}
-
-Refusal Keeping::RestoreGame()
+Refusal Keeping::RestoreGame(const std::function<void()>& whileReading)
 {
     // Only a grid the board can hold is worth reading the picture for.
     std::optional<RestoredPuzzle> restored;
     if (files_->HasSavedPicture() && saved_.Saved().Fits()) {
+        if (std::optional<GameFiles::SavedGlance> glance = files_->GlanceAtSavedPicture()) {
+            restored = saved_.Restore(glance->whole.width(), glance->whole.height(), records_.Saved());
+            if (!restored) {
+                // Not continued: nothing of the read is kept.
+                glance->read.wait();
+                saved_.Drop();
+                return message::OldFileNotLoaded();
+            }
+            picture_.TakeRestored(std::make_shared<PictureBeingRead>(glance->whole, glance->read),
+                                  std::move(glance->look), restored->name, restored->count ? restored->count->photo : "");
+            restoredRead_ = std::move(glance->read);
+            return std::nullopt;
+        }
+        if (whileReading && files_->ReadingSavedPictureAhead())
+            whileReading();
         QImage picture;
         try {
             picture = files_->ReadSavedPicture();

@@ -10,6 +10,7 @@
 // (the records written after a solve) go to the outlet from here.
 
 #include "change.h"
+#include "picture_scale.h"
 #include "records.h"
 #include "refusal.h"
 #include "screen.h"
@@ -18,6 +19,8 @@
 
 #include <QObject>
 
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,15 +61,23 @@ public:
     // RestoreGame to take.
     // With the board's preview for the screen, made while it is read.
     void ReadWaitingPictureAhead(const Screen& screen);
-    // Whether that picture is still being read.
-    bool ReadingWaitingPicture() const;
+    // Runs on the reading thread before the read ahead reads: tests hold
+    // the read with it.
+    void GateReadAhead(std::function<void()> gate) { readGate_ = std::move(gate); }
     // The preview of the board RestoreGame dealt, made while its picture
     // was read ahead, handed over once; none when there was none.
     QImage TakeRestoredPreview() { return std::move(restoredPreview_); }
     // The waiting puzzle continued on its picture. Refused, and the start
     // goes on without it, when it cannot be (the error box) or its picture
-    // cannot be read (the reader's failure).
-    Refusal RestoreGame();
+    // cannot be read (the reader's failure). While the picture is still
+    // being read, the puzzle is continued at once on a first look at it
+    // (the picture not Sharp), and the read goes on for TakeRestoredRead;
+    // when no first look can be taken, `whileReading` runs before the start
+    // waits for the read.
+    Refusal RestoreGame(const std::function<void()>& whileReading = {});
+    // The read of the picture a first look stands for, handed over once;
+    // not valid when the puzzle was continued on its whole picture.
+    std::shared_future<PictureAndPreview> TakeRestoredRead() { return std::move(restoredRead_); }
     // The folder taken as the photo directory and the settings written.
     Refusal StorePhotoDir(const std::string& folder);
 
@@ -100,6 +111,8 @@ private:
     Records records_;
     bool recordsUnread_ = false;
     QImage restoredPreview_;
+    std::shared_future<PictureAndPreview> restoredRead_;
+    std::function<void()> readGate_;
 };
 
 } // namespace morvane

@@ -74,6 +74,16 @@ struct Picture {
         key_ = std::move(key);
         return true;
     }
+    // The same for a first look at a restored picture that is still being
+    // read: `whole` gives the picture once it has been.
+    bool TakeRestored(std::shared_ptr<const Photo> whole, QImage look, std::string name, std::string key)
+    {
+        if (!Take(std::move(whole), std::move(look), std::move(name)))
+            return false;
+        Sharp = false;
+        key_ = std::move(key);
+        return true;
+    }
     // What tells this picture from any other, for the records: a hash of
     // the photo's bytes or of a clipboard picture's pixels, or the key a
     // restored puzzle's count kept. Empty when not known. Worked out once.

@@ -12,6 +12,7 @@
 #include "picture_scale.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -75,6 +76,7 @@ Refusal PictureSource::LoadPix(const Screen& screen)
             readyPreview_ = std::move(shown.preview);
             picture_.Sharp = !firstLook;
             sharpening_ = firstLook;
+            read_ = {};
             sharpFor_ = picture_.StampNow();
             if (!firstLook)
                 prefetch_->EndSharpening();
@@ -133,10 +135,36 @@ QImage PictureSource::TakeReadyPreview(QSize deviceSize)
     return !ready.isNull() && ready.size() == deviceSize ? ready : QImage();
 }
 
+void PictureSource::SharpenWhenRead(std::shared_future<PictureAndPreview> read)
+{
+    prefetch_->EndSharpening();
+    read_ = std::move(read);
+    sharpening_ = read_.valid();
+    sharpFor_ = picture_.StampNow();
+}
+
 PictureSource::Sharpened PictureSource::TakeSharp()
 {
     if (!sharpening_)
         return {};
+    if (read_.valid()) {
+        if (read_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return {};
+        sharpening_ = false;
+        const std::shared_future<PictureAndPreview> read = std::exchange(read_, {});
+        if (picture_.Sharp || picture_.StampNow() != sharpFor_)
+            return {};
+        try {
+            picture_.Pix = read.get().picture;
+            readyPreview_ = read.get().preview;
+        } catch (const FileError& e) {
+            return {false, Refusal::Failure(e.what())};
+        }
+        // Held whole from now on, as a picture read whole is.
+        picture_.Source.reset();
+        picture_.Sharp = true;
+        return {true, std::nullopt};
+    }
     Prefetcher::Sharp sharp = prefetch_->TakeSharp();
     if (sharp.state == Prefetcher::Sharp::Decoding)
         return {};

@@ -7,12 +7,14 @@
 // picture on show covering a screen that grew.
 
 #include "picture.h"
+#include "picture_scale.h"
 #include "refusal.h"
 #include "screen.h"
 
 #include <QImage>
 #include <QSize>
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +56,10 @@ public:
     // while it is a first look: its sharp picture is on its way.
     Refusal CoverScreen(const Screen& screen);
 
+    // A first look taken elsewhere (a waiting puzzle's, while its picture
+    // is read), sharpened as a photo's is, when `read` gives the whole
+    // picture and its preview: the picture is then held whole.
+    void SharpenWhenRead(std::shared_future<PictureAndPreview> read);
     // A photo slow to decode is taken at once as its first look, and its
     // decode for the screen goes on in the background: whether it does.
     bool Sharpening() const { return sharpening_; }
@@ -113,6 +119,8 @@ private:
     };
     std::optional<Look> lookAhead_;
     bool sharpening_ = false;
+    // The read SharpenWhenRead waits on, in place of the background's decode.
+    std::shared_future<PictureAndPreview> read_;
     // The picture whose first look is being sharpened.
     struct Picture::Stamp sharpFor_;
 };

@@ -95,14 +95,13 @@ public:
     // has been laid out yet: the start asks before it is.
     Screen ScreenAhead() const;
 
-    // The sharp picture of a photo shown as its first look, once decoded,
-    // drawn in its place.
+    // The sharp picture of a picture shown as its first look, once decoded
+    // or read, drawn in its place.
     void Sharpen();
-
-private:
     // Sharpen is called until the sharp picture has come.
     void WatchSharpening();
 
+private:
     // What every step does first, whether it moves or not.
     void LeaveClipboard();
 

@@ -147,12 +147,16 @@ void StartSequence::Activate()
 
 bool StartSequence::ContinueSavedPuzzle()
 {
-    ShowPanelWhileReading();
-    if (const Refusal refused = keeping_.RestoreGame()) {
+    if (const Refusal refused = keeping_.RestoreGame([this] { ShowPanelWhileReading(); })) {
         outlet_.Show(refused);
         return false;
     }
-    pictures_.OfferPreview(keeping_.TakeRestoredPreview());
+    // On a first look while the picture is still being read, sharpened when
+    // it has been; else with the preview made while it was.
+    if (std::shared_future<PictureAndPreview> read = keeping_.TakeRestoredRead(); read.valid())
+        pictures_.SharpenWhenRead(std::move(read));
+    else
+        pictures_.OfferPreview(keeping_.TakeRestoredPreview());
     Game& game = session_.game;
     panel_.LPixNum->setText(tr("Restored Picture= %1").arg(Caption(session_.picture.Name)));
     stage_.SetMode(false);
@@ -163,6 +167,7 @@ bool StartSequence::ContinueSavedPuzzle()
     panel_.IPuzzle->show();
     game.Redraw();
     panel_.SetShufText(MixText(game.ShowMixed()));
+    stage_.WatchSharpening();
     return true;
 }
 
@@ -201,7 +206,7 @@ void StartSequence::ShowPanelWhileDecoding()
 
 void StartSequence::ShowPanelWhileReading()
 {
-    if (!starting_ || !keeping_.ReadingWaitingPicture())
+    if (!starting_)
         return;
     // As while a first photo decodes: the controls of play, an empty
     // board, and no caption, sizes, score or mix until the puzzle is on it.

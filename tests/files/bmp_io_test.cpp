@@ -259,6 +259,24 @@ TEST(Bmp, ReadsTheVariantsOtherProgramsWrite)
             } else {
                 EXPECT_TRUE(told.empty());
             }
+
+            // A first look, smaller or larger: each pixel the picture's
+            // nearest to its centre. Of the game's own 24-bit files only.
+            for (const QSize size : {QSize(std::max(1, picture.width() / 3), std::max(1, picture.height() / 2)),
+                                     QSize(2 * picture.width() + 1, 2 * picture.height())}) {
+                const QImage look = GlanceBmp(path, size);
+                if (c.layout.bits != 24) {
+                    EXPECT_TRUE(look.isNull());
+                    continue;
+                }
+                ASSERT_EQ(look.size(), size);
+                bool nearest = true;
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x)
+                        nearest = nearest && look.pixel(x, y) == picture.pixel((2 * x + 1) * picture.width() / (2 * size.width()),
+                                                                               (2 * y + 1) * picture.height() / (2 * size.height()));
+                EXPECT_TRUE(nearest) << "a first look of " << size.width() << " x " << size.height();
+            }
         }
     }
 }

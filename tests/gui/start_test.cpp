@@ -7,6 +7,7 @@
 #include "bmp_io.h"
 #include "fakes.h"
 #include "keeping.h"
+#include "picture_source.h"
 #include "picture_scale.h"
 #include "progress.h"
 #include "widgets.h"
@@ -28,6 +29,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <set>
 #include <optional>
@@ -169,7 +171,8 @@ struct Start {
     // savedAs), or the program started with one of the photos; the first
     // photo cut off when told.
     explicit Start(std::optional<QImage> savedPicture, const char* argument = nullptr, Dialogs* boxes = nullptr,
-                   bool firstCutOff = false, bool firstSlow = false, QSize savedAs = QSize(300, 200))
+                   bool firstCutOff = false, bool firstSlow = false, QSize savedAs = QSize(300, 200),
+                   const std::function<void(TForm1&)>& beforeCreate = {})
     {
         const bool savedPuzzle = savedPicture.has_value();
         const std::string dir = QFile::encodeName(photos.path()).toStdString();
@@ -193,6 +196,8 @@ struct Start {
                                         Services{decoder, sound, clipboard, opener, boxes ? *boxes : dialogs, *outlet});
         if (argument)
             form->Outside().SetOutsidePath(Photo(argument));
+        if (beforeCreate)
+            beforeCreate(*form);
         form->FormCreate();
     }
     // Shown as main() shows it; true once the first activation has run.
@@ -249,9 +254,11 @@ TEST(Start, AWaitingPuzzlesBoardIsScaledWhileItsPictureIsRead)
     // Taller than a band of the reader's rows, which a bottom-up file holds
     // last band first.
     const QImage picture = CoordinateImage(1300, 1000);
-    Start s(picture, nullptr, nullptr, false, false, picture.size());
+    // On a board of about its size: the whole picture is read, not glanced at.
+    Start s(picture, nullptr, nullptr, false, false, picture.size(), [](TForm1& form) { form.resize(1920, 1017); });
     Keeping& keeping = s.form->Keeper();
     ASSERT_FALSE(keeping.RestoreGame());
+    ASSERT_FALSE(keeping.TakeRestoredRead().valid());
     const QImage ahead = keeping.TakeRestoredPreview();
     s.form->Stage().AdjPixSiz();
     const Geometry& g = s.session.game.geometry();
@@ -259,6 +266,52 @@ TEST(Start, AWaitingPuzzlesBoardIsScaledWhileItsPictureIsRead)
     // What the board draws from the picture itself, to the bit.
     EXPECT_EQ(ahead, ScalePicture(s.session.picture.Pix, g.PuzW, g.PuzH));
     EXPECT_TRUE(keeping.TakeRestoredPreview().isNull()) << "handed over once";
+}
+
+TEST(Start, AWaitingPuzzleIsContinuedOnAFirstLookWhileItsPictureIsRead)
+{
+    // Many times the pixels of the board a window of its first size holds.
+    const QImage picture = CoordinateImage(1300, 1000);
+    std::promise<void> open;
+    const std::shared_future<void> opened = open.get_future().share();
+    Start s(picture, nullptr, nullptr, false, false, picture.size(),
+            [&](TForm1& form) { form.Keeper().GateReadAhead([opened] { opened.wait(); }); });
+    Keeping& keeping = s.form->Keeper();
+    ASSERT_FALSE(keeping.RestoreGame());
+    const Picture& shown = s.session.picture;
+    ASSERT_FALSE(shown.Sharp) << "continued on the whole picture";
+    EXPECT_EQ(shown.Full(), picture.size());
+    s.form->Stage().AdjPixSiz();
+    const Geometry& g = s.session.game.geometry();
+    ASSERT_EQ(shown.Pix.size(), QSize(g.PuzW, g.PuzH)) << "a first look of the board's size";
+    const int x = g.PuzW / 2, y = g.PuzH / 2;
+    EXPECT_EQ(shown.Pix.pixel(x, y), picture.pixel((2 * x + 1) * picture.width() / (2 * g.PuzW),
+                                                   (2 * y + 1) * picture.height() / (2 * g.PuzH)));
+
+    // A save asked for now waits for the whole picture: it never writes the
+    // first look.
+    auto save = std::async(std::launch::async, [parts = shown.WholeInParts()] {
+        QImage whole;
+        std::atomic<bool> cancel{false};
+        parts([&](const QImage& part, QPoint at) { whole = at.isNull() ? part.copy() : QImage(); }, cancel);
+        return whole;
+    });
+    std::shared_future<PictureAndPreview> read = keeping.TakeRestoredRead();
+    ASSERT_TRUE(read.valid());
+    open.set_value();
+    EXPECT_EQ(save.get(), picture);
+
+    // Sharpened in place once read: the whole picture, held whole, and the
+    // preview made meanwhile is what the board would draw from it.
+    PictureSource& pictures = s.form->Pictures();
+    pictures.SharpenWhenRead(std::move(read));
+    PictureSource::Sharpened sharp;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (sharp = pictures.TakeSharp()).changed || !pictures.Sharpening(); }, 10000));
+    EXPECT_TRUE(sharp.changed);
+    EXPECT_TRUE(shown.Sharp);
+    EXPECT_EQ(shown.Pix, picture);
+    EXPECT_EQ(shown.Source, nullptr);
+    EXPECT_EQ(pictures.TakeReadyPreview(QSize(g.PuzW, g.PuzH)), ScalePicture(picture, g.PuzW, g.PuzH));
 }
 
 TEST(Start, AFirstPhotoSlowToDecodeIsOnTheFirstFrameAsItsFirstLook)
