@@ -55,4 +55,4 @@ run_filtered() {
 }
 run_filtered jpeg/jpeg_tests 'DecodeCancel.*:JpegThreads.*'
 run_filtered files/files_tests 'BmpSaveAhead.*'
-run_filtered gui/gui_tests 'SaveAhead.*:Loading.*Slow*:Loading.*Sharp*:Start.*Slow*:Start.AWaiting*'
+run_filtered gui/gui_tests 'SaveAhead.*:Loading.*Slow*:Loading.*Sharp*:Start.*Slow*:Start.AWaiting*:Start.ALargeWaiting*'

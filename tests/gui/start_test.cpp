@@ -268,6 +268,13 @@ TEST(Start, AWaitingPuzzlesBoardIsScaledWhileItsPictureIsRead)
     EXPECT_TRUE(keeping.TakeRestoredPreview().isNull()) << "handed over once";
 }
 
+// A gate for the read ahead that holds it until opened; for ten seconds at
+// most, so that a test that fails first does not hang.
+std::function<void()> HoldUntil(std::shared_future<void> opened)
+{
+    return [opened] { opened.wait_for(std::chrono::seconds(10)); };
+}
+
 TEST(Start, AWaitingPuzzleIsContinuedOnAFirstLookWhileItsPictureIsRead)
 {
     // Many times the pixels of the board a window of its first size holds.
@@ -275,7 +282,7 @@ TEST(Start, AWaitingPuzzleIsContinuedOnAFirstLookWhileItsPictureIsRead)
     std::promise<void> open;
     const std::shared_future<void> opened = open.get_future().share();
     Start s(picture, nullptr, nullptr, false, false, picture.size(),
-            [&](TForm1& form) { form.Keeper().GateReadAhead([opened] { opened.wait(); }); });
+            [&](TForm1& form) { form.Keeper().GateReadAhead(HoldUntil(opened)); });
     Keeping& keeping = s.form->Keeper();
     ASSERT_FALSE(keeping.RestoreGame());
     const Picture& shown = s.session.picture;
@@ -312,6 +319,34 @@ TEST(Start, AWaitingPuzzleIsContinuedOnAFirstLookWhileItsPictureIsRead)
     EXPECT_EQ(shown.Pix, picture);
     EXPECT_EQ(shown.Source, nullptr);
     EXPECT_EQ(pictures.TakeReadyPreview(QSize(g.PuzW, g.PuzH)), ScalePicture(picture, g.PuzW, g.PuzH));
+}
+
+TEST(Start, ALargeWaitingPuzzleIsOnTheFirstFrameAsItsFirstLook)
+{
+    // Four times the pixels of its board and more, in a window of the size
+    // it is shown at from its creation, as main() sizes it.
+    const QImage picture = CoordinateImage(2800, 2100);
+    std::promise<void> open;
+    const std::shared_future<void> opened = open.get_future().share();
+    Start s(picture, nullptr, nullptr, false, false, picture.size(), [&](TForm1& form) {
+        form.resize(1920, 1017);
+        form.Keeper().GateReadAhead(HoldUntil(opened));
+    });
+    Frames frames(*s.form);
+    ASSERT_TRUE(s.ShowAndActivate());
+    ASSERT_FALSE(frames.seen.empty());
+    // The puzzle in play on its first look from the first frame on, while
+    // its picture is still being read.
+    EXPECT_TRUE(frames.seen.front().board);
+    for (std::size_t i = 0; i < frames.seen.size(); ++i)
+        ExpectClean(frames.seen[i], "frame " + std::to_string(i));
+    EXPECT_FALSE(s.session.game.SetupMode());
+    EXPECT_FALSE(s.session.picture.Sharp);
+    open.set_value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.session.picture.Sharp; }, 10000));
+    EXPECT_EQ(s.session.picture.Pix, picture);
+    EXPECT_TRUE(s.dialogs.errors.empty());
+    EXPECT_TRUE(s.dialogs.reports.empty());
 }
 
 TEST(Start, AFirstPhotoSlowToDecodeIsOnTheFirstFrameAsItsFirstLook)
