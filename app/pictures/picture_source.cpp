@@ -157,7 +157,8 @@ PictureSource::Sharpened PictureSource::TakeSharp()
         try {
             picture_.Pix = read.get().picture;
             readyPreview_ = read.get().preview;
-        } catch (const FileError& e) {
+        } catch (const std::exception& e) {
+            // The reader's own words (a FileError names the file).
             return {false, Refusal::Failure(e.what())};
         }
         // Held whole from now on, as a picture read whole is.
