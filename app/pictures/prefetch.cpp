@@ -128,8 +128,13 @@ std::optional<Prefetcher::Look> Prefetcher::FirstLook(const std::string& path)
     if (it == jobs_.end() || !(*it)->wantLook)
         return std::nullopt;
     const std::shared_ptr<Job> job = *it;
-    if (!job->looked && !job->done && job != running_)
-        return std::nullopt; // not begun: no wait behind another decode
+    if (!job->looked && !job->done && job != running_) {
+        // Not begun: no wait behind another decode. A worker that is free,
+        // with this job next in line, is about to begin it.
+        const auto next = std::find_if(jobs_.begin(), jobs_.end(), [](const auto& j) { return !j->done; });
+        if (running_ || next == jobs_.end() || *next != job)
+            return std::nullopt;
+    }
     changed_.wait(lock, [&] { return job->looked || job->done || job->cancel->load(); });
     if (!job->looked || job->look.picture.isNull())
         return std::nullopt;

@@ -64,9 +64,10 @@ public:
     // photo's first look (Photo::FirstLook) is made before its decode.
     void Want(const std::vector<std::string>& paths, NeedFor need, bool firstLook = false);
     // The first look made before the photo's decode, with the photo read,
-    // waiting for it while the photo is read and looked at; nothing when
-    // it was not wanted, its job has not begun, the photo offers none, or
-    // its read failed.
+    // waiting for it while the photo is read and looked at, or while the
+    // free worker is about to begin it; nothing when it was not wanted, its
+    // job waits behind another decode, the photo offers none, or its read
+    // failed.
     struct Look {
         std::shared_ptr<const Photo> photo;
         QImage picture;
