@@ -143,30 +143,39 @@ void PictureSource::SharpenWhenRead(std::shared_future<PictureAndPreview> read)
     sharpFor_ = picture_.StampNow();
 }
 
+namespace {
+
+// A read of a whole picture, told as the background tells of a sharpening:
+// still under way, ready (and then handed over), or failed in the reader's
+// words.
+Prefetcher::Sharp TakeRead(std::shared_future<PictureAndPreview>& reading)
+{
+    Prefetcher::Sharp sharp;
+    if (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        sharp.state = Prefetcher::Sharp::Decoding;
+        return sharp;
+    }
+    const std::shared_future<PictureAndPreview> read = std::exchange(reading, {});
+    try {
+        const PictureAndPreview& got = read.get();
+        sharp.result = Prefetched{got.picture.size(), got.picture, got.preview, nullptr};
+        sharp.state = Prefetcher::Sharp::Ready;
+    } catch (const std::exception& e) {
+        // The reader's own words (a FileError names the file).
+        sharp.state = Prefetcher::Sharp::Failed;
+        sharp.failure = e.what();
+    }
+    return sharp;
+}
+
+} // namespace
+
 PictureSource::Sharpened PictureSource::TakeSharp()
 {
     if (!sharpening_)
         return {};
-    if (read_.valid()) {
-        if (read_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-            return {};
-        sharpening_ = false;
-        const std::shared_future<PictureAndPreview> read = std::exchange(read_, {});
-        if (picture_.Sharp || picture_.StampNow() != sharpFor_)
-            return {};
-        try {
-            picture_.Pix = read.get().picture;
-            readyPreview_ = read.get().preview;
-        } catch (const std::exception& e) {
-            // The reader's own words (a FileError names the file).
-            return {false, Refusal::Failure(e.what())};
-        }
-        // Held whole from now on, as a picture read whole is.
-        picture_.Source.reset();
-        picture_.Sharp = true;
-        return {true, std::nullopt};
-    }
-    Prefetcher::Sharp sharp = prefetch_->TakeSharp();
+    const bool read = read_.valid();
+    Prefetcher::Sharp sharp = read ? TakeRead(read_) : prefetch_->TakeSharp();
     if (sharp.state == Prefetcher::Sharp::Decoding)
         return {};
     sharpening_ = false;
@@ -179,6 +188,9 @@ PictureSource::Sharpened PictureSource::TakeSharp()
     picture_.Pix = std::move(sharp.result->picture);
     picture_.Sharp = true;
     readyPreview_ = std::move(sharp.result->preview);
+    // A picture read whole is held whole from now on, as one always was.
+    if (read)
+        picture_.Source.reset();
     return {true, std::nullopt};
 }
 
